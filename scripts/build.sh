@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures and builds into build/ (or $GLINTARA_BUILD_DIR).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$here/scripts/deps.sh"
+build="${GLINTARA_BUILD_DIR:-$here/build}"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${GLINTARA_BUILD_TYPE:-RelWithDebInfo}" "$@"
+cmake --build "$build" -j "$(nproc)"

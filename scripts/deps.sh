@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The one list of Debian packages the build, the app and the tests need, and the step that
+# installs whichever are missing (apt-get update only when something is missing).
+set -euo pipefail
+
+GLINTARA_PACKAGES=(
+  build-essential cmake pkg-config git
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
+  libwxgtk3.2-dev
+  libgtest-dev googletest libbenchmark-dev
+  xvfb xauth x11-utils xdotool xclip
+  fonts-dejavu-core fonts-comic-neue hershey-fonts-data
+  libftgl-dev
+  clang libclang-rt-14-dev
+  python3 python3-pil imagemagick
+)
+
+missing=()
+for p in "${GLINTARA_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,85 @@
+// The tests' private X server: the suite's shared Xvfb when CTest started one, otherwise a
+// server of this process's own.
+#include "support/private_display.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace glintara::test {
+namespace {
+
+pid_t ownServer = 0;  // Xvfb started by this process, stopped at exit
+
+void StopOwnServer() {
+  if (ownServer > 0) {
+    kill(ownServer, SIGTERM);
+    waitpid(ownServer, nullptr, 0);
+    ownServer = 0;
+  }
+}
+
+// The display of the suite's shared server, or "" when there is none or it has died.
+std::string SharedServerDisplay() {
+  const std::string dir = GLINTARA_XVFB_DIR;
+  std::ifstream pidFile(dir + "/pid"), displayFile(dir + "/display");
+  long pid = 0;
+  std::string display;
+  if (!(pidFile >> pid) || !(displayFile >> display)) return "";
+  if (pid <= 0 || kill(static_cast<pid_t>(pid), 0) != 0) return "";
+  return display;
+}
+
+std::string StartOwnServer() {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    close(fds[0]);
+    setsid();
+    std::string fd = std::to_string(fds[1]);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+           "+extension", "GLX", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  ownServer = pid;
+  std::atexit(StopOwnServer);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  return ":" + number;
+}
+
+}  // namespace
+
+std::string EnsurePrivateDisplay() {
+  static std::string display;
+  if (display.empty()) {
+    try {
+      display = SharedServerDisplay();
+      if (display.empty()) display = StartOwnServer();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "private display: %s\n", e.what());
+      std::abort();
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  return display;
+}
+
+}  // namespace glintara::test

@@ -1,0 +1,13 @@
+// The tests' private X server: the suite's shared Xvfb when CTest started one, otherwise a
+// server of this process's own, started on first use and stopped when the process ends.
+#pragma once
+
+#include <string>
+
+namespace glintara::test {
+
+// Points DISPLAY at the private Xvfb (never at the user's desktop) and returns its name,
+// e.g. ":3". Also selects GTK's X11 backend. Aborts the test run when no server can start.
+std::string EnsurePrivateDisplay();
+
+}  // namespace glintara::test
