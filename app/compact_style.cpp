@@ -13,8 +13,10 @@ entry { min-height: 0; padding: 0 4px; }
 spinbutton { min-height: 0; }
 spinbutton entry { min-width: 0; }
 spinbutton button { min-height: 0; min-width: 0; padding: 0 3px; }
-notebook tab { min-height: 0; min-width: 0; padding: 2px 4px; }
-notebook header.top tabs { margin: 0; }
+notebook tab { min-height: 0; min-width: 0; padding: 2px 3px; }
+notebook tab label { margin: 0; padding: 0; }
+notebook > header { padding: 0; }
+notebook > header > tabs { margin: 0; padding: 0; }
 checkbutton, radiobutton { min-height: 0; padding: 0; }
 check, radio { min-height: 12px; min-width: 12px; margin: 0 4px 0 0; }
 scale { min-height: 0; padding: 2px 6px; }

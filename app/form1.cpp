@@ -35,6 +35,8 @@ constexpr int kDesignHeight = 446;
 constexpr int kSidePanelWidth = 329;
 constexpr int kCollapsedWidth = 10;
 constexpr int kRestoredWidth = 328;
+// The window's font: an em of 11 pixels at the toolkit's 96 dots per inch.
+constexpr double kFontEmPixels = 11;
 
 wxButton* MakeButton(wxWindow* parent, const wxString& caption, int x, int y, int w, int h) {
   return new wxButton(parent, wxID_ANY, caption, wxPoint(x, y), wxSize(w, h));
@@ -56,7 +58,13 @@ wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, int min, int max
                          int maxLength) {
   auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxString::Format("%d", value), wxPoint(x, y),
                               wxSize(w, 23), wxSP_ARROW_KEYS, min, max, value);
-  if (maxLength > 0) gtk_entry_set_max_length(GTK_ENTRY(spin->GetHandle()), maxLength);
+  GtkEntry* entry = GTK_ENTRY(spin->GetHandle());
+  gtk_entry_set_width_chars(entry, 3);  // the entry's least width
+  if (maxLength > 0) gtk_entry_set_max_length(entry, maxLength);
+  // Never narrower than the toolkit can draw it (entry and two step buttons).
+  int minWidth = 0, naturalWidth = 0;
+  gtk_widget_get_preferred_width(spin->GetHandle(), &minWidth, &naturalWidth);
+  if (minWidth > w) spin->SetSize(x + w - minWidth, y, minWidth, 23);
   return spin;
 }
 
@@ -68,7 +76,7 @@ TForm1::TForm1()
   Form1 = this;
   UseCompactControls();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Comic Sans MS")));
+  SetFont(wxFont(wxFontInfo(kFontEmPixels * 72.0 / 96.0).FaceName("Comic Sans MS")));
 
   GLPanel1 = new TGLPanel(this);
   GLPanel1->SetCursor(wxCursor(wxCURSOR_CROSS));

@@ -24,6 +24,14 @@
 #include <cstdint>
 #include <string>
 
+// X11's <X11/X.h> (pulled in by GL/glx.h) defines Button1 … Button5 as macros; they would
+// replace the names of the buttons below. Files that include this header need not use them.
+#undef Button1
+#undef Button2
+#undef Button3
+#undef Button4
+#undef Button5
+
 namespace glintara {
 
 class tglPlasmatic;

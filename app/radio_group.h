@@ -5,10 +5,10 @@
 #include "panel/notify.h"
 
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 
 #include <vector>
 
-class wxRadioButton;
 class wxStaticBox;
 
 namespace glintara {
