@@ -84,8 +84,9 @@ void SetUpFoamScene(int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Draws "Glintara" in foam with the default settings, centred, and returns the pixels.
-std::vector<std::uint8_t> DrawFoamText(GLWindow& window, const std::string& fontFile, bool reuseSpheres) {
+// Draws the text in foam with the default settings, centred, and returns the pixels.
+std::vector<std::uint8_t> DrawFoamText(GLWindow& window, const std::string& fontFile, bool reuseSpheres,
+                                       const std::string& line = "Glintara", float distance = 12) {
   SetUpFoamScene(window.Width(), window.Height());
   Owned<tglFoamFont> font(new tglFoamFont(1, fontFile));
   font->ballsPerUnit = 10;
@@ -95,12 +96,12 @@ std::vector<std::uint8_t> DrawFoamText(GLWindow& window, const std::string& font
   font->deviation = {0.05f, 0.05f, 0.05f};
   font->reuseSpheres = reuseSpheres;
   RandSeed(2026);
-  Owned<tglString> text(tglString::Create(2, 0, 0, 0, "Glintara", font.get()));
+  Owned<tglString> text(tglString::Create(2, 0, 0, 0, line, font.get()));
   text->scale = {1.5f, 1.5f, 1};
   RandSeed(2026);
   text->Rebuild();
   glPushMatrix();
-  glTranslatef(-text->textWidth / 2, -0.6f, -12);
+  glTranslatef(-text->textWidth / 2, -0.6f, -distance);
   glRotatef(-10, 0, 1, 0);
   text->DrawSelf();
   glPopMatrix();
@@ -125,6 +126,11 @@ TEST(ShippedFontPicture, FoamTextIsTheSameWithReusedSpheres) {
   for (const char* face : {"hershey-sans", "hershey-serif", "hershey-script"})
     SaveTestPNG(std::string("foam_glintara_") + face + ".png", window.Width(), window.Height(),
                 DrawFoamText(window, GLINTARA_BINARY_DIR "/data/" + std::string(face) + ".fnt", true));
+  const char* const charset[] = {"ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "abcdefghijklm", "nopqrstuvwxyz",
+                                 "0123456789!\"#$%", "&'()*+,-./:;<=>", "?@[\\]^_`{|}~"};
+  for (int i = 0; i < 7; ++i)
+    SaveTestPNG("foam_electro_charset" + std::to_string(i) + ".png", window.Width(), window.Height(),
+                DrawFoamText(window, electro, true, charset[i], 17));
 }
 
 }  // namespace
