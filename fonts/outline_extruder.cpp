@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,11 @@ char32_t Windows1252ToUnicode(std::uint8_t code) {
 
 FaceFile ResolveFace(const std::string& faceName) {
   static const bool initialised = FcInit();
+  // The last answer, kept because every scene preparation asks again for the same face;
+  // fontconfig itself sees fonts installed later only after a re-initialisation.
+  static std::string lastName;
+  static FaceFile lastFound;
+  if (!lastFound.path.empty() && faceName == lastName) return lastFound;
   FaceFile found;
   if (!initialised) return found;
   FcPattern* pattern = FcPatternCreate();
@@ -38,15 +44,14 @@ FaceFile ResolveFace(const std::string& faceName) {
   FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  // The sorted list puts the best match first; a bitmap-only best match is skipped.
-  FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-  for (int i = 0; fonts != nullptr && i < fonts->nfont && found.path.empty(); ++i) {
-    FcPattern* font = FcFontRenderPrepare(nullptr, pattern, fonts->fonts[i]);
+  // The best match is taken unless it is a bitmap-only face; then the first outline face
+  // of the sorted list stands in.
+  auto take = [&found, pattern](FcPattern* candidate, bool prepare) {
+    FcPattern* font = prepare ? FcFontRenderPrepare(nullptr, pattern, candidate) : candidate;
     FcBool outline = FcFalse;
     FcChar8* file = nullptr;
-    if (font != nullptr && FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch &&
-        outline && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+    if (font != nullptr && FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && outline &&
+        FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
       found.path = reinterpret_cast<const char*>(file);
       FcPatternGetInteger(font, FC_INDEX, 0, &found.index);
       FcChar8* family = nullptr;
@@ -54,10 +59,21 @@ FaceFile ResolveFace(const std::string& faceName) {
         found.family = reinterpret_cast<const char*>(family);
       }
     }
-    if (font != nullptr) FcPatternDestroy(font);
+    if (prepare && font != nullptr) FcPatternDestroy(font);
+  };
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    take(match, false);
+    FcPatternDestroy(match);
   }
-  if (fonts != nullptr) FcFontSetDestroy(fonts);
+  if (found.path.empty()) {
+    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont && found.path.empty(); ++i) take(fonts->fonts[i], true);
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+  }
   FcPatternDestroy(pattern);
+  lastName = faceName;
+  lastFound = found;
   return found;
 }
 
@@ -271,15 +287,29 @@ class Flattener {
   bool open_ = false;
 };
 
-// Fills the flattened contours with triangles through the GLU tessellator. The triangles are
-// counter-clockwise seen from +z whichever way the contours run.
+// The front cap as the tessellator hands it out: triangle fans, strips and lone triangles,
+// counter-clockwise seen from +z, x and y in em.
+struct Cap {
+  struct Primitive {
+    GLenum type;     // GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP or GL_TRIANGLES
+    unsigned count;  // vertices
+  };
+  std::vector<float> vertices;  // x, y per vertex, the primitives one after the other
+  std::vector<Primitive> primitives;
+
+  void Clear() {
+    vertices.clear();
+    primitives.clear();
+  }
+};
+
+// Fills flattened contours through the GLU tessellator with the given fill rule.
 class CapTessellator {
  public:
   CapTessellator() : tess_(gluNewTess()) {
     if (tess_ == nullptr) return;
     gluTessCallback(tess_, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnBegin));
     gluTessCallback(tess_, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnVertex));
-    gluTessCallback(tess_, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnEdgeFlag));
     gluTessCallback(tess_, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
     gluTessCallback(tess_, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnError));
     gluTessNormal(tess_, 0, 0, 1);
@@ -292,11 +322,11 @@ class CapTessellator {
 
   bool Ready() const { return tess_ != nullptr; }
 
-  // Fills `triangles` with x, y pairs (em), three per triangle. Returns 0 on success, else
-  // the GLU error code the tessellator reported.
-  GLenum Fill(const FlatOutline& outline, double emPerUnit, bool evenOdd, std::vector<float>& triangles) {
-    triangles_ = &triangles;
-    triangles.clear();
+  // Fills `cap`. Returns 0 on success, else the first GLU error the tessellator reported
+  // (the cap is then empty).
+  GLenum Fill(const FlatOutline& outline, double emPerUnit, bool evenOdd, Cap& cap) {
+    cap_ = &cap;
+    cap.Clear();
     error_ = 0;
     extra_.clear();
     vertices_.resize(outline.points.size());
@@ -313,7 +343,7 @@ class CapTessellator {
       gluTessEndContour(tess_);
     }
     gluTessEndPolygon(tess_);
-    if (error_ != 0) triangles.clear();
+    if (error_ != 0) cap.Clear();
     return error_;
   }
 
@@ -322,15 +352,19 @@ class CapTessellator {
   static CapTessellator& Self(void* data) { return *static_cast<CapTessellator*>(data); }
 
   static void OnBegin(GLenum type, void* data) {
-    if (type != GL_TRIANGLES) Self(data).error_ = GLU_TESS_ERROR1;  // never with an edge-flag callback
+    CapTessellator& self = Self(data);
+    if (type != GL_TRIANGLE_FAN && type != GL_TRIANGLE_STRIP && type != GL_TRIANGLES) {
+      if (self.error_ == 0) self.error_ = GLU_TESS_ERROR1;  // GLU fills with nothing else
+    }
+    self.cap_->primitives.push_back({type, 0});
   }
   static void OnVertex(void* vertex, void* data) {
     const GLdouble* v = static_cast<const GLdouble*>(vertex);
-    std::vector<float>& out = *Self(data).triangles_;
-    out.push_back(static_cast<float>(v[0]));
-    out.push_back(static_cast<float>(v[1]));
+    Cap& cap = *Self(data).cap_;
+    cap.vertices.push_back(static_cast<float>(v[0]));
+    cap.vertices.push_back(static_cast<float>(v[1]));
+    ++cap.primitives.back().count;
   }
-  static void OnEdgeFlag(GLboolean, void*) {}
   static void OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
     CapTessellator& self = Self(data);
     self.extra_.push_back({coords[0], coords[1], 0.0});
@@ -344,7 +378,7 @@ class CapTessellator {
   GLUtesselator* tess_;
   std::vector<Vertex> vertices_;  // the contour points handed to GLU, stable during a polygon
   std::deque<Vertex> extra_;      // vertices GLU made where contours cross
-  std::vector<float>* triangles_ = nullptr;
+  Cap* cap_ = nullptr;
   GLenum error_ = 0;
 };
 
@@ -422,47 +456,117 @@ void BuildWalls(const FlatOutline& outline, double emPerUnit, bool filledOnRight
 
 // Everything one glyph list draws.
 struct GlyphGeometry {
-  std::vector<float> capTriangles;  // x, y per vertex (em), counter-clockwise from +z
+  Cap cap;
   Walls walls;
   bool filledOnRight = true;
   float advance = 0;  // em
 };
 
-// One list per glyph, all of it a single run of triangles (Mesa's feedback path fails on
-// lists that mix primitive kinds), then the advance.
-void CompileGlyphList(GLuint list, const GlyphGeometry& g, float depth) {
-  glNewList(list, GL_COMPILE);
-  const std::vector<float>& tri = g.capTriangles;
-  if (!tri.empty() || !g.walls.stripSizes.empty()) {
-    glBegin(GL_TRIANGLES);
-    glNormal3f(0, 0, 1);
-    for (size_t i = 0; i < tri.size(); i += 2) glVertex3f(tri[i], tri[i + 1], 0);
-    glNormal3f(0, 0, -1);
-    for (size_t i = 0; i < tri.size(); i += 6) {  // reversed, so it faces -z
-      glVertex3f(tri[i], tri[i + 1], -depth);
-      glVertex3f(tri[i + 4], tri[i + 5], -depth);
-      glVertex3f(tri[i + 2], tri[i + 3], -depth);
-    }
-    // Each quad of a strip, a(i) b(i) b(i+1) a(i+1), as two triangles in the same turn.
-    const float* v = g.walls.vertices.data();
-    const float za = g.filledOnRight ? -depth : 0, zb = g.filledOnRight ? 0 : -depth;
-    for (unsigned size : g.walls.stripSizes) {
-      for (unsigned i = 0; i + 1 < size; ++i, v += 4) {
-        const float* w = v + 4;
-        glNormal3f(v[2], v[3], 0);
-        glVertex3f(v[0], v[1], za);
-        glVertex3f(v[0], v[1], zb);
-        glNormal3f(w[2], w[3], 0);
-        glVertex3f(w[0], w[1], zb);
-        glVertex3f(w[0], w[1], zb);
-        glVertex3f(w[0], w[1], za);
-        glNormal3f(v[2], v[3], 0);
-        glVertex3f(v[0], v[1], za);
+// Gathers a glyph's pieces into one triangle strip, the cheapest form for the GL to compile:
+// each piece is a strip of its own, joined to the one before by repeated vertices (triangles
+// with repeated corners, which cover nothing). A piece starting at an odd place in the strip
+// turns the other way, which is how a piece is turned over.
+class GlyphStrip {
+ public:
+  struct Vertex {
+    float x, y, z, nx, ny, nz;
+  };
+
+  void Clear() {
+    vertices_.clear();
+    pieceStart_ = false;
+  }
+  // The next Add starts a new piece, wound as given (turned) or the other way (!turned).
+  void StartPiece(bool turned) {
+    pieceStart_ = true;
+    turned_ = turned;
+  }
+  void Add(const Vertex& v) {
+    if (pieceStart_) {
+      pieceStart_ = false;
+      if (!vertices_.empty()) {
+        vertices_.push_back(vertices_.back());
+        vertices_.push_back(v);
       }
-      v += 4;
+      if (vertices_.size() % 2 != (turned_ ? 1u : 0u)) vertices_.push_back(v);
+    }
+    vertices_.push_back(v);
+  }
+  // Compiles the strip into the open display list.
+  void Emit() const {
+    if (vertices_.empty()) return;
+    glBegin(GL_TRIANGLE_STRIP);
+    const Vertex* last = nullptr;
+    for (const Vertex& v : vertices_) {
+      if (last == nullptr || v.nx != last->nx || v.ny != last->ny || v.nz != last->nz) glNormal3f(v.nx, v.ny, v.nz);
+      glVertex3f(v.x, v.y, v.z);
+      last = &v;
     }
     glEnd();
   }
+
+ private:
+  std::vector<Vertex> vertices_;
+  bool pieceStart_ = false;
+  bool turned_ = false;
+};
+
+// Adds the cap twice: at z = 0 facing +z, and turned over at z = -depth facing -z. A fan
+// (hub c, rim v1 … vn) becomes the strip v1 v2 c v3 c v4 … c vn, lone triangles become
+// pieces of their own.
+void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
+  for (const bool back : {false, true}) {
+    const float z = back ? -depth : 0, nz = back ? -1.0f : 1.0f;
+    const float* v = cap.vertices.data();
+    auto put = [&](unsigned i) { strip.Add({v[2 * i], v[2 * i + 1], z, 0, 0, nz}); };
+    for (const Cap::Primitive& p : cap.primitives) {
+      if (p.type == GL_TRIANGLE_STRIP) {
+        strip.StartPiece(back);
+        for (unsigned i = 0; i < p.count; ++i) put(i);
+      } else if (p.type == GL_TRIANGLE_FAN && p.count >= 3) {
+        strip.StartPiece(back);
+        put(1);
+        put(2);
+        for (unsigned i = 3; i < p.count; ++i) {
+          put(0);
+          put(i);
+        }
+        if (p.count == 3) put(0);
+      } else if (p.type == GL_TRIANGLES) {
+        for (unsigned i = 0; i + 2 < p.count; i += 3) {
+          strip.StartPiece(back);
+          put(i);
+          put(i + 1);
+          put(i + 2);
+        }
+      }
+      v += 2 * p.count;
+    }
+  }
+}
+
+// Adds each wall strip as a piece of vertical vertex pairs, so each of its quads
+// a(i) b(i) b(i+1) a(i+1) keeps the quad's turn.
+void AddWalls(const GlyphGeometry& g, float depth, GlyphStrip& strip) {
+  const float* v = g.walls.vertices.data();
+  const float za = g.filledOnRight ? -depth : 0, zb = g.filledOnRight ? 0 : -depth;
+  for (unsigned size : g.walls.stripSizes) {
+    strip.StartPiece(false);
+    for (unsigned i = 0; i < size; ++i, v += 4) {
+      strip.Add({v[0], v[1], za, v[2], v[3], 0});
+      strip.Add({v[0], v[1], zb, v[2], v[3], 0});
+    }
+  }
+}
+
+// One triangle strip, then the advance. (One primitive kind per list also keeps Mesa's
+// feedback mode, the GL's own read-back of geometry, right: it mixes up lists of several.)
+void CompileGlyphList(GLuint list, const GlyphGeometry& g, float depth, GlyphStrip& strip) {
+  strip.Clear();
+  AddCaps(g.cap, depth, strip);
+  AddWalls(g, depth, strip);
+  glNewList(list, GL_COMPILE);
+  strip.Emit();
   glTranslatef(g.advance, 0, 0);
   glEndList();
 }
@@ -539,15 +643,21 @@ bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const Out
   const double deviation = std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4;
   FlatOutline outline;
   Flattener flattener(deviation * unitsPerEm, outline);
-  GlyphGeometry geometry, missing;
-  bool haveMissing = false;
+  GlyphGeometry geometry;
+  GlyphStrip strip;
+  // Codes sharing a glyph (every code without one shares the missing-glyph shape) share its
+  // list: the later ones call the first one's list, which draws and advances.
+  std::map<FT_UInt, GLuint> listOfGlyph;
 
   for (int code = 0; code < 256; ++code) {
     const FT_UInt index = GlyphIndexOf(face.face, static_cast<std::uint8_t>(code), symbolFace);
-    if (index == 0 && haveMissing) {
-      CompileGlyphList(listBase + code, missing, style.extrusion);
+    if (const auto made = listOfGlyph.find(index); made != listOfGlyph.end()) {
+      glNewList(listBase + code, GL_COMPILE);
+      glCallList(made->second);
+      glEndList();
       continue;
     }
+    listOfGlyph.emplace(index, listBase + code);
     auto glyphError = [&](const std::string& what) {
       Fail(error, "glyph " + std::to_string(index) + " (code " + std::to_string(code) + ") of \"" + file.path +
                       "\": " + what);
@@ -558,7 +668,7 @@ bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const Out
     }
     const FT_GlyphSlot slot = face.face->glyph;
     geometry.advance = static_cast<float>(slot->metrics.horiAdvance * emPerUnit);
-    geometry.capTriangles.clear();
+    geometry.cap.Clear();
     geometry.walls.Clear();
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
       FT_Outline& ftOutline = slot->outline;
@@ -571,18 +681,14 @@ bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const Out
                                    ? (ftOutline.flags & FT_OUTLINE_REVERSE_FILL) == 0
                                    : orientation == FT_ORIENTATION_TRUETYPE;
       const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
-      if (const GLenum e = tessellator.Fill(outline, emPerUnit, evenOdd, geometry.capTriangles); e != 0) {
+      if (const GLenum e = tessellator.Fill(outline, emPerUnit, evenOdd, geometry.cap); e != 0) {
         glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                    reinterpret_cast<const char*>(gluErrorString(e)) + ")");
         return false;
       }
       BuildWalls(outline, emPerUnit, geometry.filledOnRight, style.walls, geometry.walls);
     }
-    CompileGlyphList(listBase + code, geometry, style.extrusion);
-    if (index == 0) {
-      missing = geometry;
-      haveMissing = true;
-    }
+    CompileGlyphList(listBase + code, geometry, style.extrusion, strip);
   }
   return true;
 }

@@ -54,7 +54,9 @@ struct GlyphSolid {
   std::vector<Segment2> outlineEdges;  // wall edges on the front face (z = 0)
 
   explicit GlyphSolid(const ListCapture& capture) {
-    for (const MeshTriangle& t : capture.triangles) Sort(t);
+    for (const MeshTriangle& t : capture.triangles) {
+      if (!HasRepeatedCorner(t)) Sort(t);
+    }
     for (const MeshTriangle& t : front) frontArea += GeometricNormal(t).z / 2;
     for (const MeshTriangle& t : back) backArea -= GeometricNormal(t).z / 2;
     CheckWalls();
@@ -113,6 +115,7 @@ struct GlyphSolid {
     };
     std::map<std::pair<int, int>, int> directed;
     for (const MeshTriangle& t : all) {
+      if (HasRepeatedCorner(t)) continue;
       for (int i = 0; i < 3; ++i) ++directed[{id(t[i]), id(t[(i + 1) % 3])}];
     }
     for (const auto& [edge, count] : directed) {
@@ -209,8 +212,8 @@ TEST_F(OutlineExtruderTest, FlatteningFollowsTheDeviation) {
         const GlyphSolid solid(capture);
         EXPECT_LE(LargestDistance(solid.outlineEdges, truth), deviation + kSampling);
         EXPECT_EQ(0, solid.openEdges);
-        EXPECT_GT(capture.triangles.size(), coarserTriangles);
-        coarserTriangles = capture.triangles.size();
+        EXPECT_GT(CountRealTriangles(capture), coarserTriangles);
+        coarserTriangles = CountRealTriangles(capture);
       }
     }
   }

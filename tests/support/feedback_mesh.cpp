@@ -28,7 +28,7 @@ MeshVertex ToObject(const float* f, const Viewport& vp) {
 
 }  // namespace
 
-ListCapture CaptureList(GLuint list) {
+ListCapture CaptureDrawing(const std::function<void()>& draw) {
   ListCapture capture;
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
@@ -66,7 +66,7 @@ ListCapture CaptureList(GLuint list) {
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
     glRenderMode(GL_FEEDBACK);
     glPushMatrix();
-    glCallList(list);
+    draw();
     glPopMatrix();
     used = glRenderMode(GL_RENDER);
     if (used < 0) {
@@ -97,7 +97,7 @@ ListCapture CaptureList(GLuint list) {
   }
 
   glPushMatrix();
-  glCallList(list);
+  draw();
   GLfloat m[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   glPopMatrix();
@@ -112,6 +112,21 @@ ListCapture CaptureList(GLuint list) {
   glMatrixMode(GL_MODELVIEW);
   glPopAttrib();
   return capture;
+}
+
+bool HasRepeatedCorner(const MeshTriangle& t) {
+  auto same = [](const MeshVertex& a, const MeshVertex& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  return same(t[0], t[1]) || same(t[1], t[2]) || same(t[2], t[0]);
+}
+
+size_t CountRealTriangles(const ListCapture& capture) {
+  size_t n = 0;
+  for (const MeshTriangle& t : capture.triangles) n += HasRepeatedCorner(t) ? 0 : 1;
+  return n;
+}
+
+ListCapture CaptureList(GLuint list) {
+  return CaptureDrawing([list] { glCallList(list); });
 }
 
 }  // namespace glintara::test
