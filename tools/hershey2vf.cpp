@@ -16,6 +16,11 @@ using glintara::tools::StrokeFont;
 
 constexpr float kUnitsPerFontUnit = 21;  // cap line at −12, baseline at 9, y pointing down
 constexpr int kBaseline = 9;
+// The foam font moves the pen by advance × scale.x and then scales the points by scale.x
+// again; the advances are set so that at the foam mode's default letter scale 1.5 the
+// letters stand as far apart as designed, plus room for the balls of neighbouring strokes.
+constexpr float kPenScale = 1.5f;
+constexpr float kBallRoom = 0.15f;  // font units added to every advance
 
 // The format's characters with line breaks removed: a glyph may be wrapped over lines.
 std::string ReadJoined(const std::string& path) {
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
     const int right = text[at + 1] - 'R';
     auto& glyph = font[code];
     glyph.defined = true;
-    glyph.advance = (right - left) / kUnitsPerFontUnit;
+    glyph.advance = ((right - left) / kUnitsPerFontUnit + kBallRoom) / kPenScale;
     std::vector<Point> stroke;
     const auto flush = [&] {
       if (stroke.size() >= 2) glyph.strokes.push_back(stroke);

@@ -18,6 +18,7 @@ struct Compiler {
   std::string path;
   int line = 0;
   float grid = 1;
+  float penScale = 1;
   int code = -1;  // the glyph being filled, -1 before the first
   StrokeFont font;
 
@@ -49,7 +50,7 @@ struct Compiler {
     code = Code(name);
     if (font[code].defined) Fail("glyph " + name + " defined twice");
     font[code].defined = true;
-    font[code].advance = Number(advance) / grid;
+    font[code].advance = Number(advance) / grid / penScale;
   }
 
   void Stroke(std::istringstream& words) {
@@ -82,6 +83,11 @@ struct Compiler {
         if (!(words >> value)) Fail("expected: grid <source units per font unit>");
         grid = Number(value);
         if (!(grid > 0)) Fail("grid must be positive");
+      } else if (first == "pen-scale") {
+        std::string value;
+        if (!(words >> value)) Fail("expected: pen-scale <letter scale the advances are set for>");
+        penScale = Number(value);
+        if (!(penScale > 0)) Fail("pen-scale must be positive");
       } else if (first == "glyph") {
         Glyph(words);
       } else {

@@ -3,6 +3,7 @@
 #include "fonts/vfontfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,8 @@ TEST(VectorFontFile, ScanFindsStreamStarts) {
 
 TEST(VectorFontFile, MissingEmptyAndShortFilesGiveEmptyGlyphs) {
   TempDir dir;
+  const std::string pipe = dir.Path("pipe.fnt");  // no writer: reading must not wait for one
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
   FontBytes cutInVertex;  // code 0 stops inside a vertex; nothing follows
   cutInVertex.Begin(3).Vertex(0, 0).Byte(0x03).Byte(0x00);
   const struct {
@@ -67,6 +70,8 @@ TEST(VectorFontFile, MissingEmptyAndShortFilesGiveEmptyGlyphs) {
       {"empty file", {-1, -1, -1, -1}, 0, dir.Write("empty.fnt", {})},
       {"three glyphs only", {0, 1, 2, -1}, 3, dir.Write("three.fnt", FontBytes().Ends(3).bytes)},
       {"cut inside a vertex", {0, -1, -1, -1}, 17, dir.Write("cut.fnt", cutInVertex.bytes)},
+      {"named pipe", {-1, -1, -1, -1}, 0, pipe},
+      {"endless device", {-1, -1, -1, -1}, 0, "/dev/zero"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
