@@ -161,9 +161,21 @@ void TGLPanel::HandleCanvasPaint(wxPaintEvent&) {
 }
 
 void TGLPanel::HandleSize(wxSizeEvent& event) {
-  if (canvas_ != nullptr) canvas_->SetSize(GetClientSize());
-  Raise(OnResize);
+  NoteSize();
   event.Skip();
+}
+
+void TGLPanel::DoSetSize(int x, int y, int width, int height, int sizeFlags) {
+  wxPanel::DoSetSize(x, y, width, height, sizeFlags);
+  NoteSize();
+}
+
+void TGLPanel::NoteSize() {
+  const wxSize size = GetClientSize();
+  if (size == notedSize_) return;
+  notedSize_ = size;
+  if (canvas_ != nullptr) canvas_->SetSize(size);
+  Raise(OnResize);
 }
 
 bool TGLPanel::SetCursor(const wxCursor& cursor) {

@@ -84,7 +84,13 @@ class TGLPanel : public wxPanel {
 
   bool SetCursor(const wxCursor& cursor) override;
 
+ protected:
+  // A size set by the program is noted at once, not at the toolkit's next layout pass.
+  void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
  private:
+  // Raises OnResize when the client size differs from the one last noted.
+  void NoteSize();
   void CreateContext();
   void SetupPixelFormat();
   void RealizeCanvas();
@@ -111,6 +117,7 @@ class TGLPanel : public wxPanel {
   wxGLContext* context_ = nullptr;   // owned
   std::uint32_t errorCode_ = 0;
   std::optional<TFormatDescription> chosenFormat_;
+  wxSize notedSize_;                 // client size of the last OnResize
 };
 
 }  // namespace glintara

@@ -1,6 +1,8 @@
 // Helpers for GUI tests that drive real windows on the private Xvfb.
 #include "support/gui_support.h"
 
+#include "support/gl_fixture.h"
+
 #include <wx/app.h>
 #include <wx/utils.h>
 #include <wx/window.h>

@@ -2,13 +2,17 @@
 // pending work, and reading what a window shows on the screen.
 #pragma once
 
-#include "support/gl_fixture.h"
-
+#include <array>
+#include <cstdint>
 #include <string>
 
 class wxWindow;
 
 namespace glintara::test {
+
+// Red, green, blue, alpha; the same type as the GL fixture's (not included here: its X11
+// headers define macros named Button1 … Button5, which are names of the main window's buttons).
+using RGBA8 = std::array<std::uint8_t, 4>;
 
 // Runs the toolkit's pending events, idle handlers and X traffic until none is left (bounded:
 // a fixed number of rounds, no clock).
