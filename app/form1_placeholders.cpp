@@ -5,8 +5,6 @@
 
 namespace glintara {
 
-void TForm1::GLPanel1MouseDown(wxObject*, TMouseButton, TShiftState, int, int) {}
-void TForm1::GLPanel1MouseMove(wxObject*, TShiftState, int, int) {}
 void TForm1::PageControl1Change(wxObject*) {}
 void TForm1::Button1Click(wxObject*) {}
 void TForm1::CheckBox1Click(wxObject*) {}
@@ -18,5 +16,8 @@ void TForm1::Button6Click(wxObject*) {}
 void TForm1::CheckBox2Click(wxObject*) {}
 void TForm1::Button8Click(wxObject*) {}
 void TForm1::Button2Click(wxObject*) {}
+void TForm1::BuildFoamBranch() {}
+void TForm1::BuildOutlineBranch() {}
+void TForm1::DrawOutlineSamples(TFrameReport&) {}
 
 }  // namespace glintara
