@@ -5,12 +5,11 @@
 #include "app/compact_style.h"
 #include "app/data_files.h"
 #include "app/radio_group.h"
+#include "app/shell_open.h"
 #include "scene/fpmask.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -18,7 +17,6 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include <gtk/gtk.h>
 
@@ -238,14 +236,8 @@ void TForm1::Panel3DblClick(wxObject*) {
   GLPanel1->Redraw();
 }
 
-void TForm1::Button7Click(wxObject*) {
-  wxLogNull quiet;  // the desktop's answer is not examined
-  wxLaunchDefaultApplication(wxFileName(FindDataFile("glintarahlp.htm")).GetAbsolutePath());
-}
+void TForm1::Button7Click(wxObject*) { ShellOpen(this, FindDataFile("glintarahlp.htm")); }
 
-void TForm1::Label2Click(wxObject*) {
-  wxLogNull quiet;
-  wxLaunchDefaultBrowser(kWebPageAddress);
-}
+void TForm1::Label2Click(wxObject*) { ShellOpen(this, kWebPageAddress); }
 
 }  // namespace glintara

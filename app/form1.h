@@ -156,6 +156,22 @@ class TForm1 : public wxFrame {
   void Button8Click(wxObject* Sender);     // "Change Font" (foam)
   void Button2Click(wxObject* Sender);     // "&Change font" (outline)
 
+  // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
+  // font_changes.cpp) ----------------------------------------------------------------------
+  bool syncingSliders = false;    // true while SyncSliders moves the sliders
+  bool clearColorAtInit = false;  // the Background colour waits for the context to exist
+  void SyncSliders();             // sliders from the three boxes
+  // Pushes settings row `index` (foam meanings) into the living foam objects.
+  void ApplyToFoamScene(int index, float x, float y, float z);
+  // The clear colour of every later frame, also when the context is made only later.
+  void SetClearColor(float r, float g, float b);
+  // The page-1 branch of GLPanel1GLPrep: the foam tree under a fresh sceneRoot.
+  void BuildFoamBranch();
+  // The foam font's callbacks: a cube or tetrahedron per ball, the colour walk before it.
+  void Cube(const TVec3& position, float size);
+  void Tetra(const TVec3& position, float size);
+  void multicolor(tglFoamFont& font);
+
  private:
   void CreateSidePanel();
   void CreatePages();
@@ -163,9 +179,8 @@ class TForm1 : public wxFrame {
   void CreateStatusLine();
   // The N + 1 samples of an outline frame (outline_frame.cpp).
   void DrawOutlineSamples(TFrameReport& report);
-  // The branches of GLPanel1GLPrep after the common part, for pages 0 and 1.
+  // The page-0 branch of GLPanel1GLPrep: the outline tree under a fresh sceneRoot.
   void BuildOutlineBranch();
-  void BuildFoamBranch();
 };
 
 // The one main window, created at start-up; null before and after its life.
