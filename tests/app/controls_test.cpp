@@ -141,6 +141,7 @@ TEST_F(FormTest, LayoutAndPanelSettings) {
   EXPECT_EQ(24u, p->GetGLColorBits());
   EXPECT_EQ(32u, p->GetGLDepthBits());
   EXPECT_FALSE(p->ResetEachFrame);
+  EXPECT_EQ(GDK_CROSSHAIR, gdk_cursor_get_cursor_type(p->GetCursor().GetCursor()));
   EXPECT_TRUE(p->needsInit());                // nothing rendered at start
   EXPECT_EQ(nullptr, p->Canvas());
 }
