@@ -14,12 +14,23 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 namespace glintara {
 namespace {
 
 // A spin box's value as its text says, while it may still hold an unconfirmed entry.
 int SpinValue(const wxSpinCtrl* box) {
   return SpinBoxValue(box->GetTextValue().ToStdString(), box->GetMin(), box->GetMax());
+}
+
+// The text as the 8-bit character codes the vector font has glyphs for: Latin-1, and "?" for
+// a character beyond it.
+std::string EightBitText(const wxString& text) {
+  std::string codes;
+  codes.reserve(text.length());
+  for (const wxUniChar c : text) codes.push_back(c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '?');
+  return codes;
 }
 
 }  // namespace
@@ -64,7 +75,7 @@ void TForm1::BuildFoamBranch() {
   foamFont = fontInTree;
 
   Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z,
-                                          Edit1->GetValue().ToStdString(), fontInTree));
+                                          EightBitText(Edit1->GetValue()), fontInTree));
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;
