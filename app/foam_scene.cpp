@@ -14,12 +14,23 @@
 
 #include <GL/gl.h>
 
+#include <string>
+
 namespace glintara {
 namespace {
 
 // A spin box's value as its text says, while it may still hold an unconfirmed entry.
 int SpinValue(const wxSpinCtrl* box) {
   return SpinBoxValue(box->GetTextValue().ToStdString(), box->GetMin(), box->GetMax());
+}
+
+// The text as the 8-bit character codes the vector font has glyphs for: Latin-1, and "?" for
+// a character beyond it.
+std::string EightBitText(const wxString& text) {
+  std::string codes;
+  codes.reserve(text.length());
+  for (const wxUniChar c : text) codes.push_back(c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '?');
+  return codes;
 }
 
 }  // namespace
@@ -63,8 +74,10 @@ void TForm1::BuildFoamBranch() {
   sceneRoot->Add(fontInTree);
   foamFont = fontInTree;
 
-  Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z,
-                                          Edit1->GetValue().ToStdString(), fontInTree));
+  // Made empty and given its text before the one build that counts: a build at the creation
+  // scale would only be thrown away, and with many balls it costs as much as the real one.
+  Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
+  text->text = EightBitText(Edit1->GetValue());
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;

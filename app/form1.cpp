@@ -82,6 +82,7 @@ TForm1::TForm1()
   GLPanel1->SetGLFlags({GLf_DOUBLEBUFFER, GLf_DRAW_TO_WINDOW, GLf_SUPPORT_OPENGL,
                         GLf_GENERIC_FORMAT, GLf_SWAP_EXCHANGE});
   GLPanel1->SetGLLayerType({});
+  CreateStatusLine();
 
   Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, 419),
                        wxTAB_TRAVERSAL | wxBORDER_RAISED, "Panel3");
@@ -164,7 +165,7 @@ void TForm1::BindHandlers() {
 
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
-  GLPanel1->OnResize = [this](wxObject* s) { GLPanel1Resize(s); };
+  GLPanel1->OnResize = [this](wxObject* s) { SetProjection(s); };
   GLPanel1->OnGLDraw = [this](wxObject* s) { GLPanel1GLDraw(s); };
   GLPanel1->OnMouseDown = [this](wxObject* s, TMouseButton b, TShiftState shift, int x, int y) {
     GLPanel1MouseDown(s, b, shift, x, y);
@@ -199,7 +200,10 @@ void TForm1::AlignControls() {
   const wxSize client = GetClientSize();
   const int side = Panel3->GetSize().x;
   Panel3->SetSize(client.x - side, 0, side, client.y);
-  GLPanel1->SetSize(0, 0, std::max(0, client.x - side), client.y);
+  const int drawingWidth = std::max(0, client.x - side);
+  const int drawingHeight = std::max(0, client.y - kStatusLineHeight);
+  GLPanel1->SetSize(0, 0, drawingWidth, drawingHeight);
+  StatusLine->SetSize(0, drawingHeight, drawingWidth, client.y - drawingHeight);
 }
 
 void TForm1::FormCreate(wxObject*) {

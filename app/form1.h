@@ -2,7 +2,9 @@
 // controls on its right, the state the window keeps for every mode, and its event handlers.
 #pragma once
 
+#include "app/accumulation.h"
 #include "app/dialogs.h"
+#include "app/render_status.h"
 #include "app/scene_settings.h"
 #include "panel/glpanel.h"
 #include "panel/notify.h"
@@ -122,18 +124,26 @@ class TForm1 : public wxFrame {
   void Panel3DblClick(wxObject* Sender);   // 10 → 328 without redraw; else → 10 and redraw
   void Button7Click(wxObject* Sender);     // "HELP": opens the help document
   void Label2Click(wxObject* Sender);      // "Glintara Web Page": opens the web page
-  // Places Panel3 at the right edge with its current width and GLPanel1 over the rest.
+  // Places Panel3 at the right edge with its current width, GLPanel1 over the rest but for
+  // the status line under it.
   void AlignControls();
 
-  // ---- GL set-up, projection and frame (form1_gl.cpp) -----------------------------------
+  // ---- GL set-up, projection and frame (frame_drawing.cpp) ------------------------------
   void GLPanel1GLInit(wxObject* Sender);
-  void GLPanel1GLPrep(wxObject* Sender);
-  void GLPanel1Resize(wxObject* Sender);
+  void SetProjection(wxObject* Sender);    // the panel's OnResize
   void GLPanel1GLDraw(wxObject* Sender);
-
-  // ---- Handlers built with their features (form1_placeholders.cpp until then) -----------
+  TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+  bool frameRunning = false;               // a frame is being drawn; a nested one is refused
+  TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
+  wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
+  static constexpr int kStatusLineHeight = 18;  // pixels
+  // ---- Scene preparation (outline_scene.cpp) --------------------------------------------
+  void GLPanel1GLPrep(wxObject* Sender);
+  // ---- View rotation by mouse (view_rotation.cpp) ---------------------------------------
   void GLPanel1MouseDown(wxObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void GLPanel1MouseMove(wxObject* Sender, TShiftState Shift, int X, int Y);
+
+  // ---- Handlers built with their features (form1_placeholders.cpp until then) -----------
   void PageControl1Change(wxObject* Sender);
   void Button1Click(wxObject* Sender);     // "&RENDER"
   void CheckBox1Click(wxObject* Sender);   // "Accu&m"
@@ -166,6 +176,11 @@ class TForm1 : public wxFrame {
   void CreateSidePanel();
   void CreatePages();
   void BindHandlers();
+  void CreateStatusLine();
+  // The N + 1 samples of an outline frame (outline_frame.cpp).
+  void DrawOutlineSamples(TFrameReport& report);
+  // The page-0 branch of GLPanel1GLPrep: the outline tree under a fresh sceneRoot.
+  void BuildOutlineBranch();
 };
 
 // The one main window, created at start-up; null before and after its life.

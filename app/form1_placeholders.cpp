@@ -5,9 +5,9 @@
 
 namespace glintara {
 
-void TForm1::GLPanel1MouseDown(wxObject*, TMouseButton, TShiftState, int, int) {}
-void TForm1::GLPanel1MouseMove(wxObject*, TShiftState, int, int) {}
 void TForm1::Button5Click(wxObject*) {}
 void TForm1::Button6Click(wxObject*) {}
+void TForm1::BuildOutlineBranch() {}
+void TForm1::DrawOutlineSamples(TFrameReport&) {}
 
 }  // namespace glintara
