@@ -16,8 +16,8 @@ float RandomHalfTurn() { return static_cast<float>(Random(101)) / 100.0f * 180.0
 
 template <int Corners>
 void EmitFace(const ShapeFace<Corners>& face) {
-  glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
-  for (const Vertex3& v : face.corners) glVertex3f(v[0], v[1], v[2]);
+  glNormal3f(face.normal.x, face.normal.y, face.normal.z);
+  for (const TVec3& v : face.corners) glVertex3f(v.x, v.y, v.z);
 }
 
 }  // namespace
@@ -38,10 +38,10 @@ std::array<ShapeFace<3>, 4> TetraFaces(float size) {
   const float f = 2.0f * size;
   const float h = f * kSqrt3 / 2.0f;
   const float m = f * kSqrt2 / kSqrt3;
-  const Vertex3 t1{-f / 2, -h / 3, -m / 3};
-  const Vertex3 t2{0, 2 * h / 3, -m / 3};
-  const Vertex3 t3{f / 2, -h / 3, -m / 3};
-  const Vertex3 t4{0, 0, 2 * m / 3};
+  const TVec3 t1{-f / 2, -h / 3, -m / 3};
+  const TVec3 t2{0, 2 * h / 3, -m / 3};
+  const TVec3 t3{f / 2, -h / 3, -m / 3};
+  const TVec3 t4{0, 0, 2 * m / 3};
   return {{
       {{0, 0, -1}, {{t1, t2, t3}}},
       {{0, -0.9426f, 0.33333f}, {{t1, t3, t4}}},
@@ -56,10 +56,10 @@ void RandomBallTurn() {
   glRotatef(RandomHalfTurn(), 0, 0, 1);
 }
 
-void DrawCubeBall(float x, float y, float z, float size) {
+void DrawCubeBall(const TVec3& position, float size) {
   const auto faces = CubeFaces(size);
   glPushMatrix();
-  glTranslatef(x, y, z);
+  glTranslatef(position.x, position.y, position.z);
   RandomBallTurn();
   glBegin(GL_QUADS);
   for (const auto& face : faces) EmitFace(face);
@@ -67,10 +67,10 @@ void DrawCubeBall(float x, float y, float z, float size) {
   glPopMatrix();
 }
 
-void DrawTetraBall(float x, float y, float z, float size) {
+void DrawTetraBall(const TVec3& position, float size) {
   const auto faces = TetraFaces(size);
   glPushMatrix();
-  glTranslatef(x, y, z);
+  glTranslatef(position.x, position.y, position.z);
   RandomBallTurn();
   for (const auto& face : faces) {
     glBegin(GL_POLYGON);
@@ -88,9 +88,11 @@ float WalkChannel(float value, int r) {
   return walked;
 }
 
-void WalkBallColor(std::array<float, 4>& color, unsigned face) {
-  for (int channel = 0; channel < 3; ++channel) color[channel] = WalkChannel(color[channel], Random(101));
-  glMaterialfv(static_cast<GLenum>(face), GL_AMBIENT, color.data());
+void WalkBallColor(TRGBA& color) {
+  color.r = WalkChannel(color.r, Random(101));
+  color.g = WalkChannel(color.g, Random(101));
+  color.b = WalkChannel(color.b, Random(101));
+  SendMaterial(GL_AMBIENT, color);
 }
 
 }  // namespace glintara

@@ -2,18 +2,19 @@
 // multicoloured foam. Each call emits the GL of one ball, normally into the text's display list.
 #pragma once
 
+#include "scene/globj.h"
+#include "scene/vect3d.h"
+
 #include <array>
 
 namespace glintara {
-
-using Vertex3 = std::array<float, 3>;
 
 // One flat face of a ball shape: its outward unit normal and its corners, counter-clockwise
 // seen from outside (so back-face culling keeps the faces that look at the viewer).
 template <int Corners>
 struct ShapeFace {
-  Vertex3 normal;
-  std::array<Vertex3, Corners> corners;
+  TVec3 normal;
+  std::array<TVec3, Corners> corners;
 };
 
 // The six faces of the cube drawn for a ball of radius `size`: edge 4/3 · size, centred on 0.
@@ -26,19 +27,19 @@ std::array<ShapeFace<3>, 4> TetraFaces(float size);
 // about x, then y, then z: exactly three draws.
 void RandomBallTurn();
 
-// Draws a cube for the ball at (x, y, z) of radius `size`, turned at random (three draws).
+// Draws a cube for the ball at `position` of radius `size`, turned at random (three draws).
 // The modelview matrix is left as it was.
-void DrawCubeBall(float x, float y, float z, float size);
-// Draws a tetrahedron for the ball at (x, y, z) of radius `size`, turned at random (three
+void DrawCubeBall(const TVec3& position, float size);
+// Draws a tetrahedron for the ball at `position` of radius `size`, turned at random (three
 // draws). The modelview matrix is left as it was.
-void DrawTetraBall(float x, float y, float z, float size);
+void DrawTetraBall(const TVec3& position, float size);
 
 // One random step of a colour channel: value + r / 2000 − 0.025 (r in 0 … 100, so the step
 // is −0.025 … +0.025 in steps of 0.0005, exactly 0 at r = 50), then clamped to 0 … 1. A value
 // that is not a number becomes 0.
 float WalkChannel(float value, int r);
 // Walks red, green and blue of `color` one random step each (three draws, in that order);
-// alpha stays. Then sets only the ambient material of `face` to the walked colour.
-void WalkBallColor(std::array<float, 4>& color, unsigned face);
+// alpha stays. Then sets only the ambient material (of materialFace) to the walked colour.
+void WalkBallColor(TRGBA& color);
 
 }  // namespace glintara

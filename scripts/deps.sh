@@ -7,13 +7,14 @@ GLINTARA_PACKAGES=(
   build-essential cmake pkg-config git
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libgtk-3-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data
   libftgl-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
+  locales
 )
 
 missing=()
@@ -29,4 +30,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The tests read and write numbers in a comma-decimal locale too; generate it when missing.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

@@ -5,7 +5,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/build.sh"
 build="${GLINTARA_BUILD_DIR:-$here/build}"
 if [ -x "$build/app/glintara" ]; then
-  cd "$build/app" && exec ./glintara "$@"
+  exec "$build/app/glintara" "$@"
 else
   echo "The application is not built yet: only the libraries and tests exist so far."
 fi

@@ -17,33 +17,36 @@ namespace {
 
 using test::GLTest;
 
-Vertex3 Sub(const Vertex3& a, const Vertex3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float Dot(const Vertex3& a, const Vertex3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vertex3 Cross(const Vertex3& a, const Vertex3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+float Dot(const TVec3& a, const TVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+TVec3 Cross(const TVec3& a, const TVec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-float Length(const Vertex3& a) { return std::sqrt(Dot(a, a)); }
+float Length(const TVec3& a) { return std::sqrt(Dot(a, a)); }
+TVec3 Sub(const TVec3& a, const TVec3& b) { return VecSub(a, b); }
 
 // Checks one shape's faces: every edge has the expected length, every normal is a unit vector
 // perpendicular to its face pointing away from the shape's centre, and the corners run
 // counter-clockwise seen from outside.
 template <int Corners, std::size_t Faces>
 void ExpectClosedShape(float edge, const std::array<ShapeFace<Corners>, Faces>& faces) {
-  Vertex3 centre{0, 0, 0};
+  TVec3 centre{0, 0, 0};
   for (const auto& face : faces)
-    for (const auto& c : face.corners)
-      for (int k = 0; k < 3; ++k) centre[k] += c[k] / (Faces * Corners);
+    for (const auto& c : face.corners) {
+      centre.x += c.x / (Faces * Corners);
+      centre.y += c.y / (Faces * Corners);
+      centre.z += c.z / (Faces * Corners);
+    }
   for (std::size_t f = 0; f < Faces; ++f) {
     SCOPED_TRACE("face " + std::to_string(f + 1));
     const auto& face = faces[f];
     EXPECT_NEAR(1.0f, Length(face.normal), 1e-3f);
     for (int i = 0; i < Corners; ++i) {
-      const Vertex3 side = Sub(face.corners[(i + 1) % Corners], face.corners[i]);
+      const TVec3 side = Sub(face.corners[(i + 1) % Corners], face.corners[i]);
       EXPECT_NEAR(edge, Length(side), 1e-4f);
       EXPECT_NEAR(0.0f, Dot(side, face.normal) / edge, 1e-3f);
     }
     EXPECT_GT(Dot(Sub(face.corners[0], centre), face.normal), 0.0f);
-    const Vertex3 turn = Cross(Sub(face.corners[1], face.corners[0]), Sub(face.corners[2], face.corners[0]));
+    const TVec3 turn = Cross(Sub(face.corners[1], face.corners[0]), Sub(face.corners[2], face.corners[0]));
     EXPECT_GT(Dot(turn, face.normal), 0.0f);
   }
 }
@@ -70,15 +73,17 @@ TEST(BallShapeGeometryTest, CubeAndTetrahedronAreClosedShapesOfTheBallsSize) {
 // A polygon as the GL hands it back in 3D-colour feedback mode, converted back to object
 // coordinates of an identity projection on the fixture's square viewport.
 struct FedPolygon {
-  std::vector<Vertex3> corners;
+  std::vector<TVec3> corners;
   std::vector<float> lit;  // red of the lit colour at each corner
 };
 
-std::vector<FedPolygon> Feedback(void (*draw)(float, float, float, float), const Vertex3& at, float size) {
+using BallDrawer = void (*)(const TVec3&, float);
+
+std::vector<FedPolygon> Feedback(BallDrawer draw, const TVec3& at, float size) {
   std::vector<GLfloat> buffer(4096);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
   glRenderMode(GL_FEEDBACK);
-  draw(at[0], at[1], at[2], size);
+  draw(at, size);
   const int used = glRenderMode(GL_RENDER);
   std::vector<FedPolygon> polygons;
   GLint viewport[4];
@@ -99,8 +104,8 @@ std::vector<FedPolygon> Feedback(void (*draw)(float, float, float, float), const
 }
 
 // Rotation about x, then y, then z (as three glRotatef calls in that order) applied to v.
-Vertex3 Turn(const Vertex3& v, const float degrees[3]) {
-  Vertex3 r = v;
+TVec3 Turn(const TVec3& v, const float degrees[3]) {
+  float r[3] = {v.x, v.y, v.z};
   for (int axis = 2; axis >= 0; --axis) {
     const double a = degrees[axis] * M_PI / 180.0;
     const int i = (axis + 1) % 3, j = (axis + 2) % 3;
@@ -109,7 +114,7 @@ Vertex3 Turn(const Vertex3& v, const float degrees[3]) {
     r[i] = ri;
     r[j] = rj;
   }
-  return r;
+  return {r[0], r[1], r[2]};
 }
 
 class BallShapeTest : public GLTest {
@@ -133,21 +138,21 @@ TEST_F(BallShapeTest, ShapesAreTurnedByThreeDrawsAndLeaveTheMatrixAlone) {
     const char* name;
     int faces;
     int corners;
-    void (*draw)(float, float, float, float);
-    std::vector<std::vector<Vertex3>> (*expected)(float);
+    BallDrawer draw;
+    std::vector<std::vector<TVec3>> (*expected)(float);
   };
   auto cube = [](float size) {
-    std::vector<std::vector<Vertex3>> out;
+    std::vector<std::vector<TVec3>> out;
     for (const auto& f : CubeFaces(size)) out.push_back({f.corners.begin(), f.corners.end()});
     return out;
   };
   auto tetra = [](float size) {
-    std::vector<std::vector<Vertex3>> out;
+    std::vector<std::vector<TVec3>> out;
     for (const auto& f : TetraFaces(size)) out.push_back({f.corners.begin(), f.corners.end()});
     return out;
   };
   const Case cases[] = {{"cube", 6, 4, DrawCubeBall, cube}, {"tetrahedron", 4, 3, DrawTetraBall, tetra}};
-  const Vertex3 at{0.1f, -0.2f, 0.3f};
+  const TVec3 at{0.1f, -0.2f, 0.3f};
   const float size = 0.15f;
   for (const Case& c : cases) {
     for (std::uint32_t seed : {7u, 2024u}) {
@@ -172,11 +177,10 @@ TEST_F(BallShapeTest, ShapesAreTurnedByThreeDrawsAndLeaveTheMatrixAlone) {
       for (int f = 0; f < c.faces; ++f) {
         std::vector<bool> used(c.corners, false);
         for (int t = 0; t < perFace; ++t) {
-          for (const Vertex3& got : polygons[f * perFace + t].corners) {
+          for (const TVec3& got : polygons[f * perFace + t].corners) {
             int match = -1;
             for (int k = 0; k < c.corners; ++k) {
-              const Vertex3 want = Turn(faces[f][k], degrees);
-              if (Length(Sub({want[0] + at[0], want[1] + at[1], want[2] + at[2]}, got)) < 3e-4f) match = k;
+              if (Length(Sub(VecAdd(Turn(faces[f][k], degrees), at), got)) < 3e-4f) match = k;
             }
             ASSERT_NE(-1, match) << "face " << f + 1 << " has a corner off the turned shape";
             used[match] = true;
@@ -191,10 +195,10 @@ TEST_F(BallShapeTest, ShapesAreTurnedByThreeDrawsAndLeaveTheMatrixAlone) {
 TEST_F(BallShapeTest, FaceNormalsTurnWithTheShape) {
   struct Case {
     const char* name;
-    void (*draw)(float, float, float, float);
-    std::vector<Vertex3> normals;
+    BallDrawer draw;
+    std::vector<TVec3> normals;
   };
-  std::vector<Vertex3> cubeNormals, tetraNormals;
+  std::vector<TVec3> cubeNormals, tetraNormals;
   for (const auto& f : CubeFaces(1)) cubeNormals.push_back(f.normal);
   for (const auto& f : TetraFaces(1)) tetraNormals.push_back(f.normal);
   const Case cases[] = {{"cube", DrawCubeBall, cubeNormals}, {"tetrahedron", DrawTetraBall, tetraNormals}};
@@ -209,7 +213,7 @@ TEST_F(BallShapeTest, FaceNormalsTurnWithTheShape) {
     const std::size_t perFace = polygons.size() / c.normals.size();
     for (std::size_t t = 0; t < polygons.size(); ++t)
       for (float lit : polygons[t].lit)
-        EXPECT_NEAR(std::max(0.0f, Turn(c.normals[t / perFace], degrees)[2]), lit, 2e-3f) << "face " << t / perFace + 1;
+        EXPECT_NEAR(std::max(0.0f, Turn(c.normals[t / perFace], degrees).z), lit, 2e-3f) << "face " << t / perFace + 1;
   }
 }
 
@@ -238,17 +242,17 @@ TEST_F(GLTest, WalkBallColorSetsOnlyTheFrontAmbientFromThreeDraws) {
   glMaterialfv(GL_BACK, GL_AMBIENT, back);
   for (std::uint32_t seed : {1u, 5u, 77u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::array<float, 4> color{0.2f, 0.5f, 0.9f, 0.25f};
+    TRGBA color{0.2f, 0.5f, 0.9f, 0.25f};
     RandSeed(seed);
     const int r = Random(101), g = Random(101), b = Random(101), next = Random(101);
-    const std::array<float, 4> want{WalkChannel(0.2f, r), WalkChannel(0.5f, g), WalkChannel(0.9f, b), 0.25f};
+    const TRGBA want{WalkChannel(0.2f, r), WalkChannel(0.5f, g), WalkChannel(0.9f, b), 0.25f};
     RandSeed(seed);
-    WalkBallColor(color, GL_FRONT);
+    WalkBallColor(color);
     EXPECT_EQ(next, Random(101));
     EXPECT_EQ(want, color);
     GLfloat got[4];
     glGetMaterialfv(GL_FRONT, GL_AMBIENT, got);
-    for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(want[k], got[k]);
+    EXPECT_EQ(want, (TRGBA{got[0], got[1], got[2], got[3]}));
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, got);
     for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(diffuse[k], got[k]);
     glGetMaterialfv(GL_FRONT, GL_SPECULAR, got);

@@ -65,11 +65,18 @@ std::string StartOwnServer() {
 
 }  // namespace
 
-std::string EnsurePrivateDisplay() {
+namespace {
+
+std::string& ChosenDisplay() {
   static std::string display;
+  return display;
+}
+
+std::string UseDisplay(bool shared) {
+  std::string& display = ChosenDisplay();
   if (display.empty()) {
     try {
-      display = SharedServerDisplay();
+      if (shared) display = SharedServerDisplay();
       if (display.empty()) display = StartOwnServer();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "private display: %s\n", e.what());
@@ -81,5 +88,11 @@ std::string EnsurePrivateDisplay() {
   }
   return display;
 }
+
+}  // namespace
+
+std::string EnsurePrivateDisplay() { return UseDisplay(true); }
+
+std::string EnsureOwnPrivateDisplay() { return UseDisplay(false); }
 
 }  // namespace glintara::test

@@ -10,4 +10,9 @@ namespace glintara::test {
 // e.g. ":3". Also selects GTK's X11 backend. Aborts the test run when no server can start.
 std::string EnsurePrivateDisplay();
 
+// Like EnsurePrivateDisplay, but always on a server of this process's own, so that windows of
+// tests running side by side neither cover each other nor take each other's keyboard focus.
+// For tests that read the screen or send input.
+std::string EnsureOwnPrivateDisplay();
+
 }  // namespace glintara::test

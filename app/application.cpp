@@ -1,0 +1,41 @@
+// The application object: main window creation and the default error handling.
+#include "app/application.h"
+
+#include "app/form1.h"
+
+#include <wx/msgdlg.h>
+
+#include <exception>
+
+namespace glintara {
+
+const char* const kApplicationTitle = "Glintara";
+
+bool TApplication::OnInit() {
+  auto* form = new TForm1();
+  SetTopWindow(form);
+  form->Show();
+  return true;
+}
+
+bool TApplication::OnExceptionInMainLoop() {
+  ShowException(ExceptionText(std::current_exception()));
+  return true;
+}
+
+std::string ExceptionText(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+  }
+  return "Unknown error";
+}
+
+void ShowException(const std::string& text) {
+  wxMessageBox(wxString::FromUTF8(text), kApplicationTitle, wxOK | wxICON_ERROR,
+               wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+}  // namespace glintara

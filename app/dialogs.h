@@ -1,0 +1,33 @@
+// The main window's two dialogs: the font choice (only the face name is used) and the save
+// dialog of the picture export.
+#pragma once
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+class wxWindow;
+
+namespace glintara {
+
+// Font choice, starting at "Comic Sans MS".
+class TFontDialog {
+ public:
+  TFontDialog();
+  // Shows the dialog; true when the user confirmed a font, which then is in Font.
+  bool Execute(wxWindow* owner);
+  wxString FaceName() const { return Font.GetFaceName(); }
+
+  wxFont Font;
+};
+
+// Save-file dialog with one filter; no default extension and no overwrite prompt.
+class TSaveDialog {
+ public:
+  // Shows the dialog; true when the user confirmed a name, which then is in FileName.
+  bool Execute(wxWindow* owner);
+
+  wxString Filter = "BMP|*.bmp";  // description|pattern pairs
+  wxString FileName;
+};
+
+}  // namespace glintara

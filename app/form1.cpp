@@ -1,0 +1,247 @@
+// TForm1: the main window's controls with their captions and defaults, window creation and
+// destruction, hiding and showing the side panel, and the help and web-page buttons.
+#include "app/form1.h"
+
+#include "app/compact_style.h"
+#include "app/data_files.h"
+#include "app/radio_group.h"
+#include "scene/fpmask.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <gtk/gtk.h>
+
+namespace glintara {
+
+TForm1* Form1 = nullptr;
+
+const char* const kWebPageAddress = GLINTARA_WEB_PAGE;
+
+namespace {
+
+constexpr int kDesignWidth = 649;       // outer size
+constexpr int kDesignHeight = 446;
+constexpr int kSidePanelWidth = 329;
+constexpr int kCollapsedWidth = 10;
+constexpr int kRestoredWidth = 328;
+// The window's font: an em of 11 pixels at the toolkit's 96 dots per inch.
+constexpr double kFontEmPixels = 11;
+
+wxButton* MakeButton(wxWindow* parent, const wxString& caption, int x, int y, int w, int h) {
+  return new wxButton(parent, wxID_ANY, caption, wxPoint(x, y), wxSize(w, h));
+}
+
+wxTextCtrl* MakeEdit(wxWindow* parent, const wxString& text, int x, int y, int w, int h) {
+  return new wxTextCtrl(parent, wxID_ANY, text, wxPoint(x, y), wxSize(w, h));
+}
+
+wxSlider* MakeTrackBar(wxWindow* parent, int x, int y) {
+  auto* slider = new wxSlider(parent, wxID_ANY, 50, 0, 100, wxPoint(x, y), wxSize(153, 29),
+                              wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_BOTTOM);
+  slider->SetTickFreq(5);
+  return slider;
+}
+
+// A spin box whose text takes at most maxLength characters (0: no limit).
+wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, int min, int max, int value,
+                         int maxLength) {
+  auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxString::Format("%d", value), wxPoint(x, y),
+                              wxSize(w, 23), wxSP_ARROW_KEYS, min, max, value);
+  GtkEntry* entry = GTK_ENTRY(spin->GetHandle());
+  gtk_entry_set_width_chars(entry, 3);  // the entry's least width
+  if (maxLength > 0) gtk_entry_set_max_length(entry, maxLength);
+  // Never narrower than the toolkit can draw it (entry and two step buttons).
+  int minWidth = 0, naturalWidth = 0;
+  gtk_widget_get_preferred_width(spin->GetHandle(), &minWidth, &naturalWidth);
+  if (minWidth > w) spin->SetSize(x + w - minWidth, y, minWidth, 23);
+  return spin;
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : wxFrame(nullptr, wxID_ANY, "Glintara", wxPoint(1, 1), wxSize(kDesignWidth, kDesignHeight),
+              wxDEFAULT_FRAME_STYLE, "Form1") {
+  Form1 = this;
+  UseCompactControls();
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  SetFont(wxFont(wxFontInfo(kFontEmPixels * 72.0 / 96.0).FaceName("Comic Sans MS")));
+
+  GLPanel1 = new TGLPanel(this);
+  GLPanel1->SetCursor(wxCursor(wxCURSOR_CROSS));
+  GLPanel1->ResetEachFrame = false;
+  GLPanel1->SetGLFlags({GLf_DOUBLEBUFFER, GLf_DRAW_TO_WINDOW, GLf_SUPPORT_OPENGL,
+                        GLf_GENERIC_FORMAT, GLf_SWAP_EXCHANGE});
+  GLPanel1->SetGLLayerType({});
+
+  Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, 419),
+                       wxTAB_TRAVERSAL | wxBORDER_RAISED, "Panel3");
+  CreateSidePanel();
+  CreatePages();
+  BindHandlers();
+  AlignControls();
+  FormCreate(this);
+}
+
+TForm1::~TForm1() {
+  FormDestroy(this);
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateSidePanel() {
+  Edit1 = MakeEdit(Panel3, "Glintara", 12, 4, 136, 23);
+  Edit2 = MakeEdit(Panel3, "0", 12, 28, 137, 23);
+  TrackBar1 = MakeTrackBar(Panel3, 4, 48);
+  Edit3 = MakeEdit(Panel3, "0", 12, 76, 137, 23);
+  TrackBar2 = MakeTrackBar(Panel3, 4, 96);
+  Edit4 = MakeEdit(Panel3, "0", 12, 120, 137, 23);
+  TrackBar3 = MakeTrackBar(Panel3, 4, 144);
+  Button3 = MakeButton(Panel3, "&Apply", 12, 180, 141, 17);
+  Button6 = MakeButton(Panel3, "Copy to c&lipboard", 12, 198, 141, 24);
+  Button5 = MakeButton(Panel3, "Save to &file", 12, 223, 141, 25);
+  Button4 = MakeButton(Panel3, "&HIDE>>", 12, 249, 141, 25);
+  Button1 = MakeButton(Panel3, "&RENDER", 12, 275, 141, 37);
+  Button7 = MakeButton(Panel3, "HELP", 12, 312, 141, 25);
+  Button9 = MakeButton(Panel3, "Glintara Web Page", 16, 400, 129, 17);
+  Button9->SetFont(Button9->GetFont().Italic());
+  PageControl1 = new wxNotebook(Panel3, wxID_ANY, wxPoint(156, 8), wxSize(169, 405), wxNB_TOP,
+                                "PageControl1");
+}
+
+void TForm1::CreatePages() {
+  TabSheet1 = new wxPanel(PageControl1, wxID_ANY);
+  TabSheet2 = new wxPanel(PageControl1, wxID_ANY);
+  TabSheet3 = new wxPanel(PageControl1, wxID_ANY);
+  PageControl1->AddPage(TabSheet1, "Glintara", true);
+  PageControl1->AddPage(TabSheet2, "Foam");
+  PageControl1->AddPage(TabSheet3, "Background");
+
+  RadioGroup1 = new TRadioGroup(TabSheet1, "Settings",
+                                {"Position", "Move vector", "Rotation vector", "Jump vector",
+                                 "Letter scale", "Texture color", "Object color"},
+                                0, wxPoint(0, 4), wxSize(157, 169));
+  Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
+  Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 3);
+  CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
+  CheckBox1->SetToolTip("Slow rendering");
+  RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
+                                {"None", "Selected first weight", "Linear", "Exponent"}, 0,
+                                wxPoint(0, 250), wxSize(157, 90));
+  Edit5 = MakeEdit(TabSheet1, "0.25", 4, 344, 149, 23);
+  Edit5->SetToolTip("Weight of first pass - value in range 0..1");
+
+  RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
+                                {"Position", "Balls deviation", "Min and max radius",
+                                 "Specular shininess", "Letter scale", "Ambient&&Diffuse color",
+                                 "Specular color"},
+                                0, wxPoint(0, 4), wxSize(157, 169));
+  Label3 = new wxStaticText(TabSheet2, wxID_ANY, "Balls per unit:", wxPoint(4, 181));
+  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, 1, 200, 10, 3);
+  Button8 = MakeButton(TabSheet2, "Change Font", 4, 202, 149, 23);
+  CheckBox2 = new wxCheckBox(TabSheet2, wxID_ANY, "Multicolored", wxPoint(4, 229));
+  Label4 = new wxStaticText(TabSheet2, wxID_ANY, "Ball quality:", wxPoint(4, 253));
+  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, 2, 40, 8, 0);
+  RadioGroup4 = new TRadioGroup(TabSheet2, "Kind", {"Balls", "Cubes", "Tetrahedrons"}, 0,
+                                wxPoint(0, 274), wxSize(157, 74));
+
+  RadioGroup5 = new TRadioGroup(TabSheet3, "Background",
+                                {"Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Color"},
+                                -1, wxPoint(4, 4), wxSize(157, 109));
+}
+
+void TForm1::BindHandlers() {
+  Bind(wxEVT_SIZE, [this](wxSizeEvent&) { AlignControls(); });
+
+  GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
+  GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
+  GLPanel1->OnResize = [this](wxObject* s) { GLPanel1Resize(s); };
+  GLPanel1->OnGLDraw = [this](wxObject* s) { GLPanel1GLDraw(s); };
+  GLPanel1->OnMouseDown = [this](wxObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+    GLPanel1MouseDown(s, b, shift, x, y);
+  };
+  GLPanel1->OnMouseMove = [this](wxObject* s, TShiftState shift, int x, int y) {
+    GLPanel1MouseMove(s, shift, x, y);
+  };
+
+  Panel3->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { Panel3DblClick(Panel3); });
+
+  const std::pair<wxButton*, void (TForm1::*)(wxObject*)> clicks[] = {
+      {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
+      {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
+      {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
+      {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
+      {Button9, &TForm1::Label2Click}};
+  for (const auto& [button, handler] : clicks)
+    button->Bind(wxEVT_BUTTON, [this, button, handler](wxCommandEvent&) { (this->*handler)(button); });
+
+  CheckBox1->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { CheckBox1Click(CheckBox1); });
+  CheckBox2->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { CheckBox2Click(CheckBox2); });
+  RadioGroup1->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
+  RadioGroup3->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
+  for (wxSlider* slider : {TrackBar1, TrackBar2, TrackBar3})
+    slider->Bind(wxEVT_SLIDER, [this, slider](wxCommandEvent&) { TrackBar1Change(slider); });
+  PageControl1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+    if (e.GetEventObject() == PageControl1) PageControl1Change(PageControl1);
+  });
+}
+
+void TForm1::AlignControls() {
+  const wxSize client = GetClientSize();
+  const int side = Panel3->GetSize().x;
+  Panel3->SetSize(client.x - side, 0, side, client.y);
+  GLPanel1->SetSize(0, 0, std::max(0, client.x - side), client.y);
+}
+
+void TForm1::FormCreate(wxObject*) {
+  MaskFPExceptions();
+  Move(1, 1);
+  viewAngles = MakeVec3(0, -10, 0);
+}
+
+void TForm1::FormDestroy(wxObject*) {
+  if (sceneRoot != nullptr) {
+    sceneRoot->Destroy();
+    sceneRoot = nullptr;
+  }
+}
+
+void TForm1::Button4Click(wxObject*) {
+  Panel3->SetSize(kCollapsedWidth, Panel3->GetSize().y);
+  AlignControls();
+  GLPanel1->Redraw();
+}
+
+void TForm1::Panel3DblClick(wxObject*) {
+  if (Panel3->GetSize().x == kCollapsedWidth) {
+    Panel3->SetSize(kRestoredWidth, Panel3->GetSize().y);
+    AlignControls();
+    return;
+  }
+  Panel3->SetSize(kCollapsedWidth, Panel3->GetSize().y);
+  AlignControls();
+  GLPanel1->Redraw();
+}
+
+void TForm1::Button7Click(wxObject*) {
+  wxLogNull quiet;  // the desktop's answer is not examined
+  wxLaunchDefaultApplication(wxFileName(FindDataFile("glintarahlp.htm")).GetAbsolutePath());
+}
+
+void TForm1::Label2Click(wxObject*) {
+  wxLogNull quiet;
+  wxLaunchDefaultBrowser(kWebPageAddress);
+}
+
+}  // namespace glintara

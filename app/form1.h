@@ -1,0 +1,161 @@
+// TForm1, the main window: the OpenGL panel filling the client area, the side panel of
+// controls on its right, the state the window keeps for every mode, and its event handlers.
+#pragma once
+
+#include "app/dialogs.h"
+#include "app/scene_settings.h"
+#include "panel/glpanel.h"
+#include "panel/notify.h"
+#include "scene/globj.h"
+#include "scene/vect3d.h"
+
+#include "app/radio_group.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdint>
+#include <string>
+
+// X11's <X11/X.h> (pulled in by GL/glx.h) defines Button1 … Button5 as macros; they would
+// replace the names of the buttons below. Files that include this header need not use them.
+#undef Button1
+#undef Button2
+#undef Button3
+#undef Button4
+#undef Button5
+
+namespace glintara {
+
+class tglPlasmatic;
+class tglTTString;
+class tglrecolorer;
+class tgljumper;
+class tglFoamFont;
+class tglenhcol;
+class tglString;
+class tglAbstractFont;
+
+// Every control is a child window owned by the window tree; the pointers below never own.
+class TForm1 : public wxFrame {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // ---- Controls -----------------------------------------------------------------------
+  TGLPanel* GLPanel1;          // fills the client area left of Panel3
+  wxPanel* Panel3;             // the side panel, aligned right
+  wxTextCtrl* Edit1;           // the text to render
+  wxTextCtrl* Edit2;           // x (or R) of the selected settings row
+  wxTextCtrl* Edit3;           // y (or G)
+  wxTextCtrl* Edit4;           // z (or B)
+  wxSlider* TrackBar1;         // fine adjustment of Edit2, 0 … 100
+  wxSlider* TrackBar2;         // of Edit3
+  wxSlider* TrackBar3;         // of Edit4
+  wxButton* Button3;           // "&Apply"
+  wxButton* Button6;           // "Copy to c&lipboard"
+  wxButton* Button5;           // "Save to &file"
+  wxButton* Button4;           // "&HIDE>>"
+  wxButton* Button1;           // "&RENDER"
+  wxButton* Button7;           // "HELP"
+  wxButton* Button9;           // "Glintara Web Page"
+  wxNotebook* PageControl1;    // its active page is the render mode
+  // Page 0 "Glintara" (outline mode)
+  wxPanel* TabSheet1;
+  TRadioGroup* RadioGroup1;    // the outline settings rows
+  wxButton* Button2;           // "&Change font"
+  wxStaticText* Label1;        // "Subdivisions:"
+  wxSpinCtrl* SpinEdit1;       // samples per frame − 1, 1 … 1000
+  wxCheckBox* CheckBox1;       // "Accu&m": motion blur in the accumulation buffer
+  TRadioGroup* RadioGroup2;    // "Accum attenuation"
+  wxTextCtrl* Edit5;           // weight of the first pass
+  // Page 1 "Foam"
+  wxPanel* TabSheet2;
+  TRadioGroup* RadioGroup3;    // the foam settings rows
+  wxStaticText* Label3;        // "Balls per unit:"
+  wxSpinCtrl* SpinEdit2;       // 1 … 200
+  wxButton* Button8;           // "Change Font"
+  wxCheckBox* CheckBox2;       // "Multicolored"
+  wxStaticText* Label4;        // "Ball quality:"
+  wxSpinCtrl* SpinEdit3;       // 2 … 40
+  TRadioGroup* RadioGroup4;    // "Kind": balls, cubes, tetrahedrons
+  // Page 2 "Background"
+  wxPanel* TabSheet3;
+  TRadioGroup* RadioGroup5;    // "Background": five "Reserved" rows and "Color"
+  // Dialogs
+  TFontDialog FontDialog1;
+  TSaveDialog SaveDialog1;
+
+  // ---- State kept for every mode --------------------------------------------------------
+  TSceneSettings SceneSettings;            // the seven rows; outline defaults at start
+  TVec3 viewAngles{0, -10, 0};             // degrees about x, y, z applied to sceneRoot
+  std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
+  std::int32_t lastMouseY = 0;
+  bool renderRequested = false;            // true only while "&RENDER" runs "&Apply"
+  TRGBA backgroundColor{0, 0, 0, 1};       // clear colour set on the Background page
+  std::string foamFontFile = "electro.fnt";  // the foam mode's vector font file
+  TRGBA ballColor{0, 0, 0, 0};             // colour walked per ball by multicolor
+
+  // The scene tree. sceneRoot owns the whole tree (freed with Destroy() by the next prepare
+  // and by FormDestroy); the references below borrow objects of the tree built by the last
+  // prepare of their own mode and are not cleared when it is freed.
+  tglobj* sceneRoot = nullptr;
+  tglPlasmatic* plasmaTexture = nullptr;   // outline mode
+  tglTTString* outlineText = nullptr;
+  tglrecolorer* textRecolorer = nullptr;
+  tgljumper* textJumper = nullptr;
+  tglFoamFont* foamFont = nullptr;         // foam mode
+  tglenhcol* foamMaterial = nullptr;
+  tglString* foamText = nullptr;
+
+  // ---- Window creation and destruction, side panel, help (form1.cpp) -------------------
+  void FormCreate(wxObject* Sender);
+  void FormDestroy(wxObject* Sender);
+  void Button4Click(wxObject* Sender);     // "&HIDE>>": side panel to width 10, redraw
+  void Panel3DblClick(wxObject* Sender);   // 10 → 328 without redraw; else → 10 and redraw
+  void Button7Click(wxObject* Sender);     // "HELP": opens the help document
+  void Label2Click(wxObject* Sender);      // "Glintara Web Page": opens the web page
+  // Places Panel3 at the right edge with its current width and GLPanel1 over the rest.
+  void AlignControls();
+
+  // ---- GL set-up, projection and frame (form1_gl.cpp) -----------------------------------
+  void GLPanel1GLInit(wxObject* Sender);
+  void GLPanel1GLPrep(wxObject* Sender);
+  void GLPanel1Resize(wxObject* Sender);
+  void GLPanel1GLDraw(wxObject* Sender);
+
+  // ---- Handlers built with their features (form1_placeholders.cpp until then) -----------
+  void GLPanel1MouseDown(wxObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void GLPanel1MouseMove(wxObject* Sender, TShiftState Shift, int X, int Y);
+  void PageControl1Change(wxObject* Sender);
+  void Button1Click(wxObject* Sender);     // "&RENDER"
+  void CheckBox1Click(wxObject* Sender);   // "Accu&m"
+  void RadioGroup1Click(wxObject* Sender); // settings row display (RadioGroup1 and 3)
+  void TrackBar1Change(wxObject* Sender);  // all three sliders
+  void Button3Click(wxObject* Sender);     // "&Apply"
+  void Button5Click(wxObject* Sender);     // "Save to &file"
+  void Button6Click(wxObject* Sender);     // "Copy to c&lipboard"
+  void CheckBox2Click(wxObject* Sender);   // "Multicolored"
+  void Button8Click(wxObject* Sender);     // "Change Font" (foam)
+  void Button2Click(wxObject* Sender);     // "&Change font" (outline)
+
+ private:
+  void CreateSidePanel();
+  void CreatePages();
+  void BindHandlers();
+};
+
+// The one main window, created at start-up; null before and after its life.
+extern TForm1* Form1;
+
+// The address "Glintara Web Page" opens.
+extern const char* const kWebPageAddress;
+
+}  // namespace glintara

@@ -1,0 +1,26 @@
+// A fresh main window per test, shown on the private Xvfb, closed again afterwards.
+#pragma once
+
+#include "app/form1.h"
+#include "support/gui_support.h"
+
+#include <gtest/gtest.h>
+
+namespace glintara::test {
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = new TForm1();
+    form->Show();
+    PumpEvents();
+  }
+  void TearDown() override {
+    if (form != nullptr) form->Destroy();
+    PumpEvents();
+  }
+
+  TForm1* form = nullptr;
+};
+
+}  // namespace glintara::test

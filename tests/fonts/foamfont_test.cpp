@@ -1,0 +1,262 @@
+// The foam font: balls per segment and their places, rounding of the ball count, the order
+// of the callbacks, the jitter, and the spheres drawn without a ball callback.
+#include "fonts/foamfont.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "fonts/feedback.h"
+#include "fonts/font_bytes.h"
+#include "scene/random.h"
+#include "support/gl_fixture.h"
+
+namespace glintara::test {
+namespace {
+
+struct Ball {
+  TVec3 centre;
+  float radius;
+};
+
+class FoamFontTest : public GLTest {
+ protected:
+  // A fixed-pitch font whose code 0 is the given stream; the other codes are empty.
+  Owned<tglFoamFont> Load(const FontBytes& glyph0) {
+    FontBytes b = glyph0;
+    b.Ends(255);
+    Owned<tglFoamFont> font(new tglFoamFont(1, dir.Write("foam.fnt", b.bytes)));
+    font->scale = {1, 1, 1};
+    font->deviation = {0, 0, 0};
+    font->minRadius = font->maxRadius = 0.1f;
+    font->ballsPerUnit = 10;
+    font->onDrawBall = [this](const TVec3& p, float r) { balls.push_back({p, r}); };
+    return font;
+  }
+  std::vector<Ball> DrawCode0(tglFoamFont& font) {
+    balls.clear();
+    float penX = 0, penY = 0;
+    font.DrawGlyph(0, penX, penY);
+    return balls;
+  }
+
+  TempDir dir;
+  std::vector<Ball> balls;
+};
+
+TEST_F(FoamFontTest, SegmentsBecomeEvenlySpacedBallsWithBothEnds) {
+  const struct {
+    std::vector<float> xs;  // ball centres along x, in order
+    int ballsPerUnit;
+    FontBytes stroke;
+  } rows[] = {
+      {{0, .1f, .2f, .3f, .4f, .5f, .6f, .7f, .8f, .9f, 1}, 10, FontBytes().Strip({{0, 0}, {1, 0}}).End()},
+      {{0, 1 / 15.f, 2 / 15.f, 3 / 15.f, 4 / 15.f, 5 / 15.f, 6 / 15.f, 7 / 15.f, 8 / 15.f, 9 / 15.f,
+        10 / 15.f, 11 / 15.f, 12 / 15.f, 13 / 15.f, 14 / 15.f, 1},
+       15, FontBytes().Strip({{0, 0}, {1, 0}}).End()},
+      {{0, .125f, .25f}, 10, FontBytes().Strip({{0, 0}, {.25f, 0}}).End()},   // 2.5 rounds to 2
+      {{0, .0625f, .125f, .1875f, .25f}, 14, FontBytes().Strip({{0, 0}, {.25f, 0}}).End()},  // 3.5 → 4
+      {{0}, 10, FontBytes().Strip({{0, 0}, {.04f, 0}}).End()},               // 0.4 rounds to 0: one ball
+      {{}, 10, FontBytes().Begin(3).Vertex(0, 0).EndPrimitive().Begin(0).Vertex(1, 0).EndPrimitive().End()},
+  };
+  for (const auto& row : rows) {
+    auto font = Load(row.stroke);
+    font->ballsPerUnit = row.ballsPerUnit;
+    const auto drawn = DrawCode0(*font);
+    ASSERT_EQ(row.xs.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_NEAR(row.xs[i], drawn[i].centre.x, 1e-6) << "ball " << i;
+      EXPECT_EQ(0, drawn[i].centre.y);
+      EXPECT_FLOAT_EQ(0.1f, drawn[i].radius);
+    }
+  }
+}
+
+TEST_F(FoamFontTest, InnerVertexGetsTwoBalls) {
+  auto font = Load(FontBytes().Strip({{0, 0}, {1, 0}, {1, 1}}).End());
+  const auto drawn = DrawCode0(*font);
+  ASSERT_EQ(22u, drawn.size());
+  for (int i : {10, 11}) {
+    EXPECT_FLOAT_EQ(1, drawn[i].centre.x);
+    EXPECT_FLOAT_EQ(0, drawn[i].centre.y);
+  }
+  EXPECT_FLOAT_EQ(1, drawn[21].centre.y);
+}
+
+TEST_F(FoamFontTest, PointsAreScaledAndPenMovesByScaledAdvance) {
+  FontBytes b;
+  b.Advance(0.5f).Strip({{0, 0}, {1, 0}}).End();
+  auto font = Load(b);
+  ASSERT_TRUE(font->proportional);
+  font->scale = {2, 3, 1};
+  font->pos = {100, 100, 100};  // not added by the foam walk
+  balls.clear();
+  float penX = 1, penY = -1;
+  font->DrawGlyph(0, penX, penY);
+  ASSERT_EQ(21u, balls.size());
+  EXPECT_FLOAT_EQ(2, balls.front().centre.x);
+  EXPECT_FLOAT_EQ(-3, balls.front().centre.y);
+  EXPECT_FLOAT_EQ(4, balls.back().centre.x);
+  EXPECT_FLOAT_EQ(2, penX);  // 1 + 0.5 × 2
+}
+
+TEST_F(FoamFontTest, CallbacksRunOncePerBallColourFirst) {
+  auto font = Load(FontBytes().Strip({{0, 0}, {0.2f, 0}}).End());
+  std::string order;
+  const tglFoamFont* received = nullptr;
+  font->onBallColor = [&](tglFoamFont& f) {
+    order += 'c';
+    received = &f;
+  };
+  GLint depthInside = -1;
+  font->onDrawBall = [&](const TVec3&, float) {
+    order += 'b';
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthInside);
+  };
+  GLint depthOutside = 0;
+  glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthOutside);
+  float penX = 0, penY = 0;
+  const auto drawn = Capture([&] { font->DrawGlyph(0, penX, penY); });
+  EXPECT_EQ("cbcbcb", order);
+  EXPECT_EQ(font.get(), received);
+  EXPECT_EQ(depthOutside + 1, depthInside);  // the capture's own push only
+  EXPECT_TRUE(drawn.empty());                // no sphere with a ball callback
+}
+
+TEST_F(FoamFontTest, JitterAndRadiusStayWithinTheirRanges) {
+  auto font = Load(FontBytes().Strip({{0, 0}, {1, 0}, {1, 1}}).End());
+  font->deviation = {0.05f, 0.05f, 0.05f};
+  font->minRadius = 0.08f;
+  font->maxRadius = 0.13f;
+  font->ballsPerUnit = 200;
+  RandSeed(7);
+  const auto drawn = DrawCode0(*font);
+  ASSERT_EQ(402u, drawn.size());
+  float lowest = 1, highest = 0, largestOffset = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const float t = static_cast<float>(i % 201) / 200;  // exact point along its segment
+    const TVec3 exact = i < 201 ? TVec3{t, 0, 0} : TVec3{1, t, 0};
+    for (float d : {drawn[i].centre.x - exact.x, drawn[i].centre.y - exact.y, drawn[i].centre.z - exact.z}) {
+      EXPECT_GE(d, -1e-6f);
+      EXPECT_LE(d, 0.05f + 1e-6f);
+      largestOffset = std::max(largestOffset, d);
+    }
+    lowest = std::min(lowest, drawn[i].radius);
+    highest = std::max(highest, drawn[i].radius);
+  }
+  EXPECT_GT(largestOffset, 0.04f);  // the offsets use the range, not just 0
+  EXPECT_GE(lowest, 0.08f);
+  EXPECT_LE(highest, 0.13f + 1e-6f);
+  EXPECT_LT(lowest, 0.085f);
+  EXPECT_GT(highest, 0.125f);
+}
+
+TEST_F(FoamFontTest, DamagedLengthsDrawNoBallOrABoundedRow) {
+  const float inf = INFINITY, nan = NAN;
+  const struct {
+    std::size_t balls;
+    float x1;
+  } rows[] = {
+      {0, nan},
+      {tglFoamFont::kMaxBallsPerSegment + 1, inf},
+      {tglFoamFont::kMaxBallsPerSegment + 1, 3e38f},
+  };
+  for (const auto& row : rows) {
+    auto font = Load(FontBytes().Strip({{0, 0}, {row.x1, 0}}).End());
+    EXPECT_EQ(row.balls, DrawCode0(*font).size());
+  }
+}
+
+// The centre and radius of each sphere, from the polygons the GL drew, `per` per sphere.
+std::vector<Ball> SpheresIn(const std::vector<Primitive>& drawn, std::size_t per) {
+  std::vector<Ball> out;
+  for (std::size_t first = 0; first + per <= drawn.size(); first += per) {
+    Vec lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    for (std::size_t i = first; i < first + per; ++i)
+      for (const Vec& v : drawn[i].vertices) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+      }
+    out.push_back({{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}, (hi.z - lo.z) / 2});
+  }
+  return out;
+}
+
+TEST_F(FoamFontTest, SpheresOfBallQualityWithoutABallCallback) {
+  for (int quality : {8, 12}) {
+    SCOPED_TRACE(quality);
+    auto font = Load(FontBytes().Strip({{0, 0}, {1, 0}}).End());
+    font->onDrawBall = nullptr;
+    font->ballQuality = quality;
+    font->reuseSpheres = false;  // immediate spheres: the GL's feedback sees each polygon
+    float penX = 0, penY = 0;
+    const auto drawn = Capture([&] { font->DrawGlyph(0, penX, penY); });
+    // Each sphere: triangle fans at the poles, quad strips between, the quads split in two.
+    const std::size_t perSphere = 2 * quality * (quality - 1);
+    ASSERT_EQ(11 * perSphere, drawn.size());
+    const auto spheres = SpheresIn(drawn, perSphere);
+    for (std::size_t i = 0; i < spheres.size(); ++i) {
+      EXPECT_NEAR(0.1f * i, spheres[i].centre.x, 1e-5);
+      EXPECT_NEAR(0, spheres[i].centre.y, 1e-5);
+      EXPECT_NEAR(0.1f, spheres[i].radius, 1e-4);
+    }
+  }
+}
+
+// Lit balls of random radius along a stroke, seen from the front, recorded into a list.
+std::vector<std::uint8_t> DrawLitBalls(tglFoamFont& font, int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.2, 1.2, -0.7, 0.7, -2, 2);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_DEPTH_TEST);
+  const GLfloat grey[] = {0.5f, 0.5f, 0.5f, 1}, red[] = {0.8f, 0.2f, 0.2f, 1};
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, red);
+  glMaterialf(GL_FRONT, GL_SHININESS, 10);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  RandSeed(11);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  float penX = 0, penY = 0;
+  font.DrawGlyph(0, penX, penY);
+  glEndList();
+  glCallList(list);
+  glDeleteLists(list, 1);
+  glFinish();
+  return ReadPixels(width, height);
+}
+
+TEST_F(FoamFontTest, ReusedUnitSpheresDrawTheSamePictureAsImmediateSpheres) {
+  auto font = Load(FontBytes().Strip({{0, 0}, {1, 0}, {1, 0.5f}}).End());
+  font->onDrawBall = nullptr;
+  font->deviation = {0.05f, 0.05f, 0.05f};
+  font->minRadius = 0.05f;
+  font->maxRadius = 0.2f;
+  for (int quality : {3, 8, 40}) {
+    SCOPED_TRACE(quality);
+    font->ballQuality = quality;
+    font->reuseSpheres = false;
+    const auto literal = DrawLitBalls(*font, kWidth, kHeight);
+    font->reuseSpheres = true;
+    const auto reused = DrawLitBalls(*font, kWidth, kHeight);
+    int lit = 0, litLiteral = 0, differing = 0;
+    for (std::size_t i = 0; i < reused.size(); i += 4) {
+      lit += reused[i] > 20;
+      litLiteral += literal[i] > 20;
+      for (int c = 0; c < 3; ++c) differing += std::abs(reused[i + c] - literal[i + c]) > 2;
+    }
+    EXPECT_GT(lit, kWidth * kHeight / 20);
+    EXPECT_EQ(litLiteral, lit);
+    EXPECT_LE(differing, kWidth * kHeight / 500);
+  }
+  SavePNG("foam_balls_reused_spheres.png");
+}
+
+}  // namespace
+}  // namespace glintara::test

@@ -1,0 +1,10 @@
+// The application object the panel tests run under: a plain toolkit application.
+#include "support/gui_test_main.h"
+
+#include <wx/app.h>
+
+namespace glintara::test {
+
+wxApp* MakeTestApp() { return new wxApp; }
+
+}  // namespace glintara::test

@@ -1,0 +1,24 @@
+// Entry of a GUI test binary: points the toolkit at a private Xvfb of its own, starts the application
+// object the suite supplies, runs the tests on the GUI thread, and shuts the toolkit down.
+#include "support/gui_test_main.h"
+
+#include "support/private_display.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+  glintara::test::EnsureOwnPrivateDisplay();
+  wxApp::SetInstance(glintara::test::MakeTestApp());
+  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "the toolkit did not start on the private display\n");
+    return 1;
+  }
+  const int result = RUN_ALL_TESTS();
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  return result;
+}
