@@ -15,6 +15,7 @@ namespace glintara {
 
 void CopyImageToClipboard(const RGBImage& image) {
   assert(image.width > 0 && image.height > 0);
+  RegisterImageHandlers();  // the clipboard offers the picture as PNG too
   wxImage picture(image.width, image.height, false);
   std::copy(image.rgb.begin(), image.rgb.end(), picture.GetData());
   if (!wxTheClipboard->Open()) throw Exception("Cannot open the clipboard");

@@ -13,8 +13,6 @@ void TForm1::CheckBox1Click(wxObject*) {}
 void TForm1::RadioGroup1Click(wxObject*) {}
 void TForm1::TrackBar1Change(wxObject*) {}
 void TForm1::Button3Click(wxObject*) {}
-void TForm1::Button5Click(wxObject*) {}
-void TForm1::Button6Click(wxObject*) {}
 void TForm1::CheckBox2Click(wxObject*) {}
 void TForm1::Button8Click(wxObject*) {}
 void TForm1::Button2Click(wxObject*) {}

@@ -14,18 +14,20 @@ namespace {
 const char* const kNoPictureYet = "There is no picture yet: press RENDER first.";
 }  // namespace
 
-// The frame is read from the back buffer: on GLX the front buffer shows whatever covers the
-// window (a dialog that has just closed, or nothing at all on some servers), while the back
-// buffer keeps the last frame rendered until the next frame, which the panel's paint handling
-// relies on as well.
-std::optional<RGBImage> TForm1::CaptureFrame() {
-  if (GLPanel1->needsInit() || GLPanel1->Canvas() == nullptr) return std::nullopt;
+// The frame is kept as it is drawn, before the panel presents it: afterwards neither GLX
+// buffer is sure to hold it. The front buffer shows whatever covers the window (a dialog that
+// has just closed, or nothing at all on some servers), and the back buffer is undefined after
+// a swap and is made anew when the window's size changes.
+void TForm1::KeepFrame() {
+  lastFrame.reset();
   const std::uint32_t code = GLPanel1->errorCode();
-  if (code == 1 || code == 2) return std::nullopt;  // no usable context
+  if (GLPanel1->Canvas() == nullptr || code == 1 || code == 2) return;  // no usable context
   const wxSize size = GLPanel1->GetClientSize();
-  if (size.x <= 0 || size.y <= 0) return std::nullopt;
-  return ReadFrame(size.x, size.y, GL_BACK);
+  if (size.x <= 0 || size.y <= 0) return;
+  lastFrame = ReadFrame(size.x, size.y, GL_BACK);
 }
+
+std::optional<RGBImage> TForm1::CaptureFrame() { return lastFrame; }
 
 void TForm1::Button5Click(wxObject*) {
   if (!CaptureFrame()) {

@@ -1,6 +1,7 @@
 // Picture export from the real main window: what the capture holds before and after frames,
 // its size as the side panel hides, a window covering the drawing area, and the clipboard as
 // another program (xclip) reads it.
+#include "support/gl_fixture.h"  // before the window header, which undoes X11's ButtonN macros
 #include "form_fixture.h"
 
 #include "app/frame_capture.h"
@@ -113,11 +114,11 @@ TEST_F(ExportTest, WindowThatCoveredTheDrawingAreaLeavesNoTrace) {
 TEST_F(ExportTest, ClipboardHoldsTheFrameForOtherPrograms) {
   RenderCleared(form, 51 / 255.f, 101 / 255.f, 1);
   form->Button6Click(form->Button6);
-  const std::string targets = RunBeside("xclip -selection clipboard -t TARGETS -o");
+  const std::string targets = RunBeside("timeout 20 xclip -selection clipboard -t TARGETS -o");
   EXPECT_NE(std::string::npos, targets.find("image/png")) << targets;
 
   const std::string png = TestOutputDir() + "/export_clipboard.png";
-  ASSERT_FALSE(RunBeside("xclip -selection clipboard -t image/png -o > '" + png + "' && echo ok").empty());
+  ASSERT_FALSE(RunBeside("timeout 20 xclip -selection clipboard -t image/png -o > '" + png + "' && echo ok").empty());
   const std::string decoded = RunBeside(std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE +
                                         " '" + png + "' 0,0 10,10");
   const wxSize size = form->GLPanel1->GetClientSize();
