@@ -9,7 +9,11 @@ class wxWindow;
 
 namespace glintara {
 
-// Font choice, starting at "Comic Sans MS".
+// True when the font family has outline (scalable: TrueType or OpenType) faces, the only ones
+// the font dialog offers.
+bool IsOutlineFamily(const wxString& family);
+
+// Font choice among outline families, starting at "Comic Sans MS".
 class TFontDialog {
  public:
   TFontDialog();

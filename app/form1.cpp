@@ -5,12 +5,11 @@
 #include "app/compact_style.h"
 #include "app/data_files.h"
 #include "app/radio_group.h"
+#include "app/shell_open.h"
 #include "scene/fpmask.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -18,7 +17,6 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include <gtk/gtk.h>
 
@@ -84,6 +82,7 @@ TForm1::TForm1()
   GLPanel1->SetGLFlags({GLf_DOUBLEBUFFER, GLf_DRAW_TO_WINDOW, GLf_SUPPORT_OPENGL,
                         GLf_GENERIC_FORMAT, GLf_SWAP_EXCHANGE});
   GLPanel1->SetGLLayerType({});
+  CreateStatusLine();
 
   Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, 419),
                        wxTAB_TRAVERSAL | wxBORDER_RAISED, "Panel3");
@@ -166,7 +165,7 @@ void TForm1::BindHandlers() {
 
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
-  GLPanel1->OnResize = [this](wxObject* s) { GLPanel1Resize(s); };
+  GLPanel1->OnResize = [this](wxObject* s) { SetProjection(s); };
   GLPanel1->OnGLDraw = [this](wxObject* s) {
     GLPanel1GLDraw(s);
     KeepFrame();
@@ -204,7 +203,10 @@ void TForm1::AlignControls() {
   const wxSize client = GetClientSize();
   const int side = Panel3->GetSize().x;
   Panel3->SetSize(client.x - side, 0, side, client.y);
-  GLPanel1->SetSize(0, 0, std::max(0, client.x - side), client.y);
+  const int drawingWidth = std::max(0, client.x - side);
+  const int drawingHeight = std::max(0, client.y - kStatusLineHeight);
+  GLPanel1->SetSize(0, 0, drawingWidth, drawingHeight);
+  StatusLine->SetSize(0, drawingHeight, drawingWidth, client.y - drawingHeight);
 }
 
 void TForm1::FormCreate(wxObject*) {
@@ -237,14 +239,8 @@ void TForm1::Panel3DblClick(wxObject*) {
   GLPanel1->Redraw();
 }
 
-void TForm1::Button7Click(wxObject*) {
-  wxLogNull quiet;  // the desktop's answer is not examined
-  wxLaunchDefaultApplication(wxFileName(FindDataFile("glintarahlp.htm")).GetAbsolutePath());
-}
+void TForm1::Button7Click(wxObject*) { ShellOpen(this, FindDataFile("glintarahlp.htm")); }
 
-void TForm1::Label2Click(wxObject*) {
-  wxLogNull quiet;
-  wxLaunchDefaultBrowser(kWebPageAddress);
-}
+void TForm1::Label2Click(wxObject*) { ShellOpen(this, kWebPageAddress); }
 
 }  // namespace glintara

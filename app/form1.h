@@ -2,8 +2,10 @@
 // controls on its right, the state the window keeps for every mode, and its event handlers.
 #pragma once
 
+#include "app/accumulation.h"
 #include "app/dialogs.h"
 #include "app/image_file.h"
+#include "app/render_status.h"
 #include "app/scene_settings.h"
 #include "panel/glpanel.h"
 #include "panel/notify.h"
@@ -124,18 +126,26 @@ class TForm1 : public wxFrame {
   void Panel3DblClick(wxObject* Sender);   // 10 → 328 without redraw; else → 10 and redraw
   void Button7Click(wxObject* Sender);     // "HELP": opens the help document
   void Label2Click(wxObject* Sender);      // "Glintara Web Page": opens the web page
-  // Places Panel3 at the right edge with its current width and GLPanel1 over the rest.
+  // Places Panel3 at the right edge with its current width, GLPanel1 over the rest but for
+  // the status line under it.
   void AlignControls();
 
-  // ---- GL set-up, projection and frame (form1_gl.cpp) -----------------------------------
+  // ---- GL set-up, projection and frame (frame_drawing.cpp) ------------------------------
   void GLPanel1GLInit(wxObject* Sender);
-  void GLPanel1GLPrep(wxObject* Sender);
-  void GLPanel1Resize(wxObject* Sender);
+  void SetProjection(wxObject* Sender);    // the panel's OnResize
   void GLPanel1GLDraw(wxObject* Sender);
-
-  // ---- Handlers built with their features (form1_placeholders.cpp until then) -----------
+  TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+  bool frameRunning = false;               // a frame is being drawn; a nested one is refused
+  TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
+  wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
+  static constexpr int kStatusLineHeight = 18;  // pixels
+  // ---- Scene preparation (outline_scene.cpp) --------------------------------------------
+  void GLPanel1GLPrep(wxObject* Sender);
+  // ---- View rotation by mouse (view_rotation.cpp) ---------------------------------------
   void GLPanel1MouseDown(wxObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void GLPanel1MouseMove(wxObject* Sender, TShiftState Shift, int X, int Y);
+
+  // ---- Handlers built with their features (form1_placeholders.cpp until then) -----------
   void PageControl1Change(wxObject* Sender);
   void Button1Click(wxObject* Sender);     // "&RENDER"
   void CheckBox1Click(wxObject* Sender);   // "Accu&m"
@@ -155,11 +165,31 @@ class TForm1 : public wxFrame {
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
   std::optional<RGBImage> lastFrame;       // the frame KeepFrame kept
+  // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
+  // font_changes.cpp) ----------------------------------------------------------------------
+  bool syncingSliders = false;    // true while SyncSliders moves the sliders
+  bool clearColorAtInit = false;  // the Background colour waits for the context to exist
+  void SyncSliders();             // sliders from the three boxes
+  // Pushes settings row `index` (foam meanings) into the living foam objects.
+  void ApplyToFoamScene(int index, float x, float y, float z);
+  // The clear colour of every later frame, also when the context is made only later.
+  void SetClearColor(float r, float g, float b);
+  // The page-1 branch of GLPanel1GLPrep: the foam tree under a fresh sceneRoot.
+  void BuildFoamBranch();
+  // The foam font's callbacks: a cube or tetrahedron per ball, the colour walk before it.
+  void Cube(const TVec3& position, float size);
+  void Tetra(const TVec3& position, float size);
+  void multicolor(tglFoamFont& font);
 
  private:
   void CreateSidePanel();
   void CreatePages();
   void BindHandlers();
+  void CreateStatusLine();
+  // The N + 1 samples of an outline frame (outline_frame.cpp).
+  void DrawOutlineSamples(TFrameReport& report);
+  // The page-0 branch of GLPanel1GLPrep: the outline tree under a fresh sceneRoot.
+  void BuildOutlineBranch();
 };
 
 // The one main window, created at start-up; null before and after its life.

@@ -5,16 +5,7 @@
 
 namespace glintara {
 
-void TForm1::GLPanel1MouseDown(wxObject*, TMouseButton, TShiftState, int, int) {}
-void TForm1::GLPanel1MouseMove(wxObject*, TShiftState, int, int) {}
-void TForm1::PageControl1Change(wxObject*) {}
-void TForm1::Button1Click(wxObject*) {}
-void TForm1::CheckBox1Click(wxObject*) {}
-void TForm1::RadioGroup1Click(wxObject*) {}
-void TForm1::TrackBar1Change(wxObject*) {}
-void TForm1::Button3Click(wxObject*) {}
-void TForm1::CheckBox2Click(wxObject*) {}
-void TForm1::Button8Click(wxObject*) {}
-void TForm1::Button2Click(wxObject*) {}
+void TForm1::BuildOutlineBranch() {}
+void TForm1::DrawOutlineSamples(TFrameReport&) {}
 
 }  // namespace glintara

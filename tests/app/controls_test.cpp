@@ -127,7 +127,10 @@ TEST_F(FormTest, LayoutAndPanelSettings) {
   const wxSize client = form->GetClientSize();
   // The side panel on the right, the GL panel over the rest of the client area.
   EXPECT_EQ(wxRect(client.x - 329, 0, 329, client.y), form->Panel3->GetRect());
-  EXPECT_EQ(wxRect(0, 0, client.x - 329, client.y), form->GLPanel1->GetRect());
+  // The status line under the GL panel.
+  const int status = TForm1::kStatusLineHeight;
+  EXPECT_EQ(wxRect(0, 0, client.x - 329, client.y - status), form->GLPanel1->GetRect());
+  EXPECT_EQ(wxRect(0, client.y - status, client.x - 329, status), form->StatusLine->GetRect());
 
   TGLPanel* p = form->GLPanel1;
   EXPECT_EQ(0x265, p->GetGLFlags().Value());  // double buffer, window, OpenGL, generic, exchange
@@ -138,6 +141,7 @@ TEST_F(FormTest, LayoutAndPanelSettings) {
   EXPECT_EQ(24u, p->GetGLColorBits());
   EXPECT_EQ(32u, p->GetGLDepthBits());
   EXPECT_FALSE(p->ResetEachFrame);
+  EXPECT_EQ(GDK_CROSSHAIR, gdk_cursor_get_cursor_type(p->GetCursor().GetCursor()));
   EXPECT_TRUE(p->needsInit());                // nothing rendered at start
   EXPECT_EQ(nullptr, p->Canvas());
 }

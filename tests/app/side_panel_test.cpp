@@ -81,7 +81,8 @@ TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw)
     EXPECT_EQ(s.expectedCalls, calls) << s.action;
     EXPECT_EQ(s.expectedWidth, form->Panel3->GetSize().x) << s.action;
     const wxSize client = form->GetClientSize();
-    EXPECT_EQ(wxRect(0, 0, client.x - s.expectedWidth, client.y), form->GLPanel1->GetRect())
+    EXPECT_EQ(wxRect(0, 0, client.x - s.expectedWidth, client.y - TForm1::kStatusLineHeight),
+              form->GLPanel1->GetRect())
         << s.action;
     EXPECT_EQ(client.x - s.expectedWidth, form->Panel3->GetPosition().x) << s.action;
   }

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 
 #include <functional>
 #include <string>
@@ -139,6 +140,31 @@ TEST_F(PanelTest, FormatChangesAfterTheFirstRedrawLeaveTheRunningContext) {
   EXPECT_EQ(firstFormat, panel->ChosenFormat().value().id);
   EXPECT_EQ(canvas, panel->Canvas());
   EXPECT_EQ((Calls{"init", "prep", "resize", "draw", "draw"}), Take());
+}
+
+TEST_F(PanelTest, ResetEachFrameMakesTheContextCurrentAgainBeforeEveryFrame) {
+  struct Case {
+    bool expectedOwnContext;
+    bool resetEachFrame;
+  };
+  const Case cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    TGLPanel* other = new TGLPanel(frame);
+    other->SetSize(0, 0, 32, 32);
+    other->ResetEachFrame = true;  // each of its frames makes its own context current
+    other->Redraw();
+    panel->ResetEachFrame = c.resetEachFrame;
+    GLXDrawable drawnOn = 0;
+    panel->OnGLDraw = [&](wxObject*) { drawnOn = glXGetCurrentDrawable(); };
+    panel->Redraw();  // creates this panel's context and makes it current
+    other->Redraw();
+    panel->Redraw();
+    EXPECT_EQ(c.expectedOwnContext, drawnOn == panel->Canvas()->GetXWindow())
+        << "ResetEachFrame " << c.resetEachFrame;
+    other->Destroy();
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(PanelTest, RedrawPresentsTheFrameAndPaintingOnlyPresentsItAgain) {

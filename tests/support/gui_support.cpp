@@ -71,6 +71,8 @@ RGBA8 ScreenPixel(wxWindow* window, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
+std::vector<std::uint8_t> ScreenPixels(wxWindow* window) { return Grab(ScreenRect(window)); }
+
 std::string SaveWindowPNG(wxWindow* window, const std::string& name) {
   const wxRect r = ScreenRect(window);
   const std::vector<std::uint8_t> topDown = Grab(r);

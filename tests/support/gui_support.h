@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -20,6 +21,10 @@ void PumpEvents();
 
 // The screen pixel at (x, y) of the window's client area, (0, 0) its top-left corner.
 RGBA8 ScreenPixel(wxWindow* window, int x, int y);
+
+// What the screen shows of the window (client area, or the whole top-level window) as RGBA
+// bytes, top row first.
+std::vector<std::uint8_t> ScreenPixels(wxWindow* window);
 
 // Saves what the screen shows of the window (client area, or the whole top-level window)
 // as a PNG under test-output/ and returns the path.

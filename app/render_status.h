@@ -1,0 +1,25 @@
+// The status line under the drawing area: what the last frame drew and how long it took.
+#pragma once
+
+#include <string>
+
+namespace glintara {
+
+// What one frame drew.
+struct TFrameReport {
+  enum Kind {
+    noScene,     // nothing prepared yet: the frame only cleared
+    cleared,     // the Background page: the frame only cleared
+    outline,     // samples of the outline scene
+    foam,        // one pass of the foam scene
+  } kind = noScene;
+  int samples = 0;          // passes over the tree (outline: N + 1)
+  bool accumulated = false; // outline: blended in the accumulation buffer
+  int scheme = 0;           // outline, accumulated: index of "Accum attenuation"
+  double seconds = 0;       // wall time of the frame, glFinish included
+};
+
+// One line, e.g. "21 samples, blurred (Linear) in 0.42 s" or "Foam: 1 pass in 0.01 s".
+std::string RenderStatusText(const TFrameReport& report);
+
+}  // namespace glintara

@@ -1,0 +1,49 @@
+// Turns an installed outline face into 256 extruded, lit glyph display lists, one per 8-bit
+// code of the Windows-1252 code page: face lookup (fontconfig), outlines (FreeType), caps (GLU).
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+
+namespace glintara {
+
+// An installed face as the face lookup found it.
+struct FaceFile {
+  std::string path;    // font file; empty when no scalable face is installed at all
+  int index = 0;       // face index inside the file
+  std::string family;  // family name of the face found (the substitute's for an unknown name)
+};
+
+// Resolves a face (family) name to an installed scalable face, regular weight and upright.
+// A name no face carries gives the substitute fontconfig picks; the path is empty only when
+// no scalable face is installed.
+FaceFile ResolveFace(const std::string& faceName);
+
+// Unicode code point of a Windows-1252 code: 0x80-0x9F are the page's own (0x80 is U+20AC),
+// every other code is Latin-1. The five codes the page leaves undefined give 0.
+char32_t Windows1252ToUnicode(std::uint8_t code);
+
+// How the side walls are shaded: flat gives every wall quad the normal of its edge; smooth
+// gives every wall vertex the normal of the true outline there, with hard creases at corners.
+enum class WallNormals { flat, smooth };
+
+struct OutlineStyle {
+  float deviation = 0.05f;  // largest distance, in em, of the polygons from the true outline
+  float extrusion = 0.07f;  // depth in em; glyphs run from z = 0 to z = -extrusion
+  WallNormals walls = WallNormals::smooth;
+};
+
+// Compiles the lists listBase … listBase + 255. The list of a code draws its glyph in em units
+// (one unit = the em square), baseline at y = 0, as a solid: a front cap facing +z at z = 0, a
+// back cap facing -z at z = -extrusion and side walls with outward normals, every face wound
+// counter-clockwise seen from outside; then it translates by the glyph's advance along x.
+// A code the face has no glyph for draws the face's missing-glyph shape (or nothing, when that
+// is empty) and still advances. Deviations below 1/10000 em count as 1/10000 em.
+// Needs a current GL context. Returns true on success; on failure returns false and, when
+// error is given, stores why (naming the face and the glyph); lists may then be half made.
+bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
+                         std::string* error = nullptr);
+
+}  // namespace glintara

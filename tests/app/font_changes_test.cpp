@@ -1,0 +1,177 @@
+// "Multicolored", "Change Font" and "&Change font" on the real main window, with the
+// toolkit's dialogs answered by its own testing hook instead of a person.
+#include "form_fixture.h"
+#include "panel_observer.h"
+
+#include "app/mode_defaults.h"
+#include "fonts/foamfont.h"
+
+#include <wx/checkbox.h>
+#include <wx/fontdlg.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/testing.h>
+#include <wx/textdlg.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace glintara::test {
+namespace {
+
+// Answers the modal dialogs of one action in order, reporting surprises as test failures.
+class DialogScript : public wxTestingModalHook {
+ public:
+  ~DialogScript() override { CheckUnmetExpectations(); }
+
+ protected:
+  void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
+};
+
+// Every static text of a window, depth first.
+wxString StaticTexts(wxWindow* window) {
+  wxString texts;
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* label = dynamic_cast<wxStaticText*>(child)) texts += label->GetLabel();
+    texts += StaticTexts(child);
+  }
+  return texts;
+}
+
+// The input box: notes its caption, prompt and preset answer, then answers with `answer`
+// (OK) or cancels.
+class AnswerInputBox : public wxExpectModalBase<wxTextEntryDialog, AnswerInputBox> {
+ public:
+  AnswerInputBox(wxString answer, bool confirm) : answer_(answer), confirm_(confirm) {}
+  mutable wxString caption, prompt, preset;
+
+ protected:
+  int OnInvoked(wxTextEntryDialog* box) const override {
+    caption = box->GetTitle();
+    prompt = StaticTexts(box);
+    preset = box->GetValue();
+    box->SetValue(answer_);
+    return confirm_ ? wxID_OK : wxID_CANCEL;
+  }
+
+ private:
+  wxString answer_;
+  bool confirm_;
+};
+
+class ConfirmMessage : public wxExpectModalBase<wxMessageDialog, ConfirmMessage> {
+ public:
+  mutable wxString message, caption;
+
+ protected:
+  int OnInvoked(wxMessageDialog* box) const override {
+    message = box->GetMessage();
+    caption = box->GetTitle();
+    return wxID_OK;
+  }
+};
+
+class ChooseFont : public wxExpectModalBase<wxFontDialog, ChooseFont> {
+ public:
+  ChooseFont(wxString face, bool confirm) : face_(face), confirm_(confirm) {}
+
+ protected:
+  int OnInvoked(wxFontDialog* dialog) const override {
+    dialog->GetFontData().SetChosenFont(wxFont(wxFontInfo(17).FaceName(face_).Bold()));
+    return confirm_ ? wxID_OK : wxID_CANCEL;
+  }
+
+ private:
+  wxString face_;
+  bool confirm_;
+};
+
+class FontFileTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    folder = std::filesystem::temp_directory_path() / ("glintara-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "empty.fnt").put('\0');
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    FormTest::TearDown();
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(FontFileTest, ChangeFontTakesAnExistingFileAndRebuilds) {
+  form->GLPanel1->Redraw();
+  PanelObserver panel(form->GLPanel1);
+  const std::string file = (folder / "empty.fnt").string();
+  struct Case {
+    std::string expectedFile;
+    PanelCounts expectedCounts;
+    std::string answer;
+    bool confirm;
+  };
+  const Case cases[] = {
+      {"electro.fnt", {0, 1, 1}, "ignored", false},  // cancel: the shipped preset is built again
+      {file, {0, 1, 1}, file, true},            // an existing file: taken, built, drawn
+      {file, {0, 1, 1}, "ignored", false},      // cancel answers the preset, which exists
+  };
+  for (const Case& c : cases) {
+    panel.counts = {};
+    AnswerInputBox box(c.answer, c.confirm);
+    {
+      DialogScript script;
+      script.AddExpectation(box);
+      form->Button8Click(form->Button8);
+    }
+    EXPECT_EQ("Change Font", box.caption);
+    EXPECT_EQ("Enter new font name(3di font):", box.prompt);
+    EXPECT_EQ(c.expectedFile, form->foamFontFile);
+    EXPECT_EQ(c.expectedCounts, panel.counts);
+  }
+}
+
+TEST_F(FontFileTest, ChangeFontReportsANameOfNoFile) {
+  PanelObserver panel(form->GLPanel1);
+  for (const std::string& answer : {(folder / "missing.fnt").string(), folder.string(), std::string()}) {
+    SCOPED_TRACE('"' + answer + '"');
+    AnswerInputBox box(answer, true);
+    ConfirmMessage message;
+    {
+      DialogScript script;
+      script.AddExpectation(box);
+      script.AddExpectation(message);
+      form->Button8Click(form->Button8);
+    }
+    EXPECT_EQ("electro.fnt", box.preset);
+    EXPECT_EQ("No such font found", message.message);
+    EXPECT_EQ("Font change error", message.caption);
+    EXPECT_EQ("electro.fnt", form->foamFontFile);
+  }
+  EXPECT_EQ((PanelCounts{0, 0, 0}), panel.counts);
+}
+
+TEST_F(FormTest, ChangeFontDialogRendersWithTheChosenFace) {
+  form->GLPanel1->Redraw();
+  PanelObserver panel(form->GLPanel1);
+  {
+    DialogScript script;
+    ChooseFont cancel("DejaVu Serif", false);
+    script.AddExpectation(cancel);
+    form->Button2Click(form->Button2);
+  }
+  EXPECT_EQ((PanelCounts{0, 0, 0}), panel.counts);
+  EXPECT_EQ("Comic Sans MS", form->FontDialog1.FaceName());
+  {
+    DialogScript script;
+    ChooseFont choose("DejaVu Serif", true);
+    script.AddExpectation(choose);
+    form->Button2Click(form->Button2);
+  }
+  EXPECT_EQ((PanelCounts{0, 1, 1}), panel.counts);
+  EXPECT_EQ("DejaVu Serif", form->FontDialog1.FaceName());
+}
+
+}  // namespace
+}  // namespace glintara::test

@@ -1,0 +1,158 @@
+// The main window's GL set-up and projection on its real GL panel, and the frames it draws
+// without an outline tree.
+#include "form_fixture.h"
+
+#include "app/image_file.h"
+#include "app/number_text.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace glintara::test {
+namespace {
+
+class FrameDrawingTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    auto draw = form->GLPanel1->OnGLDraw;
+    form->GLPanel1->OnGLDraw = [this, draw](wxObject* s) {
+      ++frames;
+      draw(s);
+    };
+  }
+
+  // "&HIDE>>" as its click reaches the window.
+  void ClickHide() {
+    wxCommandEvent click(wxEVT_BUTTON, form->Button4->GetId());
+    click.SetEventObject(form->Button4);
+    form->Button4->ProcessWindowEvent(click);
+    PumpEvents();
+  }
+
+  // What the panel shows on the screen, top row first. (Its front buffer cannot stand in:
+  // on GLX here it reads back black after a swap.)
+  RGBImage Shown() const {
+    const wxSize size = form->GLPanel1->GetClientSize();
+    const std::vector<std::uint8_t> rgba = ScreenPixels(form->GLPanel1);
+    RGBImage image{size.x, size.y, {}};
+    image.rgb.reserve(static_cast<std::size_t>(size.x) * size.y * 3);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) image.rgb.insert(image.rgb.end(), &rgba[i], &rgba[i + 3]);
+    return image;
+  }
+
+  void SetSamples(int n) { form->SpinEdit1->SetValue(n); }
+  void SetBlur(bool on, int scheme, const std::string& weight) {
+    form->CheckBox1->SetValue(on);
+    form->RadioGroup2->SetItemIndex(scheme);
+    form->Edit5->ChangeValue(weight);
+  }
+
+  static std::string Decimal(const std::string& integer, const std::string& fraction) {
+    return integer + UserDecimalSeparator() + fraction;
+  }
+
+  int frames = 0;
+};
+
+// Pixels of the image that differ from the colour c in any channel.
+int CountDiffering(const RGBImage& image, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  int count = 0;
+  for (std::size_t i = 0; i < image.rgb.size(); i += 3) {
+    if (image.rgb[i] != r || image.rgb[i + 1] != g || image.rgb[i + 2] != b) ++count;
+  }
+  return count;
+}
+
+TEST_F(FrameDrawingTest, SetUpLeavesTheFixedStateAndThePerspective) {
+  form->GLPanel1->Redraw();
+  const struct {
+    const char* name;
+    GLenum cap;
+  } enabled[] = {{"depth test", GL_DEPTH_TEST}, {"culling", GL_CULL_FACE}, {"lighting", GL_LIGHTING},
+                 {"light 0", GL_LIGHT0}, {"normalize", GL_NORMALIZE}, {"auto normal", GL_AUTO_NORMAL}};
+  for (const auto& row : enabled) EXPECT_TRUE(glIsEnabled(row.cap)) << row.name;
+  const struct {
+    GLint expected;
+    GLenum pname;
+    const char* name;
+  } integers[] = {{GL_LESS, GL_DEPTH_FUNC, "depth function"},
+                  {GL_BACK, GL_CULL_FACE_MODE, "culled faces"},
+                  {GL_FRONT, GL_READ_BUFFER, "read buffer before any blurred frame"}};
+  for (const auto& row : integers) {
+    GLint value = 0;
+    glGetIntegerv(row.pname, &value);
+    EXPECT_EQ(row.expected, value) << row.name;
+  }
+  for (GLenum coord : {GL_S, GL_T}) {
+    GLint mode = 0;
+    glGetTexGeniv(coord, GL_TEXTURE_GEN_MODE, &mode);
+    EXPECT_EQ(GL_SPHERE_MAP, mode);
+  }
+  const struct {
+    GLfloat expected[4];
+    GLenum pname;
+  } lights[] = {{{0.2f, 0.2f, 0.2f, 1}, GL_AMBIENT}, {{0.75f, 0.75f, 0.75f, 1}, GL_DIFFUSE},
+                {{0.8f, 0.8f, 0.8f, 1}, GL_SPECULAR}};
+  for (const auto& row : lights) {
+    GLfloat value[4];
+    glGetLightfv(GL_LIGHT0, row.pname, value);
+    for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(row.expected[c], value[c]) << row.pname;
+  }
+  EXPECT_TRUE(resetSpecularAfterDraw);
+  // 30° vertically, near 7, far 40, the panel's aspect; the matrix mode stays on projection.
+  const wxSize size = form->GLPanel1->GetClientSize();
+  GLfloat m[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  const double f = 1.0 / std::tan(15.0 * M_PI / 180.0);
+  EXPECT_NEAR(f / (static_cast<double>(size.x) / size.y), m[0], 1e-4);
+  EXPECT_NEAR(f, m[5], 1e-4);
+  EXPECT_NEAR((40.0 + 7.0) / (7.0 - 40.0), m[10], 1e-4);
+  EXPECT_NEAR(2 * 40.0 * 7.0 / (7.0 - 40.0), m[14], 1e-4);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(size.x, viewport[2]);
+  EXPECT_EQ(size.y, viewport[3]);
+}
+
+TEST_F(FrameDrawingTest, PanelWithoutHeightGetsAFiniteProjection) {
+  form->GLPanel1->Redraw();
+  form->GLPanel1->SetSize(form->GLPanel1->GetSize().x, 0);
+  form->SetProjection(form->GLPanel1);
+  GLfloat m[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  for (GLfloat v : m) EXPECT_TRUE(std::isfinite(v));
+  form->GLPanel1->Redraw();  // draws nothing visible, hangs nothing
+  form->AlignControls();
+}
+
+TEST_F(FrameDrawingTest, FramesWithoutAnOutlineTreeOnlyClear) {
+  struct Row {
+    std::string status;  // the status line without its time
+    int page;            // page active when the tree is prepared and drawn
+    bool freeTree;       // no tree at all
+  };
+  const Row rows[] = {{"No scene yet: cleared", 0, true}, {"Background: cleared", 2, false}};
+  ClickHide();
+  for (const Row& row : rows) {
+    form->PageControl1->ChangeSelection(row.page);
+    form->GLPanel1->Prepare();
+    if (row.freeTree) {
+      form->sceneRoot->Destroy();
+      form->sceneRoot = nullptr;
+    }
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    form->GLPanel1->Redraw();
+    PumpEvents();
+    const RGBImage shown = Shown();
+    EXPECT_EQ(0, CountDiffering(shown, 51, 102, 153)) << row.status;
+    const std::string status = form->StatusLine->GetLabel().ToStdString();
+    EXPECT_EQ(row.status, status.substr(0, status.rfind(" in "))) << status;
+  }
+  glClearColor(0, 0, 0, 1);
+}
+
+}  // namespace
+}  // namespace glintara::test

@@ -1,0 +1,71 @@
+// "HELP" and "Glintara Web Page" hand the help document and the web address to the desktop's
+// default handler; the test binary's own desktop names a handler that writes down what it
+// was asked to open.
+#include "form_fixture.h"
+
+#include "app/data_files.h"
+#include "app/shell_open.h"
+#include "test_desktop.h"
+
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace glintara::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HelpButtonsTest : public FormTest {
+ protected:
+  void SetUp() override {
+    ClearTestDesktop();
+    FormTest::SetUp();
+  }
+  void Click(wxButton* button) {
+    const wxRect r = button->GetScreenRect();
+    sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+    PumpEvents();
+    sim.MouseClick();
+    PumpEvents();
+  }
+  // What the handler was asked to open, once it has written `lines` lines (the handler runs
+  // as a process of its own; given up after a few seconds).
+  std::vector<std::string> Opened(std::size_t lines) {
+    std::vector<std::string> opened;
+    for (int attempt = 0; attempt < 200 && opened.size() < lines; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      PumpEvents();
+      opened = OpenedByTestDesktop();
+    }
+    return opened;
+  }
+
+  wxUIActionSimulator sim;
+};
+
+TEST_F(HelpButtonsTest, HelpOpensTheDocumentAndTheWebButtonTheAddress) {
+  const std::string help = fs::absolute(FindDataFile("glintarahlp.htm")).string();
+  ASSERT_TRUE(fs::is_regular_file(help));
+  Click(form->Button7);
+  EXPECT_EQ(std::vector<std::string>{help}, Opened(1));  // a local file is handed over as its path
+  Click(form->Button9);
+  const std::vector<std::string> expected = {help, kWebPageAddress};
+  EXPECT_EQ(expected, Opened(2));
+}
+
+TEST_F(HelpButtonsTest, WhatTheDesktopCannotOpenIsNotReported) {
+  const char* targets[] = {"glintara-no-handler://anywhere", "no-such-document.htm"};
+  for (const char* target : targets) {
+    ShellOpen(form, target);
+    PumpEvents();
+    EXPECT_EQ(1u, wxTopLevelWindows.GetCount()) << target;  // no message box, only the window
+  }
+  EXPECT_EQ(std::vector<std::string>{}, OpenedByTestDesktop());
+  EXPECT_EQ(form, Form1);
+}
+
+}  // namespace
+}  // namespace glintara::test
