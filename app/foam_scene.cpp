@@ -74,8 +74,10 @@ void TForm1::BuildFoamBranch() {
   sceneRoot->Add(fontInTree);
   foamFont = fontInTree;
 
-  Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z,
-                                          EightBitText(Edit1->GetValue()), fontInTree));
+  // Made empty and given its text before the one build that counts: a build at the creation
+  // scale would only be thrown away, and with many balls it costs as much as the real one.
+  Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
+  text->text = EightBitText(Edit1->GetValue());
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;

@@ -14,7 +14,8 @@
 namespace glintara {
 
 // Loads the new mode's defaults, shows the page's settings row, rebuilds and draws the scene
-// for the new page, then reports a rendering context that could not be made.
+// for the new page, then reports a rendering context that could not be made (also when the
+// build failed for want of it). The report quotes errno as the system's last error.
 //
 // The rebuild before the draw runs only when a context exists: without one the first Redraw
 // creates it and builds the scene itself, and a tree built before would need display lists
@@ -25,10 +26,13 @@ void TForm1::PageControl1Change(wxObject*) {
   if (page == kOutlinePage) RadioGroup1Click(RadioGroup1);
   if (page == kFoamPage) RadioGroup1Click(RadioGroup3);
   if (page == kBackgroundPage) RadioGroup1Click(RadioGroup5);
-  {
+  try {
     wxBusyCursor busy;
     if (!GLPanel1->needsInit()) GLPanel1->Prepare();
     GLPanel1->Redraw();
+  } catch (const std::exception&) {
+    // Without a usable context the scene cannot be built; the context's failure is the news.
+    if (GLPanel1->errorCode() == 0) throw;
   }
   if (GLPanel1->errorCode() != 0) throw Exception(PanelFailureMessage(GLPanel1->errorCode(), LastSystemError()));
 }

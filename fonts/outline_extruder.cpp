@@ -398,6 +398,9 @@ struct Walls {
 
 constexpr double kCreaseCosine = 0.93;  // tangents turning by more than about 21.5° make a corner
 
+// The walls of every contour, with normals pointing away from the fill: flat, one quad per
+// edge with the edge's normal; smooth, strips from corner to corner whose vertices take the
+// normal of the true outline there.
 void BuildWalls(const FlatOutline& outline, double emPerUnit, bool filledOnRight, WallNormals mode, Walls& walls) {
   walls.Clear();
   // Outward normal of a tangent: the side away from the fill.

@@ -89,5 +89,28 @@ TEST_F(FormTest, AccumEnablesItsTwoControlsAndDrawsNothing) {
   EXPECT_EQ((PanelCounts{0, 0, 0}), panel.counts);
 }
 
+TEST_F(FormTest, PageChangeReportsAContextThatCouldNotBeMade) {
+  // No visual of the X server offers colour index, so the context cannot be made.
+  form->GLPanel1->SetGLPixelType({GLp_TYPE_COLORINDEX});
+  for (int page : {kBackgroundPage, kFoamPage, kOutlinePage, kBackgroundPage}) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    form->SceneSettings.position = {1, 2, 3};
+    form->PageControl1->ChangeSelection(page);
+    try {
+      form->PageControl1Change(form->PageControl1);
+      ADD_FAILURE() << "no report";
+    } catch (const std::exception& error) {
+      const std::string text = error.what();
+      const std::string head = "GLPanel Failure:1 error code ";
+      EXPECT_EQ(head, text.substr(0, head.size()));
+      EXPECT_NE(std::string::npos, text.find_first_of("0123456789", head.size()));
+      EXPECT_EQ(std::string::npos, text.find_first_not_of("0123456789", head.size())) << text;
+    }
+    const TVec3 expected = page == kBackgroundPage ? TVec3{1, 2, 3} : TVec3{0, 0, 0};
+    EXPECT_EQ(expected, form->SceneSettings.position)
+        << "the page's settings are loaded before the report";
+  }
+}
+
 }  // namespace
 }  // namespace glintara::test
