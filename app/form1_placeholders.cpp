@@ -7,7 +7,5 @@ namespace glintara {
 
 void TForm1::Button5Click(wxObject*) {}
 void TForm1::Button6Click(wxObject*) {}
-void TForm1::BuildOutlineBranch() {}
-void TForm1::DrawOutlineSamples(TFrameReport&) {}
 
 }  // namespace glintara
