@@ -164,7 +164,7 @@ class TForm1 : public wxFrame {
   std::optional<RGBImage> CaptureFrame();
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
-  std::optional<RGBImage> lastFrame;       // the frame KeepFrame kept
+  std::optional<RGBImage> keptFrame;       // the frame KeepFrame kept
   // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
   // font_changes.cpp) ----------------------------------------------------------------------
   bool syncingSliders = false;    // true while SyncSliders moves the sliders

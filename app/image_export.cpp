@@ -19,15 +19,15 @@ const char* const kNoPictureYet = "There is no picture yet: press RENDER first."
 // has just closed, or nothing at all on some servers), and the back buffer is undefined after
 // a swap and is made anew when the window's size changes.
 void TForm1::KeepFrame() {
-  lastFrame.reset();
+  keptFrame.reset();
   const std::uint32_t code = GLPanel1->errorCode();
   if (GLPanel1->Canvas() == nullptr || code == 1 || code == 2) return;  // no usable context
   const wxSize size = GLPanel1->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
-  lastFrame = ReadFrame(size.x, size.y, GL_BACK);
+  keptFrame = ReadFrame(size.x, size.y, GL_BACK);
 }
 
-std::optional<RGBImage> TForm1::CaptureFrame() { return lastFrame; }
+std::optional<RGBImage> TForm1::CaptureFrame() { return keptFrame; }
 
 void TForm1::Button5Click(wxObject*) {
   if (!CaptureFrame()) {

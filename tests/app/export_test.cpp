@@ -30,9 +30,12 @@ std::set<std::array<int, 3>> Colours(const RGBImage& image) {
   return colours;
 }
 
-// Draws one frame cleared to the colour (the frame code clears with the current clear colour).
+// Draws one frame of the Background page, which only clears, cleared to the colour.
 void RenderCleared(TForm1* form, float r, float g, float b) {
-  form->GLPanel1->Redraw();  // the first call creates the context
+  if (form->PageControl1->GetSelection() != 2) {
+    form->PageControl1->SetSelection(2);  // prepares and draws, creating the context
+    PumpEvents();
+  }
   glClearColor(r, g, b, 1);
   form->GLPanel1->Redraw();
   PumpEvents();
