@@ -223,5 +223,26 @@ TEST_F(FormTest, ApplyOnTheFoamPagePushesRowsIntoTheLivingScene) {
   EXPECT_EQ((TRGBA{0.4f, 0.5f, 0.6f, 1}), form->foamMaterial->specular);
 }
 
+TEST_F(FormTest, ApplyRebuildsTheFoamTextExactlyForTheGeometryRows) {
+  struct Case {
+    bool rebuilds;  // a rebuild jitters every ball anew, so the picture changes
+    int row;
+  };
+  const Case cases[] = {{false, 0}, {true, 1}, {true, 2}, {false, 3}, {true, 4}, {false, 5}, {false, 6}};
+  PanelObserver panel(form->GLPanel1);
+  std::vector<std::uint8_t> frame;
+  panel.afterDraw = [&] { frame = panel.FramePixels(); };
+  EnterFoam(form);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    form->RadioGroup3->SetItemIndex(c.row);
+    form->RadioGroup1Click(form->RadioGroup3);  // the boxes show the row as it is
+    const std::vector<std::uint8_t> before = frame;
+    form->Button3Click(form->Button3);          // and Apply stores the same values again
+    ASSERT_EQ(before.size(), frame.size());
+    EXPECT_EQ(c.rebuilds, before != frame);
+  }
+}
+
 }  // namespace
 }  // namespace glintara::test

@@ -113,6 +113,7 @@ TEST_F(FontFileTest, ChangeFontTakesAnExistingFileAndRebuilds) {
     bool confirm;
   };
   const Case cases[] = {
+      {"electro.fnt", {0, 1, 1}, "ignored", false},  // cancel: the shipped preset is built again
       {file, {0, 1, 1}, file, true},            // an existing file: taken, built, drawn
       {file, {0, 1, 1}, "ignored", false},      // cancel answers the preset, which exists
   };
