@@ -30,7 +30,7 @@ class TSaveDialog {
   // Shows the dialog; true when the user confirmed a name, which then is in FileName.
   bool Execute(wxWindow* owner);
 
-  wxString Filter = "BMP|*.bmp";  // description|pattern pairs
+  wxString Filter = "BMP|*.bmp|PNG|*.png";  // description|pattern pairs
   wxString FileName;
 };
 

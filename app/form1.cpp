@@ -166,7 +166,10 @@ void TForm1::BindHandlers() {
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
   GLPanel1->OnResize = [this](wxObject* s) { SetProjection(s); };
-  GLPanel1->OnGLDraw = [this](wxObject* s) { GLPanel1GLDraw(s); };
+  GLPanel1->OnGLDraw = [this](wxObject* s) {
+    GLPanel1GLDraw(s);
+    KeepFrame();
+  };
   GLPanel1->OnMouseDown = [this](wxObject* s, TMouseButton b, TShiftState shift, int x, int y) {
     GLPanel1MouseDown(s, b, shift, x, y);
   };

@@ -4,6 +4,7 @@
 
 #include "app/accumulation.h"
 #include "app/dialogs.h"
+#include "app/image_file.h"
 #include "app/render_status.h"
 #include "app/scene_settings.h"
 #include "panel/glpanel.h"
@@ -24,6 +25,7 @@
 #include <wx/textctrl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // X11's <X11/X.h> (pulled in by GL/glx.h) defines Button1 … Button5 as macros; they would
@@ -150,12 +152,19 @@ class TForm1 : public wxFrame {
   void RadioGroup1Click(wxObject* Sender); // settings row display (RadioGroup1 and 3)
   void TrackBar1Change(wxObject* Sender);  // all three sliders
   void Button3Click(wxObject* Sender);     // "&Apply"
-  void Button5Click(wxObject* Sender);     // "Save to &file"
-  void Button6Click(wxObject* Sender);     // "Copy to c&lipboard"
+  void Button5Click(wxObject* Sender);     // "Save to &file" (image_export.cpp)
+  void Button6Click(wxObject* Sender);     // "Copy to c&lipboard" (image_export.cpp)
   void CheckBox2Click(wxObject* Sender);   // "Multicolored"
   void Button8Click(wxObject* Sender);     // "Change Font" (foam)
   void Button2Click(wxObject* Sender);     // "&Change font" (outline)
 
+  // ---- Picture export (image_export.cpp) -------------------------------------------------
+  // The last frame rendered, at the panel's size when it was drawn, top row first; none
+  // before the first frame and when the panel has no usable context.
+  std::optional<RGBImage> CaptureFrame();
+  // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
+  void KeepFrame();
+  std::optional<RGBImage> keptFrame;       // the frame KeepFrame kept
   // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
   // font_changes.cpp) ----------------------------------------------------------------------
   bool syncingSliders = false;    // true while SyncSliders moves the sliders

@@ -39,13 +39,7 @@ std::string FolderOf(const std::string& path) {
 
 // The encoded file bytes; empty when the encoder failed.
 std::vector<std::uint8_t> Encode(const RGBImage& image, bool png) {
-  // wx's handler list owns the handlers; a running wx application registers BMP itself.
-  if (png && wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
-    wxImage::AddHandler(new wxPNGHandler);
-  }
-  if (!png && wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) {
-    wxImage::AddHandler(new wxBMPHandler);
-  }
+  RegisterImageHandlers();
   wxImage picture(image.width, image.height, false);
   std::copy(image.rgb.begin(), image.rgb.end(), picture.GetData());
   if (!png) picture.SetOption(wxIMAGE_OPTION_BMP_FORMAT, wxBMP_24BPP);
@@ -81,6 +75,12 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
+
+void RegisterImageHandlers() {
+  // wx's handler list owns the handlers; a running wx application registers BMP itself.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) wxImage::AddHandler(new wxBMPHandler);
+}
 
 std::string ExportFileName(const std::string& chosen) {
   if (LastComponent(chosen).find('.') != std::string::npos) return chosen;

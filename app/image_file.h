@@ -16,6 +16,10 @@ struct RGBImage {
   std::vector<std::uint8_t> rgb;  // width * height * 3 bytes
 };
 
+// Makes the toolkit's PNG and BMP encoders available (the clipboard needs PNG as well).
+// Idempotent.
+void RegisterImageHandlers();
+
 // The name the picture is written to: the chosen name, with ".bmp" appended when its last
 // path component has no dot (a dot in a folder name does not count).
 std::string ExportFileName(const std::string& chosen);

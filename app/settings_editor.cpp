@@ -102,7 +102,10 @@ void TForm1::Button3Click(wxObject*) {
       }
       break;
   }
-  if (!renderRequested) GLPanel1->Redraw();
+  if (!renderRequested) {
+    wxBusyCursor busy;  // a blurred outline frame draws the scene up to 1001 times
+    GLPanel1->Redraw();
+  }
 }
 
 // Row `index` of the foam meanings, just stored, pushed into the foam objects that exist;

@@ -174,7 +174,12 @@ void TGLPanel::NoteSize() {
   const wxSize size = GetClientSize();
   if (size == notedSize_) return;
   notedSize_ = size;
-  if (canvas_ != nullptr) canvas_->SetSize(size);
+  if (canvas_ != nullptr) {
+    canvas_->SetSize(size);
+    // The X window takes the new size now, not at the toolkit's next layout pass, so a frame
+    // drawn right after a size change (hiding the side panel redraws at once) fills it.
+    if (gtk_widget_get_realized(canvas_->GetHandle())) RealizeCanvas();
+  }
   Raise(OnResize);
 }
 

@@ -118,7 +118,7 @@ TEST_F(FormTest, HintsChecksPagesAndDialogs) {
   EXPECT_EQ(0, form->PageControl1->GetSelection());
 
   EXPECT_EQ("Comic Sans MS", form->FontDialog1.FaceName());
-  EXPECT_EQ("BMP|*.bmp", form->SaveDialog1.Filter);
+  EXPECT_EQ("BMP|*.bmp|PNG|*.png", form->SaveDialog1.Filter);
 }
 
 TEST_F(FormTest, LayoutAndPanelSettings) {

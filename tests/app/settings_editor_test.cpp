@@ -105,12 +105,20 @@ TEST_F(FormTest, ApplyStoresWhatTheBoxesReadAsNumbers) {
   EXPECT_EQ(4, panel.counts.draws) << "Apply draws one frame";
 }
 
-TEST_F(FormTest, ApplyOnAColourRowKeepsItsAlpha) {
+TEST_F(FormTest, TextureColourKeepsItsAlphaAndShowsOnlyAfterRender) {
+  PanelObserver panel(form->GLPanel1);
+  std::vector<std::uint8_t> frame;
+  panel.afterDraw = [&] { frame = panel.FramePixels(); };
+  form->GLPanel1->Redraw();
+  const std::vector<std::uint8_t> first = frame;
   form->SceneSettings.textureColor.a = 0.5f;
   form->RadioGroup1->SetItemIndex(5);
   TypeBoxes(form, "1", "0", "0");
   form->Button3Click(form->Button3);
   EXPECT_EQ((TRGBA{1, 0, 0, 0.5f}), form->SceneSettings.textureColor);
+  EXPECT_TRUE(first == frame) << "the texture is made only by a prepare";
+  form->Button1Click(form->Button1);
+  EXPECT_FALSE(first == frame) << "\"&RENDER\" makes the texture anew, in red";
 }
 
 TEST_F(FormTest, BackgroundColourReachesTheNextFramesClear) {

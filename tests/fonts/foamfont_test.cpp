@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "fonts/feedback.h"
+#include "support/feedback_mesh.h"
 #include "fonts/font_bytes.h"
 #include "scene/random.h"
 #include "support/gl_fixture.h"
@@ -118,7 +118,7 @@ TEST_F(FoamFontTest, CallbacksRunOncePerBallColourFirst) {
   GLint depthOutside = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthOutside);
   float penX = 0, penY = 0;
-  const auto drawn = Capture([&] { font->DrawGlyph(0, penX, penY); });
+  const auto drawn = CaptureFeedback([&] { font->DrawGlyph(0, penX, penY); });
   EXPECT_EQ("cbcbcb", order);
   EXPECT_EQ(font.get(), received);
   EXPECT_EQ(depthOutside + 1, depthInside);  // the capture's own push only
@@ -170,12 +170,12 @@ TEST_F(FoamFontTest, DamagedLengthsDrawNoBallOrABoundedRow) {
 }
 
 // The centre and radius of each sphere, from the polygons the GL drew, `per` per sphere.
-std::vector<Ball> SpheresIn(const std::vector<Primitive>& drawn, std::size_t per) {
+std::vector<Ball> SpheresIn(const std::vector<FeedbackPrimitive>& drawn, std::size_t per) {
   std::vector<Ball> out;
   for (std::size_t first = 0; first + per <= drawn.size(); first += per) {
-    Vec lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    TVec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
     for (std::size_t i = first; i < first + per; ++i)
-      for (const Vec& v : drawn[i].vertices) {
+      for (const MeshVertex& v : drawn[i].vertices) {
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
       }
@@ -192,7 +192,7 @@ TEST_F(FoamFontTest, SpheresOfBallQualityWithoutABallCallback) {
     font->ballQuality = quality;
     font->reuseSpheres = false;  // immediate spheres: the GL's feedback sees each polygon
     float penX = 0, penY = 0;
-    const auto drawn = Capture([&] { font->DrawGlyph(0, penX, penY); });
+    const auto drawn = CaptureFeedback([&] { font->DrawGlyph(0, penX, penY); });
     // Each sphere: triangle fans at the poles, quad strips between, the quads split in two.
     const std::size_t perSphere = 2 * quality * (quality - 1);
     ASSERT_EQ(11 * perSphere, drawn.size());

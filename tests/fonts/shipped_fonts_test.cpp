@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "fonts/feedback.h"
+#include "support/feedback_mesh.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
 #include "scene/random.h"
@@ -40,7 +40,7 @@ TEST_F(ShippedFontTest, EveryPrintableGlyphDrawsStrokesAndFoam) {
     font->onDrawBall = [&](const TVec3&, float) { ++balls; };
     for (int code = 33; code <= 126; ++code) {
       float penX = 0, penY = 0;
-      const auto strokes = Capture([&] { font->tglFont::DrawGlyph(code, penX, penY); });
+      const auto strokes = CaptureFeedback([&] { font->tglFont::DrawGlyph(code, penX, penY); });
       EXPECT_FALSE(strokes.empty()) << "code " << code;
       EXPECT_GT(penX, 0) << "code " << code;
       balls = 0;
@@ -53,8 +53,8 @@ TEST_F(ShippedFontTest, EveryPrintableGlyphDrawsStrokesAndFoam) {
 
     font->scale = {1, 1, 1};
     float top = -1e9f, bottom = 1e9f;
-    for (const Primitive& p : Capture([&] { font->tglFont::DrawGlyph('H', penX, penY); }))
-      for (const Vec& v : p.vertices) top = std::max(top, v.y), bottom = std::min(bottom, v.y);
+    for (const FeedbackPrimitive& p : CaptureFeedback([&] { font->tglFont::DrawGlyph('H', penX, penY); }))
+      for (const MeshVertex& v : p.vertices) top = std::max(top, v.y), bottom = std::min(bottom, v.y);
     EXPECT_NEAR(1, top - bottom, 0.1f);
   }
 }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,11 +41,15 @@ std::string SharedServerDisplay() {
 std::string StartOwnServer() {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     close(fds[0]);
     setsid();
+    // The server ends with this process even when it is killed or crashes (no atexit then).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     std::string fd = std::to_string(fds[1]);
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);

@@ -1,0 +1,52 @@
+// The main window's picture export: the frame capture, "Save to &file" and "Copy to c&lipboard".
+#include "app/form1.h"
+
+#include "app/clipboard_image.h"
+#include "app/frame_capture.h"
+#include "app/image_file.h"
+
+#include <wx/glcanvas.h>
+#include <wx/msgdlg.h>
+
+namespace glintara {
+
+namespace {
+const char* const kNoPictureYet = "There is no picture yet: press RENDER first.";
+}  // namespace
+
+// The frame is kept as it is drawn, before the panel presents it: afterwards neither GLX
+// buffer is sure to hold it. The front buffer shows whatever covers the window (a dialog that
+// has just closed, or nothing at all on some servers), and the back buffer is undefined after
+// a swap and is made anew when the window's size changes.
+void TForm1::KeepFrame() {
+  keptFrame.reset();
+  const std::uint32_t code = GLPanel1->errorCode();
+  if (GLPanel1->Canvas() == nullptr || code == 1 || code == 2) return;  // no usable context
+  const wxSize size = GLPanel1->GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  keptFrame = ReadFrame(size.x, size.y, GL_BACK);
+}
+
+std::optional<RGBImage> TForm1::CaptureFrame() { return keptFrame; }
+
+void TForm1::Button5Click(wxObject*) {
+  if (!CaptureFrame()) {
+    wxMessageBox(kNoPictureYet, "Save to file", wxOK | wxICON_INFORMATION, this);
+    return;
+  }
+  if (!SaveDialog1.Execute(this)) return;
+  const std::optional<RGBImage> frame = CaptureFrame();
+  if (!frame) return;
+  WriteImageFile(*frame, ExportFileName(SaveDialog1.FileName.utf8_string()));
+}
+
+void TForm1::Button6Click(wxObject*) {
+  const std::optional<RGBImage> frame = CaptureFrame();
+  if (!frame) {
+    wxMessageBox(kNoPictureYet, "Copy to clipboard", wxOK | wxICON_INFORMATION, this);
+    return;
+  }
+  CopyImageToClipboard(*frame);
+}
+
+}  // namespace glintara

@@ -1,0 +1,176 @@
+// The application on an X server of this suite's own, driven with xdotool and read with xclip.
+#include "desktop_session.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace glintara::test {
+namespace {
+
+void SetDisplayEnvironment(const std::string& display) {
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("GDK_BACKEND", "x11", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus on a bare server
+}
+
+[[noreturn]] void Exec(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void Stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (waitpid(pid, nullptr, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  pid = 0;
+}
+
+}  // namespace
+
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& display) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    SetDisplayEnvironment(display);
+    dup2(fds[1], STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    Exec(argv);
+  }
+  close(fds[1]);
+  CommandResult result;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.out.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 1200; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+DesktopSession::DesktopSession(const std::string& workingDir) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  server_ = fork();
+  if (server_ == 0) {
+    close(fds[0]);
+    setsid();
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    Exec({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+          "+extension", "GLX", "-nolisten", "tcp", "-noreset"});
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  display_ = ":" + number;
+
+  app_ = fork();
+  if (app_ == 0) {
+    if (chdir(workingDir.c_str()) != 0) _exit(126);
+    SetDisplayEnvironment(display_);
+    const int log = open("glintara.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    Exec({GLINTARA_APP_PATH});
+  }
+  window_ = WaitForWindow("^Glintara$");
+  if (window_.empty()) throw std::runtime_error("the Glintara window did not appear");
+}
+
+DesktopSession::~DesktopSession() {
+  Stop(app_);
+  Stop(server_);
+}
+
+bool DesktopSession::AppRunning() const { return app_ > 0 && waitpid(app_, nullptr, WNOHANG) == 0; }
+
+bool DesktopSession::Xdo(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunCommand(argv, display_).status == 0;
+}
+
+bool DesktopSession::Click(int x, int y, int button) const {
+  return Xdo({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)}) &&
+         Xdo({"click", std::to_string(button)});
+}
+
+bool DesktopSession::Drag(int button, int x0, int y0, int x1, int y1) const {
+  bool ok = Xdo({"mousemove", "--window", window_, std::to_string(x0), std::to_string(y0)}) &&
+            Xdo({"mousedown", std::to_string(button)});
+  const int steps = 8;
+  for (int i = 1; ok && i <= steps; ++i) {
+    const int x = x0 + (x1 - x0) * i / steps, y = y0 + (y1 - y0) * i / steps;
+    ok = Xdo({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+  }
+  return Xdo({"mouseup", std::to_string(button)}) && ok;
+}
+
+std::string DesktopSession::WaitForWindow(const std::string& titlePattern) const {
+  std::string id;
+  WaitFor([&] {
+    const CommandResult r =
+        RunCommand({"xdotool", "search", "--onlyvisible", "--name", titlePattern}, display_);
+    std::istringstream in(r.out);
+    return static_cast<bool>(in >> id);
+  });
+  return id;
+}
+
+std::vector<std::string> DesktopSession::ClipboardTargets() const {
+  const CommandResult r = RunCommand(
+      {"timeout", "30", "xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, display_);
+  std::vector<std::string> targets;
+  std::istringstream in(r.out);
+  for (std::string t; in >> t;) targets.push_back(t);
+  return targets;
+}
+
+bool DesktopSession::ClipboardToFile(const std::string& target, const std::string& path) const {
+  const CommandResult r = RunCommand(
+      {"timeout", "30", "xclip", "-selection", "clipboard", "-t", target, "-o"}, display_);
+  if (r.status != 0 || r.out.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(r.out.data(), 1, r.out.size(), f) == r.out.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace glintara::test

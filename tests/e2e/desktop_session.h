@@ -1,0 +1,64 @@
+// The application run as a person runs it: its own Xvfb for this suite, the real glintara
+// binary started on it, and the desktop tools (xdotool, xclip) a test drives it with.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace glintara::test {
+
+// Output and exit status of a finished command.
+struct CommandResult {
+  int status = -1;  // exit code, or -1 when the command could not run or was killed
+  std::string out;
+};
+
+// Runs argv (argv[0] looked up on PATH) with DISPLAY set to display; waits for it to end.
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& display);
+
+// Calls done() every 50 ms until it is true or about a minute has passed; returns its last
+// value. Used to wait for the application to react, never to measure it.
+bool WaitFor(const std::function<bool()>& done);
+
+// An X server of the suite's own (so no other test's windows take the keyboard or the
+// clipboard) and the application running on it; both stopped when the session ends.
+class DesktopSession {
+ public:
+  // Starts Xvfb and then the application in workingDir; waits until its main window shows.
+  explicit DesktopSession(const std::string& workingDir);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  const std::string& Display() const { return display_; }
+  bool AppRunning() const;
+  // The main window's X id as xdotool names it.
+  const std::string& MainWindow() const { return window_; }
+
+  // xdotool with the given arguments; true when it succeeded.
+  bool Xdo(const std::vector<std::string>& args) const;
+  // Presses a key combination such as "alt+r" in the focused window.
+  bool Key(const std::string& keys) const { return Xdo({"key", "--clearmodifiers", keys}); }
+  bool Type(const std::string& text) const { return Xdo({"type", "--delay", "20", text}); }
+  // Moves the pointer to (x, y) inside the main window and clicks button (1 left, 3 right).
+  bool Click(int x, int y, int button = 1) const;
+  // Drags with button from (x0, y0) to (x1, y1) inside the main window, in small steps.
+  bool Drag(int button, int x0, int y0, int x1, int y1) const;
+  // Id of a visible window whose title matches the pattern, or "" when none appears in time.
+  std::string WaitForWindow(const std::string& titlePattern) const;
+
+  // The clipboard's offered formats, and its contents in one of them (xclip).
+  std::vector<std::string> ClipboardTargets() const;
+  bool ClipboardToFile(const std::string& target, const std::string& path) const;
+
+ private:
+  std::string display_;
+  pid_t server_ = 0;
+  pid_t app_ = 0;
+  std::string window_;
+};
+
+}  // namespace glintara::test
