@@ -147,8 +147,9 @@ TEST_F(FrameDrawingTest, BusyCursorAndStatusLineTellWhatTheFrameDrew) {
   const Row rows[] = {
       {false, "21 samples, drawn over each other", 20, false, 0},
       {true, "1000 samples, drawn over each other", 999, false, 0},
-      {true, "3 samples, blurred (Linear)", 2, true, 2},
-      {true, "21 samples, blurred (Exponent)", 20, true, 3},
+      {false, "3 samples, blurred (Linear)", 2, true, 2},
+      {false, "21 samples, blurred (Exponent)", 20, true, 3},
+      {true, "51 samples, blurred (None)", 50, true, 0},
   };
   ClickHide();
   for (const Row& row : rows) {
