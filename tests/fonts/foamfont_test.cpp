@@ -8,9 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include "support/feedback_mesh.h"
+#include "fonts/ball_lighting.h"
 #include "fonts/font_bytes.h"
 #include "scene/random.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
@@ -212,13 +213,7 @@ std::vector<std::uint8_t> DrawLitBalls(tglFoamFont& font, int width, int height)
   glOrtho(-0.2, 1.2, -0.7, 0.7, -2, 2);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_DEPTH_TEST);
-  const GLfloat grey[] = {0.5f, 0.5f, 0.5f, 1}, red[] = {0.8f, 0.2f, 0.2f, 1};
-  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, red);
-  glMaterialf(GL_FRONT, GL_SHININESS, 10);
+  LightTheBalls();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RandSeed(11);
   const GLuint list = glGenLists(1);

@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "support/feedback_mesh.h"
+#include "fonts/ball_lighting.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
 #include "scene/random.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
@@ -73,13 +74,7 @@ void SetUpFoamScene(int width, int height) {
   glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_DEPTH_TEST);
-  const GLfloat grey[] = {0.5f, 0.5f, 0.5f, 1}, red[] = {0.8f, 0.2f, 0.2f, 1};
-  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, red);
-  glMaterialf(GL_FRONT, GL_SHININESS, 10);
+  LightTheBalls();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

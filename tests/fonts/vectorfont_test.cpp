@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/feedback_mesh.h"
 #include "fonts/font_bytes.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {

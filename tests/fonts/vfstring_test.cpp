@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/feedback_mesh.h"
 #include "fonts/font_bytes.h"
 #include "fonts/vectorfont.h"
 #include "scene/errors.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {

@@ -24,9 +24,7 @@ TEST_F(SceneObjectTest, MaterialSeenByOwnGeometryAndLeftBehind) {
   const auto amb = MaterialPart::ambient, dif = MaterialPart::diffuse, spe = MaterialPart::specular,
              emi = MaterialPart::emission;
   const struct {
-    TRGBA ambient, diffuse, specular, emission;  // seen by DrawSelf
-    float shininess;
-    TRGBA specularAfter, emissionAfter;  // in force after Draw
+    MaterialExpectation expected;
     bool resetSwitch;
     bool hasColor;
     TMaterialParts parts;
@@ -55,14 +53,7 @@ TEST_F(SceneObjectTest, MaterialSeenByOwnGeometryAndLeftBehind) {
     node->materialParts = row.parts;
     node->Draw();
     ASSERT_EQ(1u, journal.drawn.size()) << what;
-    const Snapshot& seen = journal.drawn[0];
-    ExpectNear(row.ambient, seen.ambient, what + " ambient");
-    ExpectNear(row.diffuse, seen.diffuse, what + " diffuse");
-    ExpectNear(row.specular, seen.specular, what + " specular");
-    ExpectNear(row.emission, seen.emission, what + " emission");
-    EXPECT_FLOAT_EQ(row.shininess, seen.shininess) << what;
-    ExpectNear(row.specularAfter, MaterialNow(GL_SPECULAR), what + " specular after");
-    ExpectNear(row.emissionAfter, MaterialNow(GL_EMISSION), what + " emission after");
+    ExpectMaterial(row.expected, journal.drawn[0], what);
   }
 }
 
