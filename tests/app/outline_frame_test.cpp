@@ -3,6 +3,7 @@
 // during a frame, the busy cursor and status line, and the default pictures for people to see.
 #include "frame_fixture.h"
 
+#include "scene/errors.h"
 #include "scene/movers.h"
 
 #include <wx/utils.h>
@@ -184,6 +185,38 @@ TEST_F(FrameDrawingTest, SubdivisionsTypedButNotConfirmedCountAsTheBoxWouldTakeT
     EXPECT_EQ(static_cast<std::size_t>(row.expectedSamples), probe->visits.size()) << row.typed;
     form->outlineText->RemoveItem(77);
   }
+}
+
+TEST_F(FrameDrawingTest, PrepareEndedByAnErrorLeavesNothingStaleForTheFrames) {
+  ClickHide();
+  // Without a current context the font gets no display lists and fails.
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  const GLXContext context = glXGetCurrentContext();
+  glXMakeCurrent(display, None, nullptr);
+  try {
+    form->GLPanel1->Prepare();
+    ADD_FAILURE() << "the prepare did not fail";
+  } catch (const Exception& e) {
+    EXPECT_STREQ("CANT CREATE TT FONT", e.what());
+  }
+  glXMakeCurrent(display, drawable, context);
+  ASSERT_NE(nullptr, form->sceneRoot);
+  EXPECT_NE(nullptr, form->plasmaTexture);
+  EXPECT_EQ(nullptr, form->outlineText);
+  EXPECT_EQ(nullptr, form->textRecolorer);
+  EXPECT_EQ(nullptr, form->textJumper);
+  form->GLPanel1->Redraw();
+  EXPECT_EQ(2, frames);
+  const RGBImage shown = Shown();
+  EXPECT_EQ(0, CountDiffering(shown, 0, 0, 0));
+  const std::string status = form->StatusLine->GetLabel().ToStdString();
+  EXPECT_EQ("Scene incomplete: cleared", status.substr(0, status.rfind(" in ")));
+  // The next prepare with the context builds the whole tree again.
+  form->GLPanel1->Prepare();
+  form->GLPanel1->Redraw();
+  EXPECT_NE(nullptr, form->outlineText);
+  EXPECT_GT(CountDiffering(Shown(), 0, 0, 0), 0);
 }
 
 TEST_F(FrameDrawingTest, DefaultOutlinePicturesAreSavedForPeopleToSee) {
