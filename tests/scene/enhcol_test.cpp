@@ -1,4 +1,5 @@
-// Enhanced colours drawn as nodes and as links, and the assigner's material copy.
+// Enhanced colours on the real GL: their part colours drawn as nodes and as links, what they
+// leave behind with either setting of the specular switch, and the assigner's material copy.
 #include "scene/enhcol.h"
 #include "probes.h"
 #include "scene_gl.h"

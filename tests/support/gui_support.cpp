@@ -1,4 +1,5 @@
-// Helpers for GUI tests that drive real windows on the private Xvfb.
+// Helpers for GUI tests that drive real windows on the private Xvfb: the toolkit's pending
+// work run to the end, and the screen read back under a window.
 #include "support/gui_support.h"
 
 #include "support/gl_fixture.h"
