@@ -123,7 +123,7 @@ class ChildRange {
     bool operator==(const iterator& other) const = default;
 
    private:
-    const TLItem* at;
+    const TLItem* at;  // not owned; null at the end
   };
 
   explicit ChildRange(const TLItem* head) : head(head) {}
@@ -131,7 +131,7 @@ class ChildRange {
   iterator end() const { return iterator(nullptr); }
 
  private:
-  const TLItem* head;
+  const TLItem* head;  // not owned: the container's first child item
 };
 
 // An item with children and holders. Children are owned (Add), only referred to (AddRef), or

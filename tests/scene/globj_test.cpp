@@ -288,8 +288,8 @@ class Recorder : public Probe {
   }
 
  private:
-  std::vector<std::string>* steps;
-  const tcontainer* holder;
+  std::vector<std::string>* steps;  // not owned; outlives the node
+  const tcontainer* holder;         // not owned; the attaching container, whose children Clear counts
 };
 
 TEST(SceneObjectLifecycleTest, DestructionRunsOwnStepThenDyingHoldersClearAndChildren) {
