@@ -76,8 +76,8 @@ void tglobj::ApplyMaterialAfterChildren() {
   if (enhancedColor != nullptr) enhancedColor->Draw();
 }
 
-// The next item is looked up after a child's Draw, and past a dying child it is the first one
-// of another id, which the removal leaves in place.
+// The next item is looked up after a child's Draw; past a dying child it is the first one of
+// another id, or what is left after it once the removal is done.
 void tglobj::DrawItems() {
   const TLItem* at = Items().Head();
   while (at != nullptr) {
@@ -90,8 +90,7 @@ void tglobj::DrawItems() {
     const ItemId doomed = at->id;
     const TLItem* following = at->Next();
     while (following != nullptr && following->id == doomed) following = following->Next();
-    RemoveItem(doomed);
-    at = following;
+    at = RemoveItemDuringWalk(doomed, following);
   }
 }
 

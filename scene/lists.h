@@ -73,6 +73,11 @@ class tlist : public TLItem {
   // +1 per Add, −1 per removed item, 0 after Clear; a 16-bit counter that wraps at 65536.
   std::uint16_t Count() const { return count; }
 
+  // The next item of a walk that destroys items on its way: while set, unlinking that item
+  // moves it on to the item after it, and Clear makes it null, so it never names a dead item.
+  void SetWalkNext(const TLItem* item) { walkNext = item; }
+  const TLItem* WalkNext() const { return walkNext; }
+
  protected:
   ~tlist() override = default;
   void Teardown() override;
@@ -80,6 +85,7 @@ class tlist : public TLItem {
  private:
   TLItem* head = nullptr;  // owned, and so is every item after it
   std::uint16_t count = 0;
+  const TLItem* walkNext = nullptr;  // not owned; an item of this list or null
 };
 
 class tcontainer;
@@ -159,6 +165,10 @@ class tcontainer : public TLItem {
   virtual void RemoveHolder(tcontainer* holder);
   // Destroys every child item; a non-empty child list is replaced by a fresh one.
   virtual void Clear();
+  // RemoveItem(id) in the middle of a walk over the children: returns `following`, or, when
+  // the removal took that item too (a dying child can take others with it), the first item
+  // after it that is left; null when none is.
+  const TLItem* RemoveItemDuringWalk(ItemId id, const TLItem* following);
 
   // Number of children, refreshed at the end of Add, AddRef, Attach, RemoveItem and Clear.
   std::uint16_t Count() const { return count; }
