@@ -32,7 +32,7 @@ void tglobj::SetColorV(const TRGBA& v) {
 void tglobj::Draw() {
   if (!visible) return;
   BeginDraw();
-  if (materialAfter && hasColor) ApplyMaterialAfterChildren();
+  if (materialAfter && hasColor) ApplyMaterial(true);
   DrawSelf();
   EndDraw();
 }
@@ -47,7 +47,7 @@ void tglobj::OpenTransform() const {
 
 void tglobj::BeginDraw() {
   OpenTransform();
-  if (hasColor && !materialAfter) ApplyMaterialBeforeChildren();
+  if (hasColor && !materialAfter) ApplyMaterial(false);
   DrawItems();
 }
 
@@ -60,18 +60,12 @@ void tglobj::SendSpecular() {
   }
 }
 
-void tglobj::ApplyMaterialBeforeChildren() {
+void tglobj::ApplyMaterial(bool afterChildren) {
+  const TRGBA& diffuse = materialParts.Has(MaterialPart::diffuse) ? color : defaultMaterialColor;
   SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? color : defaultMaterialColor);
-  SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? color : defaultMaterialColor);
+  if (!afterChildren) SendMaterial(GL_DIFFUSE, diffuse);
   SendSpecular();
-  if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, color);
-  if (enhancedColor != nullptr) enhancedColor->Draw();
-}
-
-void tglobj::ApplyMaterialAfterChildren() {
-  SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? color : defaultMaterialColor);
-  SendSpecular();
-  SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? color : defaultMaterialColor);
+  if (afterChildren) SendMaterial(GL_DIFFUSE, diffuse);
   if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, color);
   if (enhancedColor != nullptr) enhancedColor->Draw();
 }
