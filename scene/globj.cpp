@@ -70,8 +70,8 @@ void tglobj::ApplyMaterial(bool afterChildren) {
   if (enhancedColor != nullptr) enhancedColor->Draw();
 }
 
-// The next item is looked up after a child's Draw; past a dying child it is the first one of
-// another id, or what is left after it once the removal is done.
+// The next item is looked up after a child's Draw; past a dying child it is whatever follows
+// it once the removal of its id group (and of anything the group takes along) is done.
 void tglobj::DrawItems() {
   const TLItem* at = Items().Head();
   while (at != nullptr) {
@@ -81,10 +81,7 @@ void tglobj::DrawItems() {
       at = at->Next();
       continue;
     }
-    const ItemId doomed = at->id;
-    const TLItem* following = at->Next();
-    while (following != nullptr && following->id == doomed) following = following->Next();
-    at = RemoveItemDuringWalk(doomed, following);
+    at = RemoveItemDuringWalk(at->id, at->Next());
   }
 }
 
