@@ -16,6 +16,7 @@ namespace glintara {
 namespace {
 
 constexpr int kProbeSize = 2;  // side of the probed box, pixels
+constexpr int kLongestSeries = 1001;  // samples of the longest blurred frame
 // The order in which the Own method reads and writes a pixel's channels: the window's own,
 // which the driver copies fastest. The sum does not depend on it.
 constexpr GLenum kPixelFormat = GL_BGRA;
@@ -89,16 +90,23 @@ TAccumBuffer::Method TAccumBuffer::Probe() {
   glClearColor(1, 1, 1, 1);
   glClearAccum(0, 0, 0, 0);
 
+  // White frames: loaded with a weight, then accumulated `count` times with another.
   struct Step {
-    float load, accum;  // weights of the two passes over white (accum 0: no second pass)
-    int expected;       // 0 … 255 after returning with factor 1
+    float load;
+    float accum;
+    int count;
+    int expected;  // 0 … 255 after returning with factor 1
   };
-  const Step steps[] = {{0.25f, 0.0f, 64}, {0.5f, 0.25f, 191}};
+  const Step steps[] = {
+      {0.25f, 0.0f, 0, 64},                        // no conversion to linear light and back
+      {0.5f, 0.25f, 1, 191},                       // load, then add
+      {0.0f, 1.0f / kLongestSeries, kLongestSeries - 1, 255},  // the longest series adds up
+  };
   bool plainSum = true;
   for (const Step& step : steps) {
     glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
     glAccum(GL_LOAD, step.load);
-    if (step.accum != 0.0f) glAccum(GL_ACCUM, step.accum);
+    for (int i = 0; i < step.count; ++i) glAccum(GL_ACCUM, step.accum);
     glAccum(GL_RETURN, 1.0f);
     std::uint8_t rgba[4];
     ReadProbePixel(rgba);

@@ -12,7 +12,8 @@ namespace glintara {
 // weighted, with no conversion to linear light and back. Some drivers (Mesa on GLX windows with
 // an sRGB-capable colour buffer) mix in linear light, so a white frame loaded with 0.25 returns
 // 137 of 255 instead of 64; Probe finds that out once per context and then sums in client
-// memory instead, with the same results. All calls need the context current.
+// memory instead, with the same results, also over a thousand samples. All calls need the
+// context current.
 class TAccumBuffer {
  public:
   enum class Method {
@@ -22,9 +23,11 @@ class TAccumBuffer {
 
   // Tries the context's accumulation buffer on a small box at the window's origin (the colour
   // and accumulation buffers there are overwritten; call it before the first frame) and picks
-  // Driver only if a white frame loaded with 0.25 and with 0.5 plus 0.25 returns 64 and 191
-  // (±1) in every channel; Own where the context has no accumulation buffer, the window is too
-  // small to probe, or the sum differs. Leaves every other GL state as it found it.
+  // Driver only if white frames return, ±1 in every channel: 64 loaded with 0.25; 191 loaded
+  // with 0.5 plus 0.25; 255 as 1001 frames of 1/1001 each (the longest series must not drift,
+  // as a 16-bit buffer's rounding makes it do). Own where the context has no accumulation
+  // buffer, the window is too small to probe, or a sum differs. Leaves every other GL state
+  // as it found it.
   Method Probe();
   // Forces a method (for measuring one against the other); Probe's choice is the one to use.
   void SetMethod(Method method);

@@ -132,7 +132,8 @@ void TForm1::CreatePages() {
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
   Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
-  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 3);
+  // Four characters, not three: GTK applies the limit to the arrows' text too, and 1000 must fit.
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 4);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",

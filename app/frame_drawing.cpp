@@ -76,8 +76,9 @@ void TForm1::SetProjection(wxObject*) {
 }
 
 void TForm1::GLPanel1GLDraw(wxObject*) {
-  // Everything runs on the GUI thread; should anything dispatch events while a frame is drawn,
-  // a request arriving then must not start a second frame inside this one.
+  // Everything runs on the GUI thread and nothing in a frame dispatches events, so requests
+  // made during a frame wait for its end; should a frame ever be asked for inside another,
+  // it is refused rather than started in the middle of the first one's samples.
   if (frameRunning) return;
   TFrameRunning running(frameRunning);
   const auto start = std::chrono::steady_clock::now();
@@ -91,9 +92,15 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     report.kind = TFrameReport::cleared;
     sceneRoot->SetRotation(viewAngles.x, viewAngles.y, viewAngles.z);
     const int page = PageControl1->GetSelection();
-    if (page == 0 && outlineText != nullptr && textJumper != nullptr && textRecolorer != nullptr) {
-      DrawOutlineSamples(report);
+    if (page == 0) {
+      // Unset after a prepare that ended with an error: only the root and what was built.
+      if (outlineText != nullptr && textJumper != nullptr && textRecolorer != nullptr) {
+        DrawOutlineSamples(report);
+      } else {
+        report.kind = TFrameReport::incomplete;
+      }
     }
+    if (page == 1 && foamText == nullptr) report.kind = TFrameReport::incomplete;
     if (page == 1 && foamText != nullptr) {
       const TVec3& p = SceneSettings.position;
       foamText->SetPosition(p.x, p.y, p.z);

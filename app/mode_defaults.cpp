@@ -1,4 +1,5 @@
-// The per-mode defaults of the seven settings rows.
+// The per-mode defaults of the seven settings rows: outline, foam (rotation z kept) and the
+// Background page's borrowed colour.
 #include "app/mode_defaults.h"
 
 namespace glintara {

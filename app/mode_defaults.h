@@ -1,4 +1,5 @@
-// The settings each render mode starts from when its page is selected.
+// The settings each render mode starts from when its page is selected, and the page indices
+// that are the render modes.
 #pragma once
 
 #include "app/scene_settings.h"

@@ -24,8 +24,10 @@ namespace {
 
 constexpr int kMinSubdivisions = 1;  // the range of "Subdivisions:"
 constexpr int kMaxSubdivisions = 1000;
-// Frames of at least this many samples, and every blurred one, show the busy cursor.
-constexpr int kBusySamples = 100;
+// Frames of at least this many samples (about 50 ms and more) show the busy cursor; below,
+// putting it up and down would cost more than a tenth of the frame.
+constexpr int kBusySamples = 500;
+constexpr int kBusyBlurredSamples = 50;
 
 // N: while the box is being edited, its text as it would be brought into range, so a value
 // typed but not yet confirmed (0, negative, huge) neither divides by zero nor runs an endless
@@ -78,7 +80,7 @@ void TForm1::DrawOutlineSamples(TFrameReport& report) {
   report.accumulated = accumulate;
   report.scheme = scheme;
   std::optional<wxBusyCursor> busy;
-  if (accumulate || n + 1 >= kBusySamples) busy.emplace();
+  if (n + 1 >= (accumulate ? kBusyBlurredSamples : kBusySamples)) busy.emplace();
 
   for (int i = 1; i <= n + 1; ++i) {
     animTime = (static_cast<double>(i - 1) / n) * animSecond;

@@ -1,4 +1,5 @@
-// The "GLPanel Failure:" report text and the last system error it quotes.
+// The "GLPanel Failure:" report text and the last system error it quotes (the C library's
+// errno).
 #include "app/panel_failure.h"
 
 #include <cerrno>

@@ -1,4 +1,5 @@
-// The report of a rendering context that could not be made, shown after a page change.
+// The report of a rendering context that could not be made, shown after a page change, and
+// the system's last error code it quotes.
 #pragma once
 
 #include <cstdint>

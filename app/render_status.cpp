@@ -26,6 +26,8 @@ std::string RenderStatusText(const TFrameReport& report) {
       return "No scene yet: cleared" + time;
     case TFrameReport::cleared:
       return "Background: cleared" + time;
+    case TFrameReport::incomplete:
+      return "Scene incomplete: cleared" + time;
     case TFrameReport::foam:
       return "Foam: 1 pass" + time;
     case TFrameReport::outline:

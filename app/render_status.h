@@ -10,6 +10,7 @@ struct TFrameReport {
   enum Kind {
     noScene,     // nothing prepared yet: the frame only cleared
     cleared,     // the Background page: the frame only cleared
+    incomplete,  // page 0 or 1 after a prepare that failed: the frame only cleared
     outline,     // samples of the outline scene
     foam,        // one pass of the foam scene
   } kind = noScene;

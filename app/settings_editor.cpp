@@ -102,10 +102,7 @@ void TForm1::Button3Click(wxObject*) {
       }
       break;
   }
-  if (!renderRequested) {
-    wxBusyCursor busy;  // a blurred outline frame draws the scene up to 1001 times
-    GLPanel1->Redraw();
-  }
+  if (!renderRequested) GLPanel1->Redraw();
 }
 
 // Row `index` of the foam meanings, just stored, pushed into the foam objects that exist;

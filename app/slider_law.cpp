@@ -1,4 +1,5 @@
-// The quadratic slider law of the settings editor and its truncating inverse.
+// The quadratic slider law of the settings editor and its truncating inverse, limited to the
+// slider's range.
 #include "app/slider_law.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Spin-box texts to values: integers only, limited to the box's range.
+// Spin-box texts to values: decimal integers only (anything else is the box's minimum),
+// limited to the box's range.
 #include "app/spin_text.h"
 
 #include <algorithm>

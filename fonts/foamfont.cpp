@@ -1,4 +1,5 @@
-// The foam font: the foam walk over a glyph's strokes and the jittered balls of one segment.
+// The foam font: the foam walk over a glyph's strokes and the jittered balls of one segment,
+// each replayed from a unit sphere compiled once per quality or drawn with GLU.
 #include "fonts/foamfont.h"
 
 #include <GL/glu.h>
@@ -12,31 +13,28 @@
 namespace glintara {
 
 namespace {
-constexpr int kFirstCompiledQuality = 2;  // the range the foam settings offer
-constexpr int kLastCompiledQuality = 40;
+constexpr int kCompiledCount = tglFoamFont::kLastCompiledQuality - tglFoamFont::kFirstCompiledQuality + 1;
 }  // namespace
 
 tglFoamFont::tglFoamFont(ItemId id, const std::string& fileName) : tglFont(id, fileName) {
   GLint compiling = 0;
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (compiling != 0) return;
-  const int count = kLastCompiledQuality - kFirstCompiledQuality + 1;
-  const GLuint base = glGenLists(count);
-  if (base == 0) return;  // no context, or no names left: the balls use gluSphere
-  for (int i = 0; i < count; ++i) {
+  sphereBase_ = glGenLists(kCompiledCount);
+  if (sphereBase_ == 0) return;  // no context, or no names left: the balls use gluSphere
+  for (int i = 0; i < kCompiledCount; ++i) {
     const int quality = kFirstCompiledQuality + i;
-    glNewList(base + i, GL_COMPILE);
+    glNewList(sphereBase_ + i, GL_COMPILE);
     glPushAttrib(GL_ENABLE_BIT);
     glEnable(GL_NORMALIZE);
     gluSphere(sharedQuadric, 1.0, quality, quality);
     glPopAttrib();
     glEndList();
-    sphereLists_[quality] = base + i;
   }
 }
 
 tglFoamFont::~tglFoamFont() {
-  for (const auto& [quality, list] : sphereLists_) glDeleteLists(list, 1);
+  if (sphereBase_ != 0) glDeleteLists(sphereBase_, kCompiledCount);
 }
 
 void tglFoamFont::DrawGlyph(unsigned char code, float& penX, float& penY) {
@@ -94,12 +92,13 @@ void tglFoamFont::DrawSegment(const TVec3& start, const TVec3& delta) {
 }
 
 void tglFoamFont::DrawSphere(const TVec3& centre, float radius) {
-  const auto compiled = reuseSpheres ? sphereLists_.find(ballQuality) : sphereLists_.end();
+  const bool compiled = reuseSpheres && sphereBase_ != 0 && ballQuality >= kFirstCompiledQuality &&
+                        ballQuality <= kLastCompiledQuality;
   glPushMatrix();
   glTranslatef(centre.x, centre.y, centre.z);
-  if (compiled != sphereLists_.end()) {
+  if (compiled) {
     glScalef(radius, radius, radius);
-    glCallList(compiled->second);
+    glCallList(sphereBase_ + (ballQuality - kFirstCompiledQuality));
   } else {
     gluSphere(sharedQuadric, radius, ballQuality, ballQuality);
   }

@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 
 #include <functional>
-#include <map>
 #include <string>
 
 #include "fonts/vectorfont.h"
@@ -50,6 +49,9 @@ class tglFoamFont : public tglFont {
   virtual void DrawSegment(const TVec3& start, const TVec3& delta);
 
   static constexpr int kMaxBallsPerSegment = 10000;
+  // The qualities whose unit sphere the font compiles: the range the foam settings offer.
+  static constexpr int kFirstCompiledQuality = 2;
+  static constexpr int kLastCompiledQuality = 40;
 
  protected:
   ~tglFoamFont() override;
@@ -57,7 +59,9 @@ class tglFoamFont : public tglFont {
  private:
   void DrawSphere(const TVec3& centre, float radius);
 
-  std::map<int, GLuint> sphereLists_;  // owned display lists: the unit sphere per quality
+  // Owned: the unit sphere of quality q is list sphereBase_ + q − kFirstCompiledQuality;
+  // 0 when none were compiled.
+  GLuint sphereBase_ = 0;
 };
 
 }  // namespace glintara

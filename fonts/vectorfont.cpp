@@ -13,6 +13,32 @@ namespace glintara {
 
 float glyphAdvance = 0;
 
+namespace {
+
+// Runs the pen over a text from (0, 0), in font units: carriage return sets penX to 0, line
+// feed moves penY one unit down, every other code goes to glyph(code, penX, penY) and then,
+// for a fixed-pitch font, moves penX by fixedStep. seen(penX, penY) runs before each code and
+// after the last, so it meets every pen position of the layout.
+template <class Glyph, class Seen>
+void RunPen(const std::string& text, bool proportional, float fixedStep, Glyph glyph, Seen seen) {
+  float penX = 0, penY = 0;
+  for (const char ch : text) {
+    seen(penX, penY);
+    const auto code = static_cast<unsigned char>(ch);
+    if (code == 13) {
+      penX = 0;
+    } else if (code == 10) {
+      penY = penY - 1;
+    } else {
+      glyph(code, penX, penY);
+      if (!proportional) penX = penX + fixedStep;
+    }
+  }
+  seen(penX, penY);
+}
+
+}  // namespace
+
 tglFont::tglFont(ItemId id, const std::string& fileName) : tglAbstractFont(id, 0, 0, 0) {
   VectorFontData data = LoadVectorFont(fileName);
   block_ = std::move(data.block);
@@ -67,24 +93,12 @@ void tglFont::DrawText(const std::string& text) {
   textWidth = 0;
   textHeight = 0;
   glNormal3f(0, 0, 1);
-  float penX = 0, penY = 0;
-  const auto record = [&] {
-    textWidth = std::max(textWidth, penX);
-    textHeight = std::max(textHeight, penY);
-  };
-  for (const char ch : text) {
-    record();
-    const auto code = static_cast<unsigned char>(ch);
-    if (code == 13) {
-      penX = 0;
-    } else if (code == 10) {
-      penY = penY - 1;
-    } else {
-      DrawGlyph(code, penX, penY);
-      if (!proportional) penX = penX + scale.x;
-    }
-  }
-  record();
+  RunPen(
+      text, proportional, scale.x, [this](unsigned char code, float& x, float& y) { DrawGlyph(code, x, y); },
+      [this](float x, float y) {
+        textWidth = std::max(textWidth, x);
+        textHeight = std::max(textHeight, y);
+      });
   textWidth = textWidth * scale.x;
   textHeight = textHeight * scale.y;
 }
@@ -94,24 +108,12 @@ void tglFont::DrawChar(unsigned char code) { DrawGlyph(code, pos.x, pos.y); }
 void tglFont::MeasureText(const std::string& text, float& width, float& height) {
   width = 0;
   height = 0;
-  float penX = 0, penY = 0;
-  const auto record = [&] {
-    width = std::max(width, penX);
-    height = std::max(height, std::fabs(penY));
-  };
-  for (const char ch : text) {
-    record();
-    const auto code = static_cast<unsigned char>(ch);
-    if (code == 13) {
-      penX = 0;
-    } else if (code == 10) {
-      penY = penY - 1;
-    } else {
-      AdvanceGlyph(code, penX, penY);
-      if (!proportional) penX = penX + 1;
-    }
-  }
-  record();
+  RunPen(
+      text, proportional, 1, [this](unsigned char code, float& x, float& y) { AdvanceGlyph(code, x, y); },
+      [&width, &height](float x, float y) {
+        width = std::max(width, x);
+        height = std::max(height, std::fabs(y));
+      });
   width = width * scale.x;
   height = height * scale.y;
 }

@@ -37,12 +37,13 @@ float ReadFloat(const std::uint8_t* p) {
   return value;
 }
 
-// Fills glyphs and proportional for a block whose file bytes are [0, size) and whose byte at
-// `size` is the shared empty glyph. The scan follows the stored grammar: items of an optional
+// Ends a block holding `size` file bytes with the shared empty glyph, sets dataSize, and fills
+// glyphs and proportional. The scan follows the stored grammar: items of an optional
 // SetAdvance and a primitive of Vertex commands, then GlyphEnd. It reads codes 0 … 254 only.
-void ScanGlyphStarts(VectorFontData& font) {
+void FinishBlock(VectorFontData& font, std::size_t size) {
+  font.block[size] = 0;
+  font.dataSize = static_cast<std::int32_t>(size);
   const std::uint8_t* data = font.block.get();
-  const std::size_t size = static_cast<std::size_t>(font.dataSize);
   const auto at = [&](std::size_t i) { return i < size ? data[i] : std::uint8_t(0); };
   font.glyphs.fill(data + size);
   font.glyphs[0] = data;
@@ -81,9 +82,7 @@ VectorFontData ParseVectorFont(const std::uint8_t* bytes, std::size_t size) {
   VectorFontData font;
   font.block = std::make_unique<std::uint8_t[]>(size + 1);
   if (size > 0) std::memcpy(font.block.get(), bytes, size);
-  font.block[size] = 0;
-  font.dataSize = static_cast<std::int32_t>(size);
-  ScanGlyphStarts(font);
+  FinishBlock(font, size);
   return font;
 }
 
@@ -119,9 +118,7 @@ VectorFontData LoadVectorFont(const std::string& fileName) {
     if (n == 0) break;  // the file got shorter since it was sized: keep what was read
     got += static_cast<std::size_t>(n);
   }
-  font.block[got] = 0;
-  font.dataSize = static_cast<std::int32_t>(got);
-  ScanGlyphStarts(font);
+  FinishBlock(font, got);
   return font;
 }
 

@@ -1,4 +1,5 @@
-// The display-list text: construction with its font check, and the build through the font.
+// The display-list text: construction with its font check (falling back on the default
+// font), and the build that has the font draw the text into the object's list.
 #include "fonts/vfstring.h"
 
 #include "scene/errors.h"

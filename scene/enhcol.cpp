@@ -4,19 +4,21 @@
 
 namespace glintara {
 
+void tglenhcol::SendPartColors(bool specularAlways) const {
+  SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? ambient : defaultMaterialColor);
+  if (materialParts.Has(MaterialPart::specular)) {
+    SendMaterial(GL_SPECULAR, specular);
+    glMaterialf(materialFace, GL_SHININESS, shininess);
+  } else if (specularAlways || !resetSpecularAfterDraw) {
+    SendMaterial(GL_SPECULAR, defaultMaterialColor);
+  }
+  SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? diffuse : defaultMaterialColor);
+  if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, emission);
+}
+
 void tglenhcol::BeginDraw() {
   OpenTransform();
-  if (hasColor && !materialAfter) {
-    SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? ambient : defaultMaterialColor);
-    if (materialParts.Has(MaterialPart::specular)) {
-      SendMaterial(GL_SPECULAR, specular);
-      glMaterialf(materialFace, GL_SHININESS, shininess);
-    } else if (!resetSpecularAfterDraw) {
-      SendMaterial(GL_SPECULAR, defaultMaterialColor);
-    }
-    SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? diffuse : defaultMaterialColor);
-    if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, emission);
-  }
+  if (hasColor && !materialAfter) SendPartColors(false);
   DrawItems();
 }
 

@@ -31,6 +31,11 @@ class tglenhcol : public tglobj, public iglenhcol {
 
  protected:
   ~tglenhcol() override = default;
+  // Sends the part colours in the order ambient, specular with shininess, diffuse, emission.
+  // An absent ambient or diffuse part sends the default colour and an absent emission part
+  // sends nothing; an absent specular part sends the default colour unless
+  // resetSpecularAfterDraw is on, or always when specularAlways.
+  void SendPartColors(bool specularAlways) const;
 };
 
 // A scene object that can take over another object's material with Assign.

@@ -1,4 +1,5 @@
-// Display-list objects: recording, replay, sharing and deletion of one list per object.
+// Display-list objects: recording, replay, sharing and deletion of one list per object; a
+// failed build never leaves the context compiling.
 #include "scene/gllist.h"
 
 #include "scene/errors.h"

@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdint>
 #include <utility>
 
 #include "scene/enhcol.h"

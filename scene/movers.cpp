@@ -38,9 +38,13 @@ void tglMover::StartMove(float dx, float dy, float dz, float drx, float dry, flo
   active = true;
 }
 
-void tglMover::EndMove() {
+void tglMover::GoToEnd() {
   pos = VecAdd(startPos, movePos);
   rot = VecAdd(startRot, moveRot);
+}
+
+void tglMover::EndMove() {
+  GoToEnd();
   active = false;
   if (!visible) ApplyToTargets();
   if (selfDestroy) dying = true;
@@ -67,14 +71,16 @@ void tglMover::Draw() {
 }
 
 void tglMover::ApplyToTargets() {
+  // target + own − last, computed in double and stored as a single.
+  const auto carried = [](float target, float own, float last) {
+    return static_cast<float>(double(target) + own - last);
+  };
   for (tglobj* target : Children()) {
     const TVec3 p = target->pos, r = target->rot;
-    target->pos = TVec3{static_cast<float>(double(p.x) + pos.x - lastPos.x),
-                        static_cast<float>(double(p.y) + pos.y - lastPos.y),
-                        static_cast<float>(double(p.z) + pos.z - lastPos.z)};
-    target->rot = TVec3{WrapOnce(static_cast<float>(double(r.x) + rot.x - lastRot.x)),
-                        WrapOnce(static_cast<float>(double(r.y) + rot.y - lastRot.y)),
-                        WrapOnce(static_cast<float>(double(r.z) + rot.z - lastRot.z))};
+    target->pos = TVec3{carried(p.x, pos.x, lastPos.x), carried(p.y, pos.y, lastPos.y),
+                        carried(p.z, pos.z, lastPos.z)};
+    target->rot = TVec3{WrapOnce(carried(r.x, rot.x, lastRot.x)), WrapOnce(carried(r.y, rot.y, lastRot.y)),
+                        WrapOnce(carried(r.z, rot.z, lastRot.z))};
   }
   lastPos = pos;
   lastRot = rot;
@@ -82,8 +88,7 @@ void tglMover::ApplyToTargets() {
 
 void tglMover::Clear() {
   if (!visible) {
-    pos = VecAdd(startPos, movePos);
-    rot = VecAdd(startRot, moveRot);
+    GoToEnd();
     ApplyToTargets();
   }
   tglassigner::Clear();

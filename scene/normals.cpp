@@ -1,4 +1,5 @@
-// Normals for lit drawing.
+// Normals for lit drawing: the two GL switches that keep them unit length under a scaled
+// modelview matrix and make them for evaluated surfaces.
 #include "scene/normals.h"
 
 #include <GL/gl.h>

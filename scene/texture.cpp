@@ -70,17 +70,7 @@ void tglTexture::BeginDraw() {
   OpenTransform();
   if (textureUploadEachDraw) UploadImage();
   glEnable(GL_TEXTURE_2D);
-  if (hasColor && !materialAfter) {
-    SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? ambient : defaultMaterialColor);
-    if (materialParts.Has(MaterialPart::specular)) {
-      SendMaterial(GL_SPECULAR, specular);
-      glMaterialf(materialFace, GL_SHININESS, shininess);
-    } else {
-      SendMaterial(GL_SPECULAR, defaultMaterialColor);  // whatever resetSpecularAfterDraw says
-    }
-    SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? diffuse : defaultMaterialColor);
-    if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, emission);
-  }
+  if (hasColor && !materialAfter) SendPartColors(true);
   DrawItems();
 }
 

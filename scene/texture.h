@@ -54,6 +54,9 @@ class tglTexture : public tglenhcol {
   std::vector<Size> mipSizes;                     // same index as mipPixels
   std::int32_t width;                             // texels
   std::int32_t height;                            // texels
+
+ protected:
+  ~tglTexture() override = default;
 };
 
 // A texture whose 64 × 64 image is plasma drifting around a base colour (see scene/plasma.h),

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "fonts/vfontfile.h"
+
 namespace glintara::tools {
 
 struct Point {
@@ -33,21 +35,23 @@ inline std::vector<std::uint8_t> EncodeFont(const StrokeFont& font) {
     std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
   };
+  const auto putOp = [&out](GlyphOp op) { out.push_back(static_cast<std::uint8_t>(op)); };
+  constexpr std::uint8_t kLineStrip = 0x03;  // GL_LINE_STRIP
   for (const StrokeGlyph& glyph : font) {
-    out.push_back(0xC9);
+    putOp(GlyphOp::SetAdvance);
     putFloat(glyph.defined ? glyph.advance : 0.0f);
     for (const auto& stroke : glyph.strokes) {
-      out.push_back(0x01);
-      out.push_back(0x03);  // GL_LINE_STRIP
+      putOp(GlyphOp::BeginPrimitive);
+      out.push_back(kLineStrip);
       for (const Point& p : stroke) {
-        out.push_back(0x03);
+        putOp(GlyphOp::Vertex);
         putFloat(p.x);
         putFloat(p.y);
         putFloat(0.0f);
       }
-      out.push_back(0x02);
+      putOp(GlyphOp::EndPrimitive);
     }
-    out.push_back(0x00);
+    putOp(GlyphOp::GlyphEnd);
   }
   return out;
 }

@@ -89,7 +89,7 @@ TEST_F(FormTest, RangesAndValuesOfSlidersAndSpinBoxes) {
     wxSpinCtrl* control;
   };
   const Spin spins[] = {
-      {1, 1000, 20, 3, form->SpinEdit1},
+      {1, 1000, 20, 4, form->SpinEdit1},
       {1, 200, 10, 3, form->SpinEdit2},
       {2, 40, 8, 0, form->SpinEdit3},
   };
@@ -99,6 +99,11 @@ TEST_F(FormTest, RangesAndValuesOfSlidersAndSpinBoxes) {
     EXPECT_EQ(s.expectedValue, s.control->GetValue());
     EXPECT_EQ(s.expectedMaxLength, gtk_entry_get_max_length(GTK_ENTRY(s.control->GetHandle())));
     EXPECT_TRUE(s.control->IsEnabled());
+    // The whole range is reachable: the text limit must not cut the largest value.
+    s.control->SetValue(s.expectedMax);
+    EXPECT_EQ(s.expectedMax, s.control->GetValue());
+    EXPECT_EQ(wxString::Format("%d", s.expectedMax), s.control->GetTextValue());
+    s.control->SetValue(s.expectedValue);
   }
 }
 

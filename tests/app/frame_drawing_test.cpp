@@ -68,7 +68,9 @@ TEST_F(FrameDrawingTest, PanelWithoutHeightGetsAFiniteProjection) {
   GLfloat m[16];
   glGetFloatv(GL_PROJECTION_MATRIX, m);
   for (GLfloat v : m) EXPECT_TRUE(std::isfinite(v));
+  SetBlur(true, 2, "0.25");
   form->GLPanel1->Redraw();  // draws nothing visible, hangs nothing
+  EXPECT_EQ(2, frames);
   form->AlignControls();
 }
 

@@ -3,6 +3,7 @@
 // during a frame, the busy cursor and status line, and the default pictures for people to see.
 #include "frame_fixture.h"
 
+#include "scene/errors.h"
 #include "scene/movers.h"
 
 #include <wx/utils.h>
@@ -95,6 +96,17 @@ TEST_F(FrameDrawingTest, WeightBoxIsReadClampedAndWrittenBackOnlyWhenUsed) {
   }
 }
 
+TEST_F(FrameDrawingTest, ExponentWithFirstWeightZeroWeighsEverySampleZero) {
+  // q = 1 would divide 0 by 0; the weights' limit, 0 each, is used, so the picture is black
+  // (the sum of nothing) rather than undefined.
+  ClickHide();
+  ASSERT_GT(CountDiffering(Shown(), 0, 0, 0), 0);
+  SetBlur(true, 3, "0");
+  form->GLPanel1->Redraw();
+  EXPECT_EQ(0, CountDiffering(Shown(), 0, 0, 0));
+  EXPECT_EQ(Decimal("0", "00"), form->Edit5->GetValue().ToStdString());
+}
+
 TEST_F(FrameDrawingTest, BlurOfAStillSceneIsItsSharpPicture) {
   // No move, no turn, no hop: every sample is the same picture, so every scheme whose weights
   // add up to 1 returns it, up to rounding.
@@ -147,8 +159,9 @@ TEST_F(FrameDrawingTest, BusyCursorAndStatusLineTellWhatTheFrameDrew) {
   const Row rows[] = {
       {false, "21 samples, drawn over each other", 20, false, 0},
       {true, "1000 samples, drawn over each other", 999, false, 0},
-      {true, "3 samples, blurred (Linear)", 2, true, 2},
-      {true, "21 samples, blurred (Exponent)", 20, true, 3},
+      {false, "3 samples, blurred (Linear)", 2, true, 2},
+      {false, "21 samples, blurred (Exponent)", 20, true, 3},
+      {true, "51 samples, blurred (None)", 50, true, 0},
   };
   ClickHide();
   for (const Row& row : rows) {
@@ -183,6 +196,38 @@ TEST_F(FrameDrawingTest, SubdivisionsTypedButNotConfirmedCountAsTheBoxWouldTakeT
     EXPECT_EQ(static_cast<std::size_t>(row.expectedSamples), probe->visits.size()) << row.typed;
     form->outlineText->RemoveItem(77);
   }
+}
+
+TEST_F(FrameDrawingTest, PrepareEndedByAnErrorLeavesNothingStaleForTheFrames) {
+  ClickHide();
+  // Without a current context the font gets no display lists and fails.
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  const GLXContext context = glXGetCurrentContext();
+  glXMakeCurrent(display, None, nullptr);
+  try {
+    form->GLPanel1->Prepare();
+    ADD_FAILURE() << "the prepare did not fail";
+  } catch (const Exception& e) {
+    EXPECT_STREQ("CANT CREATE TT FONT", e.what());
+  }
+  glXMakeCurrent(display, drawable, context);
+  ASSERT_NE(nullptr, form->sceneRoot);
+  EXPECT_NE(nullptr, form->plasmaTexture);
+  EXPECT_EQ(nullptr, form->outlineText);
+  EXPECT_EQ(nullptr, form->textRecolorer);
+  EXPECT_EQ(nullptr, form->textJumper);
+  form->GLPanel1->Redraw();
+  EXPECT_EQ(2, frames);
+  const RGBImage shown = Shown();
+  EXPECT_EQ(0, CountDiffering(shown, 0, 0, 0));
+  const std::string status = form->StatusLine->GetLabel().ToStdString();
+  EXPECT_EQ("Scene incomplete: cleared", status.substr(0, status.rfind(" in ")));
+  // The next prepare with the context builds the whole tree again.
+  form->GLPanel1->Prepare();
+  form->GLPanel1->Redraw();
+  EXPECT_NE(nullptr, form->outlineText);
+  EXPECT_GT(CountDiffering(Shown(), 0, 0, 0), 0);
 }
 
 TEST_F(FrameDrawingTest, DefaultOutlinePicturesAreSavedForPeopleToSee) {

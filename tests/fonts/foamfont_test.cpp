@@ -8,9 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include "fonts/feedback.h"
+#include "fonts/ball_lighting.h"
 #include "fonts/font_bytes.h"
 #include "scene/random.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
@@ -118,7 +119,7 @@ TEST_F(FoamFontTest, CallbacksRunOncePerBallColourFirst) {
   GLint depthOutside = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthOutside);
   float penX = 0, penY = 0;
-  const auto drawn = Capture([&] { font->DrawGlyph(0, penX, penY); });
+  const auto drawn = CaptureFeedback([&] { font->DrawGlyph(0, penX, penY); });
   EXPECT_EQ("cbcbcb", order);
   EXPECT_EQ(font.get(), received);
   EXPECT_EQ(depthOutside + 1, depthInside);  // the capture's own push only
@@ -170,12 +171,12 @@ TEST_F(FoamFontTest, DamagedLengthsDrawNoBallOrABoundedRow) {
 }
 
 // The centre and radius of each sphere, from the polygons the GL drew, `per` per sphere.
-std::vector<Ball> SpheresIn(const std::vector<Primitive>& drawn, std::size_t per) {
+std::vector<Ball> SpheresIn(const std::vector<FeedbackPrimitive>& drawn, std::size_t per) {
   std::vector<Ball> out;
   for (std::size_t first = 0; first + per <= drawn.size(); first += per) {
-    Vec lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+    TVec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
     for (std::size_t i = first; i < first + per; ++i)
-      for (const Vec& v : drawn[i].vertices) {
+      for (const MeshVertex& v : drawn[i].vertices) {
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
       }
@@ -192,7 +193,7 @@ TEST_F(FoamFontTest, SpheresOfBallQualityWithoutABallCallback) {
     font->ballQuality = quality;
     font->reuseSpheres = false;  // immediate spheres: the GL's feedback sees each polygon
     float penX = 0, penY = 0;
-    const auto drawn = Capture([&] { font->DrawGlyph(0, penX, penY); });
+    const auto drawn = CaptureFeedback([&] { font->DrawGlyph(0, penX, penY); });
     // Each sphere: triangle fans at the poles, quad strips between, the quads split in two.
     const std::size_t perSphere = 2 * quality * (quality - 1);
     ASSERT_EQ(11 * perSphere, drawn.size());
@@ -212,13 +213,7 @@ std::vector<std::uint8_t> DrawLitBalls(tglFoamFont& font, int width, int height)
   glOrtho(-0.2, 1.2, -0.7, 0.7, -2, 2);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_DEPTH_TEST);
-  const GLfloat grey[] = {0.5f, 0.5f, 0.5f, 1}, red[] = {0.8f, 0.2f, 0.2f, 1};
-  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, red);
-  glMaterialf(GL_FRONT, GL_SHININESS, 10);
+  LightTheBalls();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RandSeed(11);
   const GLuint list = glGenLists(1);

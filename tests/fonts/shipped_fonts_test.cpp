@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "fonts/feedback.h"
+#include "fonts/ball_lighting.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
 #include "scene/random.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
@@ -40,7 +41,7 @@ TEST_F(ShippedFontTest, EveryPrintableGlyphDrawsStrokesAndFoam) {
     font->onDrawBall = [&](const TVec3&, float) { ++balls; };
     for (int code = 33; code <= 126; ++code) {
       float penX = 0, penY = 0;
-      const auto strokes = Capture([&] { font->tglFont::DrawGlyph(code, penX, penY); });
+      const auto strokes = CaptureFeedback([&] { font->tglFont::DrawGlyph(code, penX, penY); });
       EXPECT_FALSE(strokes.empty()) << "code " << code;
       EXPECT_GT(penX, 0) << "code " << code;
       balls = 0;
@@ -53,8 +54,8 @@ TEST_F(ShippedFontTest, EveryPrintableGlyphDrawsStrokesAndFoam) {
 
     font->scale = {1, 1, 1};
     float top = -1e9f, bottom = 1e9f;
-    for (const Primitive& p : Capture([&] { font->tglFont::DrawGlyph('H', penX, penY); }))
-      for (const Vec& v : p.vertices) top = std::max(top, v.y), bottom = std::min(bottom, v.y);
+    for (const FeedbackPrimitive& p : CaptureFeedback([&] { font->tglFont::DrawGlyph('H', penX, penY); }))
+      for (const MeshVertex& v : p.vertices) top = std::max(top, v.y), bottom = std::min(bottom, v.y);
     EXPECT_NEAR(1, top - bottom, 0.1f);
   }
 }
@@ -73,13 +74,7 @@ void SetUpFoamScene(int width, int height) {
   glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
   glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_DEPTH_TEST);
-  const GLfloat grey[] = {0.5f, 0.5f, 0.5f, 1}, red[] = {0.8f, 0.2f, 0.2f, 1};
-  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, grey);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, red);
-  glMaterialf(GL_FRONT, GL_SHININESS, 10);
+  LightTheBalls();
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fonts/feedback.h"
 #include "fonts/font_bytes.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
@@ -13,9 +13,9 @@ namespace {
 
 using Segment = std::array<float, 4>;  // x0, y0, x1, y1
 
-std::vector<Segment> Segments(const std::vector<Primitive>& drawn) {
+std::vector<Segment> Segments(const std::vector<FeedbackPrimitive>& drawn) {
   std::vector<Segment> out;
-  for (const Primitive& p : drawn)
+  for (const FeedbackPrimitive& p : drawn)
     if (p.token == GL_LINE_TOKEN)
       out.push_back({p.vertices[0].x, p.vertices[0].y, p.vertices[1].x, p.vertices[1].y});
   return out;
@@ -62,7 +62,7 @@ TEST_F(VectorFontTest, DrawGlyphPlacesEveryVertexAndAdvancesThePen) {
     font->scale = row.scale;
     font->pos = row.pos;
     float penX = row.startX, penY = 0;
-    ExpectSegments(row.segments, Segments(Capture([&] { font->DrawGlyph(65, penX, penY); })));
+    ExpectSegments(row.segments, Segments(CaptureFeedback([&] { font->DrawGlyph(65, penX, penY); })));
     EXPECT_NEAR(row.penX, penX, 1e-6);
     EXPECT_EQ(0, penY);
   }
@@ -97,7 +97,7 @@ TEST_F(VectorFontTest, FileWithAdvanceOnlyInCode255IsFixedPitch) {
   EXPECT_FALSE(font->proportional);
   font->scale = {1, 1, 1};
   float penX = 0, penY = 0;
-  const auto drawn = Segments(Capture([&] { font->DrawGlyph(255, penX, penY); }));
+  const auto drawn = Segments(CaptureFeedback([&] { font->DrawGlyph(255, penX, penY); }));
   EXPECT_EQ(1u, drawn.size());
   EXPECT_EQ(0, penX);
   EXPECT_EQ(0.5f, glyphAdvance);
@@ -129,7 +129,7 @@ TEST_F(VectorFontTest, DrawTextLaysOutLinesAndRecordsTheExtent) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     font->textHeight = 5;
-    ExpectSegments(row.segments, Segments(Capture([&] { font->DrawText(row.text); })));
+    ExpectSegments(row.segments, Segments(CaptureFeedback([&] { font->DrawText(row.text); })));
     EXPECT_FLOAT_EQ(row.textWidth, font->textWidth);
     EXPECT_EQ(0, font->textHeight);
   }
@@ -168,7 +168,7 @@ TEST_F(VectorFontTest, DrawCharUsesThePositionAsPen) {
   auto font = Load(ExampleFile());
   font->scale = {2, 2, 1};
   font->pos = {1, 1, 0};
-  ExpectSegments({{3, 5, 3, 3}, {3, 3, 4.2f, 3}}, Segments(Capture([&] { font->DrawChar(65); })));
+  ExpectSegments({{3, 5, 3, 3}, {3, 3, 4.2f, 3}}, Segments(CaptureFeedback([&] { font->DrawChar(65); })));
   EXPECT_FLOAT_EQ(1.8f, font->pos.x);
   EXPECT_FLOAT_EQ(1, font->pos.y);
 }
@@ -194,7 +194,7 @@ TEST_F(VectorFontTest, DamagedGlyphsDrawWhatTheyCanWithBalancedPrimitives) {
     auto font = Load(row.stream);
     font->scale = {1, 1, 1};
     float penX = 0, penY = 0;
-    ExpectSegments(row.segments, Segments(Capture([&] { font->DrawGlyph(0, penX, penY); })));
+    ExpectSegments(row.segments, Segments(CaptureFeedback([&] { font->DrawGlyph(0, penX, penY); })));
     EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
   }
 }
@@ -202,7 +202,7 @@ TEST_F(VectorFontTest, DamagedGlyphsDrawWhatTheyCanWithBalancedPrimitives) {
 TEST_F(VectorFontTest, MissingFileDrawsNothingButAdvancesFixedPitch) {
   Owned<tglFont> font(new tglFont(1, dir.Path("absent.fnt")));
   font->scale = {1.5f, 1.5f, 1};
-  EXPECT_TRUE(Capture([&] { font->DrawText("Glintara"); }).empty());
+  EXPECT_TRUE(CaptureFeedback([&] { font->DrawText("Glintara"); }).empty());
   EXPECT_FLOAT_EQ(8 * 1.5f * 1.5f, font->textWidth);
 }
 

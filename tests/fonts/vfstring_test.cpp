@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "fonts/feedback.h"
 #include "fonts/font_bytes.h"
 #include "fonts/vectorfont.h"
 #include "scene/errors.h"
+#include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
@@ -24,8 +24,8 @@ class StringTest : public GLTest {
   // The x of every vertex the string's list draws.
   static std::vector<float> ListXs(const tglString& s) {
     std::vector<float> xs;
-    for (const Primitive& p : Capture([&] { glCallList(s.listId); }))
-      for (const Vec& v : p.vertices) xs.push_back(v.x);
+    for (const FeedbackPrimitive& p : CaptureFeedback([&] { glCallList(s.listId); }))
+      for (const MeshVertex& v : p.vertices) xs.push_back(v.x);
     return xs;
   }
 
@@ -90,7 +90,7 @@ TEST_F(StringTest, EachStringBuildsWithItsOwnScaleAndKeepsTheExtent) {
     EXPECT_EQ(0, s->textHeight);
   }
   Owned<tglString> empty(tglString::Create(3, 0, 0, 0, "", font.get()));
-  EXPECT_TRUE(Capture([&] { glCallList(empty->listId); }).empty());
+  EXPECT_TRUE(CaptureFeedback([&] { glCallList(empty->listId); }).empty());
 }
 
 TEST_F(StringTest, BuildWithoutAFontRecordsAnEmptyList) {

@@ -1,13 +1,15 @@
-// The accumulation buffer on the real GLX window: the returned picture is the plain weighted
-// sum of the samples for every weighting scheme, whichever method the probe picked.
+// The accumulation buffer on the real GLX window and on a pbuffer: the returned picture is the
+// plain weighted sum of the samples for every weighting scheme, whichever method the probe picked.
 #include "app/accum_weights.h"
 #include "app/accumulation.h"
 
 #include "support/gl_fixture.h"
 
 #include <GL/glu.h>
+#include <GL/glx.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,50 @@ namespace glintara {
 namespace {
 
 using test::RGBA8;
+
+// An offscreen GLX pbuffer of 10 bits per colour, which Mesa keeps linear (its 8-bit formats
+// are sRGB ones), with a context of its own and an accumulation buffer, current while it
+// lives; the fixture's context is current after.
+class TPbufferContext {
+ public:
+  TPbufferContext(int width, int height)
+      : display_(XOpenDisplay(nullptr)),
+        previousDisplay_(glXGetCurrentDisplay()),
+        previousDrawable_(glXGetCurrentDrawable()),
+        previousContext_(glXGetCurrentContext()) {
+    const int attribs[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                           GLX_RED_SIZE, 10, GLX_GREEN_SIZE, 10, GLX_BLUE_SIZE, 10, GLX_DEPTH_SIZE, 16, GLX_ACCUM_RED_SIZE, 16, GLX_ACCUM_GREEN_SIZE, 16,
+                           GLX_ACCUM_BLUE_SIZE, 16, GLX_ACCUM_ALPHA_SIZE, 16, None};
+    int count = 0;
+    GLXFBConfig* configs = display_ ? glXChooseFBConfig(display_, DefaultScreen(display_), attribs, &count) : nullptr;
+    if (configs == nullptr || count == 0) return;
+    const int size[] = {GLX_PBUFFER_WIDTH, width, GLX_PBUFFER_HEIGHT, height, None};
+    pbuffer_ = glXCreatePbuffer(display_, configs[0], size);
+    context_ = glXCreateNewContext(display_, configs[0], GLX_RGBA_TYPE, nullptr, True);
+    XFree(configs);
+    current_ = context_ != nullptr && glXMakeContextCurrent(display_, pbuffer_, pbuffer_, context_);
+    glViewport(0, 0, width, height);
+  }
+  ~TPbufferContext() {
+    glXMakeContextCurrent(previousDisplay_, previousDrawable_, previousDrawable_, previousContext_);
+    if (context_ != nullptr) glXDestroyContext(display_, context_);
+    if (pbuffer_ != 0) glXDestroyPbuffer(display_, pbuffer_);
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  TPbufferContext(const TPbufferContext&) = delete;
+  TPbufferContext& operator=(const TPbufferContext&) = delete;
+
+  bool Current() const { return current_; }
+
+ private:
+  Display* display_;  // owned connection
+  Display* previousDisplay_;
+  GLXDrawable previousDrawable_;
+  GLXContext previousContext_;
+  GLXPbuffer pbuffer_ = 0;
+  GLXContext context_ = nullptr;
+  bool current_ = false;
+};
 
 class AccumulationTest : public test::GLTest {
  protected:
@@ -63,25 +109,56 @@ class AccumulationTest : public test::GLTest {
   }
 };
 
-TEST_F(AccumulationTest, ProbePicksOwnSumWhereDriverMixesInLinearLight) {
-  // What the driver itself returns for white loaded with 0.25.
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
-  glAccum(GL_LOAD, 0.25f);
-  glAccum(GL_RETURN, 1.0f);
-  const int driverValue = Pixel(3, 3)[0];
-  const bool driverPlain = std::abs(driverValue - 64) <= 1;
+TEST_F(AccumulationTest, ProbeSumsItselfWhereTheDriverIsNotThePlainSum) {
+  const struct {
+    TAccumBuffer::Method expected;
+    int driverQuarter;  // what glAccum itself returns for white loaded with 0.25
+    bool offscreen;
+  } rows[] = {
+      // The 8-bit window mixes in linear light.
+      {TAccumBuffer::Method::Own, 137, false},
+      // The 10-bit pbuffer sums plainly, but its 16-bit buffer drifts over a long series.
+      {TAccumBuffer::Method::Own, 64, true},
+  };
+  for (const auto& row : rows) {
+    std::optional<TPbufferContext> pbuffer;
+    if (row.offscreen) {
+      pbuffer.emplace(kWidth, kHeight);
+      ASSERT_TRUE(pbuffer->Current());
+    }
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
+    glAccum(GL_LOAD, 0.25f);
+    glAccum(GL_RETURN, 1.0f);
+    EXPECT_NEAR(row.driverQuarter, Pixel(3, 3)[0], 1) << "offscreen " << row.offscreen;
+    glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
+    for (int i = 0; i < 1001; ++i) glAccum(GL_ACCUM, 1.0f / 1001);
+    glAccum(GL_RETURN, 1.0f);
+    // 1001 white frames of 1/1001 each should return 255; the driver's buffer falls short.
+    EXPECT_LT(Pixel(3, 3)[0], 254) << "offscreen " << row.offscreen;
 
+    TAccumBuffer buffer;
+    EXPECT_EQ(row.expected, buffer.Probe()) << "offscreen " << row.offscreen;
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    buffer.Clear();
+    buffer.Load(0.25f);
+    buffer.Return(1.0f);
+    const RGBA8 p = Pixel(kWidth / 2, kHeight / 2);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(64, p[c], 1) << "offscreen " << row.offscreen << " channel " << c;
+  }
+}
+
+TEST_F(AccumulationTest, DriverMethodPassesStraightToTheContext) {
+  // On the pbuffer the driver's sums are plain for short series: forced to the driver, the
+  // buffer gives them unchanged.
+  TPbufferContext pbuffer(kWidth, kHeight);
+  ASSERT_TRUE(pbuffer.Current());
   TAccumBuffer buffer;
-  EXPECT_EQ(driverPlain ? TAccumBuffer::Method::Driver : TAccumBuffer::Method::Own, buffer.Probe())
-      << "driver returned " << driverValue;
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  buffer.Clear();
-  buffer.Load(0.25f);
-  buffer.Return(1.0f);
-  const RGBA8 p = Pixel(kWidth / 2, kHeight / 2);
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(64, p[c], 1) << "channel " << c;
+  buffer.SetMethod(TAccumBuffer::Method::Driver);
+  const std::vector<double> expected = AccumulateSamples(buffer, accumLinear, 20, 0.25f);
+  const RGBA8 left = Pixel(kWidth / 4, kHeight / 2);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(std::round(expected[c]), left[c], 1) << "channel " << c;
 }
 
 TEST_F(AccumulationTest, ReturnedPictureIsTheWeightedSumOfTheSamples) {
@@ -101,15 +178,23 @@ TEST_F(AccumulationTest, ReturnedPictureIsTheWeightedSumOfTheSamples) {
       {"exponent w=0", accumExponent, 20, 0.0f},
       {"none N=1000", accumNone, 1000, 0.25f},
   };
-  TAccumBuffer buffer;
-  buffer.Probe();
-  for (const auto& row : rows) {
-    const std::vector<double> expected = AccumulateSamples(buffer, row.scheme, row.n, row.w);
-    const RGBA8 left = Pixel(kWidth / 4, kHeight / 2);
-    const RGBA8 right = Pixel(3 * kWidth / 4, kHeight / 2);
-    for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(std::round(expected[c]), left[c], 1) << row.name << " left channel " << c;
-      EXPECT_NEAR(std::round(expected[3 + c]), right[c], 1) << row.name << " right channel " << c;
+  // On the window our own sum stands in for the driver's; on a pbuffer the driver's is kept.
+  for (const bool offscreen : {false, true}) {
+    std::optional<TPbufferContext> pbuffer;
+    if (offscreen) {
+      pbuffer.emplace(kWidth, kHeight);
+      ASSERT_TRUE(pbuffer->Current());
+    }
+    TAccumBuffer buffer;
+    buffer.Probe();
+    for (const auto& row : rows) {
+      const std::vector<double> expected = AccumulateSamples(buffer, row.scheme, row.n, row.w);
+      const RGBA8 left = Pixel(kWidth / 4, kHeight / 2);
+      const RGBA8 right = Pixel(3 * kWidth / 4, kHeight / 2);
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(std::round(expected[c]), left[c], 1) << row.name << " offscreen " << offscreen << " left " << c;
+        EXPECT_NEAR(std::round(expected[3 + c]), right[c], 1) << row.name << " offscreen " << offscreen << " right " << c;
+      }
     }
   }
 }

@@ -1,4 +1,5 @@
-// The settings each page loads when it is selected.
+// The settings each page loads when it is selected: every row of every mode, and what each
+// mode keeps.
 #include "app/mode_defaults.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// The text that reports a failed rendering context.
+// The text that reports a failed rendering context: both codes in decimal, and errno as the
+// last error.
 #include "app/panel_failure.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// Spin-box texts as the scene assembly reads them.
+// Spin-box texts as the scene assembly reads them: integers limited to the range, the minimum
+// for anything else.
 #include "app/spin_text.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// Enhanced colours drawn as nodes and as links, and the assigner's material copy.
+// Enhanced colours on the real GL: their part colours drawn as nodes and as links, what they
+// leave behind with either setting of the specular switch, and the assigner's material copy.
 #include "scene/enhcol.h"
 #include "probes.h"
 #include "scene_gl.h"
@@ -52,9 +53,7 @@ using EnhancedColourGLTest = SceneGLTest;
 TEST_F(EnhancedColourGLTest, DrawnAsANodeItSetsItsPartColoursForItsChildren) {
   constexpr TRGBA d = defaultMaterialColor, z{0, 0, 0, 0}, w{1, 1, 1, 1}, p{0.3f, 0.4f, 0.5f, 1};
   const struct {
-    TRGBA ambient, diffuse, specular, emission;  // seen by the child
-    float shininess;
-    TRGBA specularAfter, emissionAfter;
+    MaterialExpectation expected;
     bool resetSwitch;
     std::vector<PartCall> calls;
   } rows[] = {
@@ -78,14 +77,7 @@ TEST_F(EnhancedColourGLTest, DrawnAsANodeItSetsItsPartColoursForItsChildren) {
                              std::to_string(row.resetSwitch);
     e->Draw();
     ASSERT_EQ(1u, journal.drawn.size()) << what;
-    const Snapshot& seen = journal.drawn[0];
-    ExpectNear(row.ambient, seen.ambient, what + " ambient");
-    ExpectNear(row.diffuse, seen.diffuse, what + " diffuse");
-    ExpectNear(row.specular, seen.specular, what + " specular");
-    ExpectNear(row.emission, seen.emission, what + " emission");
-    EXPECT_FLOAT_EQ(row.shininess, seen.shininess) << what;
-    ExpectNear(row.specularAfter, MaterialNow(GL_SPECULAR), what + " specular after");
-    ExpectNear(row.emissionAfter, MaterialNow(GL_EMISSION), what + " emission after");
+    ExpectMaterial(row.expected, journal.drawn[0], what);
   }
 }
 

@@ -1,4 +1,5 @@
-// The one pseudo-random generator: reproducible under a fixed seed, and inside its range.
+// The one pseudo-random generator: the same sequence again under the same fixed seed, and
+// every draw inside its range.
 #include "scene/random.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // What the scene library's GL tests share: a fixture that leaves the library's switch as it
-// found it, a known material to start from, and comparisons of colours and vectors.
+// found it, a known material to start from, and comparisons of colours, vectors and materials.
 #pragma once
 
+#include "probes.h"
 #include "scene/globj.h"
 #include "support/gl_fixture.h"
 
@@ -26,6 +27,24 @@ inline void ExpectNear(const TVec3& expected, float x, float y, float z, const s
   EXPECT_NEAR(expected.x, x, 1e-5) << what;
   EXPECT_NEAR(expected.y, y, 1e-5) << what;
   EXPECT_NEAR(expected.z, z, 1e-5) << what;
+}
+
+// What a probe's geometry should see and what should stay in force after the draw: one
+// table row's expectations.
+struct MaterialExpectation {
+  TRGBA ambient, diffuse, specular, emission;  // seen by the probe's DrawSelf
+  float shininess;                             // seen by the probe's DrawSelf
+  TRGBA specularAfter, emissionAfter;          // in force after the draw
+};
+
+inline void ExpectMaterial(const MaterialExpectation& expected, const Snapshot& seen, const std::string& what) {
+  ExpectNear(expected.ambient, seen.ambient, what + " ambient");
+  ExpectNear(expected.diffuse, seen.diffuse, what + " diffuse");
+  ExpectNear(expected.specular, seen.specular, what + " specular");
+  ExpectNear(expected.emission, seen.emission, what + " emission");
+  EXPECT_FLOAT_EQ(expected.shininess, seen.shininess) << what;
+  ExpectNear(expected.specularAfter, MaterialNow(GL_SPECULAR), what + " specular after");
+  ExpectNear(expected.emissionAfter, MaterialNow(GL_EMISSION), what + " emission after");
 }
 
 // A GL test that leaves the library's switch as it found it.

@@ -1,5 +1,5 @@
-// Reads back what a display list really emits through GL feedback mode; normals travel as
-// texture coordinates made by normal-map coordinate generation.
+// Reads back what GL drawing emits through GL feedback mode; normals travel as texture
+// coordinates made by normal-map coordinate generation.
 #include "support/feedback_mesh.h"
 
 #include <stdexcept>
@@ -8,40 +8,67 @@
 namespace glintara::test {
 namespace {
 
-constexpr float kBox = 4.0f;     // the orthographic box is ±kBox on every axis
+constexpr float kMeshBox = 4.0f;   // the box CaptureDrawing looks into
 constexpr int kVertexFloats = 12;  // GL_4D_COLOR_TEXTURE: x y z w, r g b a, s t r q
 
-struct Viewport {
-  float x, y, w, h;
-};
+// The viewport's side: 2·box times the smallest power of two that makes it 128 pixels or more,
+// so that window x and y go back to object units by a shift and an exact scaling.
+int ViewportSide(float box) {
+  int side = 2 * static_cast<int>(box);
+  while (side < 128) side *= 2;
+  return side;
+}
 
-MeshVertex ToObject(const float* f, const Viewport& vp) {
-  MeshVertex v{};
-  v.x = ((f[0] - vp.x) / vp.w * 2 - 1) * kBox;
-  v.y = ((f[1] - vp.y) / vp.h * 2 - 1) * kBox;
-  v.z = -(f[2] * 2 - 1) * kBox;  // depth 0 is the near plane, z = +kBox
-  v.nx = f[8];
-  v.ny = f[9];
-  v.nz = f[10];
-  return v;
+MeshVertex ToObject(const float* f, float box) {
+  const float half = static_cast<float>(ViewportSide(box) / 2), unit = box / half;
+  return MeshVertex{(f[0] - half) * unit, (f[1] - half) * unit, (1 - 2 * f[2]) * box,  // depth 0: z = +box
+                    f[8], f[9], f[10]};
+}
+
+// Decodes `used` floats of a GL_4D_COLOR_TEXTURE feedback buffer.
+std::vector<FeedbackPrimitive> Decode(const std::vector<GLfloat>& buffer, GLint used, float box) {
+  std::vector<FeedbackPrimitive> out;
+  const auto take = [&](GLenum token, GLint& at, GLint n) {
+    FeedbackPrimitive p{token, {}};
+    for (GLint k = 0; k < n; ++k, at += kVertexFloats) p.vertices.push_back(ToObject(&buffer[at], box));
+    out.push_back(std::move(p));
+  };
+  for (GLint at = 0; at < used;) {
+    const GLint token = static_cast<GLint>(buffer[at++]);
+    switch (token) {
+      case GL_POLYGON_TOKEN: {
+        const GLint n = static_cast<GLint>(buffer[at++]);
+        take(GL_POLYGON_TOKEN, at, n);
+        break;
+      }
+      case GL_POINT_TOKEN: take(GL_POINT_TOKEN, at, 1); break;
+      case GL_LINE_TOKEN:
+      case GL_LINE_RESET_TOKEN: take(GL_LINE_TOKEN, at, 2); break;
+      case GL_PASS_THROUGH_TOKEN: at += 1; break;
+      case GL_BITMAP_TOKEN:
+      case GL_DRAW_PIXEL_TOKEN:
+      case GL_COPY_PIXEL_TOKEN: at += kVertexFloats; break;
+      default: throw std::runtime_error("unknown feedback token " + std::to_string(token));
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
-ListCapture CaptureDrawing(const std::function<void()>& draw) {
-  ListCapture capture;
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  const Viewport vp{float(viewport[0]), float(viewport[1]), float(viewport[2]), float(viewport[3])};
-
+// Sets: everything under GL_ALL_ATTRIB_BITS, the three matrices and a texture object of its
+// own; all restored, the texture object deleted.
+std::vector<FeedbackPrimitive> CaptureFeedback(const std::function<void()>& draw, float box,
+                                               std::array<float, 3>* penMove) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glViewport(0, 0, ViewportSide(box), ViewportSide(box));
+  glDepthRange(0, 1);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
-  glOrtho(-kBox, kBox, -kBox, kBox, -kBox, kBox);
+  glOrtho(-box, box, -box, box, -box, box);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glLoadIdentity();
   glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
@@ -52,6 +79,9 @@ ListCapture CaptureDrawing(const std::function<void()>& draw) {
   glEnable(GL_TEXTURE_GEN_T);
   glEnable(GL_TEXTURE_GEN_R);
   // Coordinates are generated only for a unit that textures, so give it a one-texel image.
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   static const GLubyte kWhite[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kWhite);
   glEnable(GL_TEXTURE_2D);
@@ -65,43 +95,17 @@ ListCapture CaptureDrawing(const std::function<void()>& draw) {
   while (used < 0) {
     glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
     glRenderMode(GL_FEEDBACK);
-    glPushMatrix();
+    glLoadIdentity();
     draw();
-    glPopMatrix();
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    if (penMove != nullptr) *penMove = {m[12], m[13], m[14]};
     used = glRenderMode(GL_RENDER);
     if (used < 0) {
-      if (buffer.size() > (1u << 26)) throw std::runtime_error("feedback of the list does not fit");
+      if (buffer.size() > (1u << 26)) throw std::runtime_error("feedback of the drawing does not fit");
       buffer.resize(buffer.size() * 4);
     }
   }
-
-  for (GLint i = 0; i < used;) {
-    const GLint token = static_cast<GLint>(buffer[i++]);
-    switch (token) {
-      case GL_POLYGON_TOKEN: {
-        const GLint n = static_cast<GLint>(buffer[i++]);
-        std::vector<MeshVertex> poly;
-        for (GLint k = 0; k < n; ++k, i += kVertexFloats) poly.push_back(ToObject(&buffer[i], vp));
-        for (GLint k = 1; k + 1 < n; ++k) capture.triangles.push_back({poly[0], poly[k], poly[k + 1]});
-        break;
-      }
-      case GL_PASS_THROUGH_TOKEN: i += 1; break;
-      case GL_POINT_TOKEN:
-      case GL_BITMAP_TOKEN:
-      case GL_DRAW_PIXEL_TOKEN:
-      case GL_COPY_PIXEL_TOKEN: i += kVertexFloats; break;
-      case GL_LINE_TOKEN:
-      case GL_LINE_RESET_TOKEN: i += 2 * kVertexFloats; break;
-      default: throw std::runtime_error("unknown feedback token " + std::to_string(token));
-    }
-  }
-
-  glPushMatrix();
-  draw();
-  GLfloat m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  glPopMatrix();
-  capture.penMove = {m[12], m[13], m[14]};
 
   glMatrixMode(GL_TEXTURE);
   glPopMatrix();
@@ -111,6 +115,17 @@ ListCapture CaptureDrawing(const std::function<void()>& draw) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopAttrib();
+  glDeleteTextures(1, &texture);
+  return Decode(buffer, used, box);
+}
+
+ListCapture CaptureDrawing(const std::function<void()>& draw) {
+  ListCapture capture;
+  for (const FeedbackPrimitive& p : CaptureFeedback(draw, kMeshBox, &capture.penMove)) {
+    if (p.token != GL_POLYGON_TOKEN) continue;
+    for (size_t k = 1; k + 1 < p.vertices.size(); ++k)
+      capture.triangles.push_back({p.vertices[0], p.vertices[k], p.vertices[k + 1]});
+  }
   return capture;
 }
 

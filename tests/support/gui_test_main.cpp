@@ -1,5 +1,5 @@
-// Entry of a GUI test binary: points the toolkit at a private Xvfb of its own, starts the application
-// object the suite supplies, runs the tests on the GUI thread, and shuts the toolkit down.
+// Entry of a GUI test binary: points the toolkit at a private Xvfb of its own, starts the
+// application object the suite supplies, runs the tests on the GUI thread, then stops it all.
 #include "support/gui_test_main.h"
 
 #include "support/private_display.h"

@@ -1,4 +1,5 @@
-// Entry of a GUI test binary: each suite supplies its application object here.
+// Entry of a GUI test binary: the shared main starts the toolkit on the private Xvfb with
+// the application object that each suite supplies here.
 #pragma once
 
 class wxApp;
