@@ -17,9 +17,10 @@ float WrapOnce(float angle) {
   return angle;
 }
 
-// start + change · fraction, computed in double and stored as a single.
-float Along(float start, float change, double fraction) {
-  return static_cast<float>(change * fraction + start);
+// start + change · fraction, computed in double and stored as a single, per component.
+TVec3 Along(const TVec3& start, const TVec3& change, double fraction) {
+  const auto along = [fraction](float s, float c) { return static_cast<float>(c * fraction + s); };
+  return TVec3{along(start.x, change.x), along(start.y, change.y), along(start.z, change.z)};
 }
 
 }  // namespace
@@ -52,8 +53,8 @@ void tglMover::EndMove() {
 
 void tglMover::MoveTo(double t) {
   const double b = t / duration;
-  pos = TVec3{Along(startPos.x, movePos.x, b), Along(startPos.y, movePos.y, b), Along(startPos.z, movePos.z, b)};
-  rot = TVec3{Along(startRot.x, moveRot.x, b), Along(startRot.y, moveRot.y, b), Along(startRot.z, moveRot.z, b)};
+  pos = Along(startPos, movePos, b);
+  rot = Along(startRot, moveRot, b);
 }
 
 // A move of no duration ends at its first Draw, so no fraction 0/0 is ever taken.
@@ -135,7 +136,7 @@ void tgljumper::MoveTo(double t) {
   pos = TVec3{static_cast<float>(movePos.x * b + startPos.x + hop(hopVelocity.x, gravity.x)),
               static_cast<float>(movePos.y * b + startPos.y + hop(hopVelocity.y, gravity.y)),
               static_cast<float>(movePos.z * b + startPos.z + hop(hopVelocity.z, gravity.z))};
-  rot = TVec3{Along(startRot.x, moveRot.x, b), Along(startRot.y, moveRot.y, b), Along(startRot.z, moveRot.z, b)};
+  rot = Along(startRot, moveRot, b);
 }
 
 }  // namespace glintara

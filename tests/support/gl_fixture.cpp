@@ -43,6 +43,7 @@ GLWindow::GLWindow(int width, int height) : width_(width), height_(height), disp
   XFree(configs);
   glXGetFBConfigAttrib(display_, config, GLX_ACCUM_RED_SIZE, &accumRedBits_);
   XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
+  if (visual == nullptr) throw std::runtime_error("the GLX visual with an accumulation buffer has no X visual");
   Window root = RootWindow(display_, visual->screen);
   colormap_ = XCreateColormap(display_, root, visual->visual, AllocNone);
   XSetWindowAttributes wa{};
@@ -94,7 +95,12 @@ std::string SaveTestPNG(const std::string& name, int width, int height, const st
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(f);
+    throw std::runtime_error("PNG writer cannot start: " + path);
+  }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
