@@ -81,7 +81,7 @@ bool WaitFor(const std::function<bool()>& done, int rounds) {
   return done();
 }
 
-DesktopSession::DesktopSession(const std::string& workingDir) {
+DesktopSession::DesktopSession(const std::string& workingDir, const std::string& program) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   server_ = fork();
@@ -117,7 +117,7 @@ DesktopSession::DesktopSession(const std::string& workingDir) {
     const int log = open("glintara.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
-    Exec({GLINTARA_APP_PATH});
+    Exec({program});
   }
   window_ = WaitForWindow("^Glintara$");
   if (window_.empty()) throw std::runtime_error("the Glintara window did not appear");

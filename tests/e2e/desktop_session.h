@@ -28,8 +28,9 @@ bool WaitFor(const std::function<bool()>& done, int rounds = 1200);
 // clipboard) and the application running on it; both stopped when the session ends.
 class DesktopSession {
  public:
-  // Starts Xvfb and then the application in workingDir; waits until its main window shows.
-  explicit DesktopSession(const std::string& workingDir);
+  // Starts Xvfb and then the program (the built application unless given) in workingDir;
+  // waits until its main window shows.
+  explicit DesktopSession(const std::string& workingDir, const std::string& program = GLINTARA_APP_PATH);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;

@@ -271,5 +271,26 @@ TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   EXPECT_GT(p.others, 0);
 }
 
+// Installed under a prefix of its own and started from an empty folder, the program finds its
+// shipped fonts there: the foam page draws its letters.
+TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
+  TempFolder prefix, elsewhere;
+  ASSERT_EQ(0, RunCommand({"cmake", "--install", GLINTARA_BINARY_DIR, "--prefix", prefix.Path("")}, "").status);
+  const char* installed[] = {"bin/glintara", "share/glintara/electro.fnt",
+                             "share/glintara/hershey-script.fnt", "share/glintara/glintarahlp.htm",
+                             "share/applications/glintara.desktop"};
+  for (const char* file : installed) EXPECT_TRUE(std::filesystem::exists(prefix.Path(file))) << file;
+
+  DesktopSession session(elsewhere.Path(""), prefix.Path("bin/glintara"));
+  ASSERT_TRUE(session.Click(kFoamTab.x, kFoamTab.y));
+  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  const std::string path = elsewhere.Path("foam.png");
+  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }));
+  const Picture foam = Decode(session, path);
+  EXPECT_GT(foam.others, foam.width * foam.height / 200);
+  EXPECT_TRUE(session.FindWindow("^Font change error$").empty());
+  EXPECT_TRUE(session.AppRunning());
+}
+
 }  // namespace
 }  // namespace glintara::test
