@@ -253,6 +253,25 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
   }
 }
 
+// Before the first picture there is nothing to export: each button says so instead of
+// offering a save dialog that would write nothing.
+TEST_F(EndToEndTest, BeforeTheFirstPictureTheExportButtonsAskForARender) {
+  const struct {
+    const char* title;
+    Spot button;
+  } rows[] = {{"^Save to file$", kSave}, {"^Copy to clipboard$", kCopy}};
+  for (const auto& row : rows) {
+    Press(row.button);
+    ASSERT_FALSE(session->WaitForDialog(row.title).empty()) << row.title;
+    EXPECT_TRUE(session->FindWindow("^Save As$").empty());
+    session->Key("Return");
+    ASSERT_TRUE(WaitFor([&] { return session->FindWindow(row.title).empty(); })) << row.title;
+  }
+  Press(kRender);
+  const Picture p = CopyAndRead("first.png");
+  EXPECT_GT(p.others, 0);
+}
+
 TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   Press(kRender);
   SaveAs("/proc/glintara-picture.png");
