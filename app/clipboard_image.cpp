@@ -1,25 +1,57 @@
-// Handing a picture to the system clipboard through wx's bitmap data object.
+// Handing a picture to the system clipboard: the exact bytes of a PNG and of a BMP file,
+// offered under their MIME types, PNG preferred.
 #include "app/clipboard_image.h"
 
 #include "scene/errors.h"
 
-#include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/image.h>
 
-#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace glintara {
+namespace {
+
+// One encoded picture in one clipboard format; holds its own copy of the bytes.
+class EncodedPicture : public wxDataObjectSimple {
+ public:
+  EncodedPicture(const char* mimeType, std::vector<std::uint8_t> bytes)
+      : wxDataObjectSimple(wxDataFormat(mimeType)), bytes_(std::move(bytes)) {}
+
+  using wxDataObjectSimple::GetDataHere;
+  using wxDataObjectSimple::GetDataSize;
+  using wxDataObjectSimple::SetData;
+  size_t GetDataSize() const override { return bytes_.size(); }
+  bool GetDataHere(void* buffer) const override {
+    std::memcpy(buffer, bytes_.data(), bytes_.size());
+    return true;
+  }
+  bool SetData(size_t length, const void* buffer) override {
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    bytes_.assign(bytes, bytes + length);
+    return true;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace
 
 void CopyImageToClipboard(const RGBImage& image) {
   assert(image.width > 0 && image.height > 0);
-  RegisterImageHandlers();  // the clipboard offers the picture as PNG too
-  wxImage picture(image.width, image.height, false);
-  std::copy(image.rgb.begin(), image.rgb.end(), picture.GetData());
-  if (!wxTheClipboard->Open()) throw Exception("Cannot open the clipboard");
-  wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(picture)));  // the clipboard owns it
+  std::vector<std::uint8_t> png = EncodeImage(image, true);
+  std::vector<std::uint8_t> bmp = EncodeImage(image, false);
+  if (png.empty() || bmp.empty()) throw Exception("Cannot encode the picture for the clipboard");
+  auto* picture = new wxDataObjectComposite;  // owned by the clipboard once set
+  picture->Add(new EncodedPicture("image/png", std::move(png)), true);
+  picture->Add(new EncodedPicture("image/bmp", std::move(bmp)));
+  if (!wxTheClipboard->Open()) {
+    delete picture;
+    throw Exception("Cannot open the clipboard");
+  }
+  wxTheClipboard->SetData(picture);
   wxTheClipboard->Close();
 }
 

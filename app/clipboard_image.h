@@ -1,13 +1,13 @@
-// Handing a picture to the system clipboard as a bitmap (offered to other programs as PNG,
-// BMP and the other image formats the toolkit knows).
+// Handing a picture to the system clipboard, for other programs to paste as PNG or BMP.
 #pragma once
 
 #include "app/image_file.h"
 
 namespace glintara {
 
-// Replaces the clipboard's contents with the picture. The clipboard keeps its own copy, served
-// by this program's event loop while it runs. Throws glintara::Exception when the clipboard
+// Replaces the clipboard's contents with the picture, offered as "image/png" (preferred) and
+// "image/bmp". The clipboard keeps its own copy, served by this program's event loop while it
+// runs. Throws glintara::Exception when the picture cannot be encoded or the clipboard
 // cannot be opened.
 void CopyImageToClipboard(const RGBImage& image);
 

@@ -9,7 +9,9 @@
 namespace glintara {
 
 // The data folders searched after the current directory: the build tree's data folder (for a
-// program started from its build folder), then the installed data folder.
+// program started from its build folder), then the data folder beside the program
+// (<prefix>/share/glintara for <prefix>/bin/glintara, so an install under any prefix finds its
+// files), then the data folder of the configured install prefix.
 std::vector<std::filesystem::path> DataFolders();
 
 // `name` unchanged when it names an existing file from the current directory (or is

@@ -24,7 +24,10 @@ void TForm1::KeepFrame() {
   if (GLPanel1->Canvas() == nullptr || code == 1 || code == 2) return;  // no usable context
   const wxSize size = GLPanel1->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
-  keptFrame = ReadFrame(size.x, size.y, GL_BACK);
+  const auto& format = GLPanel1->ChosenFormat();
+  const bool doubleBuffered = format ? (format->dwFlags & PFD_DOUBLEBUFFER) != 0
+                                     : GLPanel1->GetGLFlags().Contains(GLf_DOUBLEBUFFER);
+  keptFrame = ReadFrame(size.x, size.y, doubleBuffered ? GL_BACK : GL_FRONT);
 }
 
 std::optional<RGBImage> TForm1::CaptureFrame() { return keptFrame; }

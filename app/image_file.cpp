@@ -37,8 +37,9 @@ std::string FolderOf(const std::string& path) {
   throw Exception("Cannot write the picture to \"" + path + "\": " + why);
 }
 
-// The encoded file bytes; empty when the encoder failed.
-std::vector<std::uint8_t> Encode(const RGBImage& image, bool png) {
+}  // namespace
+
+std::vector<std::uint8_t> EncodeImage(const RGBImage& image, bool png) {
   RegisterImageHandlers();
   wxImage picture(image.width, image.height, false);
   std::copy(image.rgb.begin(), image.rgb.end(), picture.GetData());
@@ -50,6 +51,8 @@ std::vector<std::uint8_t> Encode(const RGBImage& image, bool png) {
   out.CopyTo(bytes.data(), bytes.size());
   return bytes;
 }
+
+namespace {
 
 // Creates a new, empty temporary file beside the target; returns its descriptor and name.
 int CreateTemporary(const std::string& path, std::string& tempName) {
@@ -101,7 +104,7 @@ void WriteImageFile(const RGBImage& image, const std::string& path) {
   assert(image.rgb.size() == static_cast<std::size_t>(image.width) * image.height * 3);
   if (LastComponent(path).empty()) Fail(path, "the name is a folder, not a file");
 
-  const std::vector<std::uint8_t> bytes = Encode(image, IsPNGName(path));
+  const std::vector<std::uint8_t> bytes = EncodeImage(image, IsPNGName(path));
   if (bytes.empty()) Fail(path, "the picture could not be encoded");
 
   std::string tempName;

@@ -20,6 +20,10 @@ struct RGBImage {
 // Idempotent.
 void RegisterImageHandlers();
 
+// The image as the bytes of a PNG file (png) or a 24-bit BMP file; empty when the encoder
+// failed.
+std::vector<std::uint8_t> EncodeImage(const RGBImage& image, bool png);
+
 // The name the picture is written to: the chosen name, with ".bmp" appended when its last
 // path component has no dot (a dot in a folder name does not count).
 std::string ExportFileName(const std::string& chosen);

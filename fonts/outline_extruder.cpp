@@ -375,10 +375,10 @@ class CapTessellator {
     if (self.error_ == 0) self.error_ = error;
   }
 
-  GLUtesselator* tess_;
+  GLUtesselator* tess_;  // owned; null when GLU could not make one
   std::vector<Vertex> vertices_;  // the contour points handed to GLU, stable during a polygon
   std::deque<Vertex> extra_;      // vertices GLU made where contours cross
-  Cap* cap_ = nullptr;
+  Cap* cap_ = nullptr;  // not owned: the cap of the running Fill
   GLenum error_ = 0;
 };
 

@@ -32,7 +32,7 @@ void tglobj::SetColorV(const TRGBA& v) {
 void tglobj::Draw() {
   if (!visible) return;
   BeginDraw();
-  if (materialAfter && hasColor) ApplyMaterialAfterChildren();
+  if (materialAfter && hasColor) ApplyMaterial(true);
   DrawSelf();
   EndDraw();
 }
@@ -47,7 +47,7 @@ void tglobj::OpenTransform() const {
 
 void tglobj::BeginDraw() {
   OpenTransform();
-  if (hasColor && !materialAfter) ApplyMaterialBeforeChildren();
+  if (hasColor && !materialAfter) ApplyMaterial(false);
   DrawItems();
 }
 
@@ -60,24 +60,18 @@ void tglobj::SendSpecular() {
   }
 }
 
-void tglobj::ApplyMaterialBeforeChildren() {
+void tglobj::ApplyMaterial(bool afterChildren) {
+  const TRGBA& diffuse = materialParts.Has(MaterialPart::diffuse) ? color : defaultMaterialColor;
   SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? color : defaultMaterialColor);
-  SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? color : defaultMaterialColor);
+  if (!afterChildren) SendMaterial(GL_DIFFUSE, diffuse);
   SendSpecular();
+  if (afterChildren) SendMaterial(GL_DIFFUSE, diffuse);
   if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, color);
   if (enhancedColor != nullptr) enhancedColor->Draw();
 }
 
-void tglobj::ApplyMaterialAfterChildren() {
-  SendMaterial(GL_AMBIENT, materialParts.Has(MaterialPart::ambient) ? color : defaultMaterialColor);
-  SendSpecular();
-  SendMaterial(GL_DIFFUSE, materialParts.Has(MaterialPart::diffuse) ? color : defaultMaterialColor);
-  if (materialParts.Has(MaterialPart::emission)) SendMaterial(GL_EMISSION, color);
-  if (enhancedColor != nullptr) enhancedColor->Draw();
-}
-
-// The next item is looked up after a child's Draw, and past a dying child it is the first one
-// of another id, which the removal leaves in place.
+// The next item is looked up after a child's Draw; past a dying child it is whatever follows
+// it once the removal of its id group (and of anything the group takes along) is done.
 void tglobj::DrawItems() {
   const TLItem* at = Items().Head();
   while (at != nullptr) {
@@ -87,11 +81,7 @@ void tglobj::DrawItems() {
       at = at->Next();
       continue;
     }
-    const ItemId doomed = at->id;
-    const TLItem* following = at->Next();
-    while (following != nullptr && following->id == doomed) following = following->Next();
-    RemoveItem(doomed);
-    at = following;
+    at = RemoveItemDuringWalk(at->id, at->Next());
   }
 }
 

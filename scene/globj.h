@@ -139,10 +139,9 @@ class tglobj : public tcontainer, public iglobj {
 
   // glPushMatrix, then the translation and the non-zero rotations in the order x, y, z.
   void OpenTransform() const;
-  // The material in the order ambient, diffuse, specular, emission, then the link's Draw.
-  void ApplyMaterialBeforeChildren();
-  // The material in the order ambient, specular, diffuse, emission, then the link's Draw.
-  void ApplyMaterialAfterChildren();
+  // The material in the order ambient, diffuse, specular, emission (before the children) or
+  // ambient, specular, diffuse, emission (after them, for materialAfter), then the link's Draw.
+  void ApplyMaterial(bool afterChildren);
 
  private:
   void SendSpecular();

@@ -42,6 +42,7 @@ void tlist::Add(TLItem* item) {
 }
 
 void tlist::Clear() {
+  walkNext = nullptr;
   while (TLItem* first = head) {
     head = first->next;
     first->next = nullptr;
@@ -55,6 +56,7 @@ bool tlist::Unlink(TLItem* item) {
   TLItem* previous = nullptr;
   for (TLItem* at = head; at != nullptr; previous = at, at = at->next) {
     if (at != item) continue;
+    if (walkNext == at) walkNext = at->next;
     if (previous == nullptr) {
       head = at->next;
     } else {
@@ -99,6 +101,16 @@ tcontainer* tcontainer::GetItem(ItemId wanted) const {
 void tcontainer::RemoveItem(ItemId wanted) {
   items->Remove(wanted);
   count = items->Count();
+}
+
+// The list the removal ends with may be a fresh one (a dying child can clear this container);
+// its walk item is null then, which ends the walk.
+const TLItem* tcontainer::RemoveItemDuringWalk(ItemId wanted, const TLItem* following) {
+  items->SetWalkNext(following);
+  RemoveItem(wanted);
+  const TLItem* next = items->WalkNext();
+  items->SetWalkNext(nullptr);
+  return next;
 }
 
 void tcontainer::AddItem(tptrLitem* item) {

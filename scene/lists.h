@@ -73,6 +73,11 @@ class tlist : public TLItem {
   // +1 per Add, −1 per removed item, 0 after Clear; a 16-bit counter that wraps at 65536.
   std::uint16_t Count() const { return count; }
 
+  // The next item of a walk that destroys items on its way: while set, unlinking that item
+  // moves it on to the item after it, and Clear makes it null, so it never names a dead item.
+  void SetWalkNext(const TLItem* item) { walkNext = item; }
+  const TLItem* WalkNext() const { return walkNext; }
+
  protected:
   ~tlist() override = default;
   void Teardown() override;
@@ -80,6 +85,7 @@ class tlist : public TLItem {
  private:
   TLItem* head = nullptr;  // owned, and so is every item after it
   std::uint16_t count = 0;
+  const TLItem* walkNext = nullptr;  // not owned; an item of this list or null
 };
 
 class tcontainer;
@@ -117,7 +123,7 @@ class ChildRange {
     bool operator==(const iterator& other) const = default;
 
    private:
-    const TLItem* at;
+    const TLItem* at;  // not owned; null at the end
   };
 
   explicit ChildRange(const TLItem* head) : head(head) {}
@@ -125,7 +131,7 @@ class ChildRange {
   iterator end() const { return iterator(nullptr); }
 
  private:
-  const TLItem* head;
+  const TLItem* head;  // not owned: the container's first child item
 };
 
 // An item with children and holders. Children are owned (Add), only referred to (AddRef), or
@@ -159,6 +165,10 @@ class tcontainer : public TLItem {
   virtual void RemoveHolder(tcontainer* holder);
   // Destroys every child item; a non-empty child list is replaced by a fresh one.
   virtual void Clear();
+  // RemoveItem(id) in the middle of a walk over the children: returns `following`, or, when
+  // the removal took that item too (a dying child can take others with it), the first item
+  // after it that is left; null when none is.
+  const TLItem* RemoveItemDuringWalk(ItemId id, const TLItem* following);
 
   // Number of children, refreshed at the end of Add, AddRef, Attach, RemoveItem and Clear.
   std::uint16_t Count() const { return count; }

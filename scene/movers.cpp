@@ -17,9 +17,10 @@ float WrapOnce(float angle) {
   return angle;
 }
 
-// start + change · fraction, computed in double and stored as a single.
-float Along(float start, float change, double fraction) {
-  return static_cast<float>(change * fraction + start);
+// start + change · fraction, computed in double and stored as a single, per component.
+TVec3 Along(const TVec3& start, const TVec3& change, double fraction) {
+  const auto along = [fraction](float s, float c) { return static_cast<float>(c * fraction + s); };
+  return TVec3{along(start.x, change.x), along(start.y, change.y), along(start.z, change.z)};
 }
 
 }  // namespace
@@ -38,9 +39,13 @@ void tglMover::StartMove(float dx, float dy, float dz, float drx, float dry, flo
   active = true;
 }
 
-void tglMover::EndMove() {
+void tglMover::GoToEnd() {
   pos = VecAdd(startPos, movePos);
   rot = VecAdd(startRot, moveRot);
+}
+
+void tglMover::EndMove() {
+  GoToEnd();
   active = false;
   if (!visible) ApplyToTargets();
   if (selfDestroy) dying = true;
@@ -48,8 +53,8 @@ void tglMover::EndMove() {
 
 void tglMover::MoveTo(double t) {
   const double b = t / duration;
-  pos = TVec3{Along(startPos.x, movePos.x, b), Along(startPos.y, movePos.y, b), Along(startPos.z, movePos.z, b)};
-  rot = TVec3{Along(startRot.x, moveRot.x, b), Along(startRot.y, moveRot.y, b), Along(startRot.z, moveRot.z, b)};
+  pos = Along(startPos, movePos, b);
+  rot = Along(startRot, moveRot, b);
 }
 
 // A move of no duration ends at its first Draw, so no fraction 0/0 is ever taken.
@@ -67,14 +72,16 @@ void tglMover::Draw() {
 }
 
 void tglMover::ApplyToTargets() {
+  // target + own − last, computed in double and stored as a single.
+  const auto carried = [](float target, float own, float last) {
+    return static_cast<float>(double(target) + own - last);
+  };
   for (tglobj* target : Children()) {
     const TVec3 p = target->pos, r = target->rot;
-    target->pos = TVec3{static_cast<float>(double(p.x) + pos.x - lastPos.x),
-                        static_cast<float>(double(p.y) + pos.y - lastPos.y),
-                        static_cast<float>(double(p.z) + pos.z - lastPos.z)};
-    target->rot = TVec3{WrapOnce(static_cast<float>(double(r.x) + rot.x - lastRot.x)),
-                        WrapOnce(static_cast<float>(double(r.y) + rot.y - lastRot.y)),
-                        WrapOnce(static_cast<float>(double(r.z) + rot.z - lastRot.z))};
+    target->pos = TVec3{carried(p.x, pos.x, lastPos.x), carried(p.y, pos.y, lastPos.y),
+                        carried(p.z, pos.z, lastPos.z)};
+    target->rot = TVec3{WrapOnce(carried(r.x, rot.x, lastRot.x)), WrapOnce(carried(r.y, rot.y, lastRot.y)),
+                        WrapOnce(carried(r.z, rot.z, lastRot.z))};
   }
   lastPos = pos;
   lastRot = rot;
@@ -82,8 +89,7 @@ void tglMover::ApplyToTargets() {
 
 void tglMover::Clear() {
   if (!visible) {
-    pos = VecAdd(startPos, movePos);
-    rot = VecAdd(startRot, moveRot);
+    GoToEnd();
     ApplyToTargets();
   }
   tglassigner::Clear();
@@ -130,7 +136,7 @@ void tgljumper::MoveTo(double t) {
   pos = TVec3{static_cast<float>(movePos.x * b + startPos.x + hop(hopVelocity.x, gravity.x)),
               static_cast<float>(movePos.y * b + startPos.y + hop(hopVelocity.y, gravity.y)),
               static_cast<float>(movePos.z * b + startPos.z + hop(hopVelocity.z, gravity.z))};
-  rot = TVec3{Along(startRot.x, moveRot.x, b), Along(startRot.y, moveRot.y, b), Along(startRot.z, moveRot.z, b)};
+  rot = Along(startRot, moveRot, b);
 }
 
 }  // namespace glintara

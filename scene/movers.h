@@ -53,6 +53,8 @@ class tglMover : public tglassigner {
   virtual void MoveTo(double t);
 
  private:
+  // pos and rot := the end values of the move, exactly.
+  void GoToEnd();
   void EndMove();
 };
 

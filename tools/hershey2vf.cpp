@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   }
   const std::string path = argv[1];
   const std::string text = ReadJoined(path);
-  const auto fail = [&](const char* what, int glyph) {
-    std::fprintf(stderr, "%s: glyph %d: %s\n", path.c_str(), glyph, what);
+  const auto fail = [&](const std::string& what, int glyph) {
+    std::fprintf(stderr, "%s: glyph %d: %s\n", path.c_str(), glyph, what.c_str());
     std::exit(1);
   };
   StrokeFont font;
@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
   for (int code = 32; code <= 126 && at < text.size(); ++code) {
     // Five characters of glyph number, three of pair count (the bounds pair included).
     if (at + 8 > text.size()) fail("truncated header", code - 32);
-    const int pairs = std::atoi(text.substr(at + 5, 3).c_str());
+    const std::string count = text.substr(at + 5, 3);
+    const int pairs = std::atoi(count.c_str());
     at += 8;
-    if (pairs < 1 || at + 2 * std::size_t(pairs) > text.size()) fail("bad pair count", code - 32);
+    if (pairs < 1 || at + 2 * std::size_t(pairs) > text.size())
+      fail("bad pair count '" + count + "' (1 or more, within the file)", code - 32);
     const int left = text[at] - 'R';
     const int right = text[at + 1] - 'R';
     auto& glyph = font[code];

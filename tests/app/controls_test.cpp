@@ -98,6 +98,11 @@ TEST_F(FormTest, RangesAndValuesOfSlidersAndSpinBoxes) {
     EXPECT_EQ(s.expectedMax, s.control->GetMax());
     EXPECT_EQ(s.expectedValue, s.control->GetValue());
     EXPECT_TRUE(s.control->IsEnabled());
+    // The whole range is reachable: the text limit must not cut the largest value.
+    s.control->SetValue(s.expectedMax);
+    EXPECT_EQ(s.expectedMax, s.control->GetValue());
+    EXPECT_EQ(wxString::Format("%d", s.expectedMax), s.control->GetTextValue());
+    s.control->SetValue(s.expectedValue);
   }
 }
 

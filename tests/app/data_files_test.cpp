@@ -56,10 +56,15 @@ TEST_F(DataFilesTest, CurrentDirectoryFirstThenTheFoldersInOrder) {
   for (const Case& c : cases) EXPECT_EQ(c.expected, FindDataFile(c.name, folders)) << c.name;
 }
 
-TEST(DataFolders, TheBuildTreeHoldsTheHelpDocument) {
+// A program in the build tree looks in the build tree's data first, then beside itself as an
+// installed program does, then in the configured install folder.
+TEST(DataFolders, TheBuildTreeFirstThenBesideTheProgram) {
   const std::vector<fs::path> folders = DataFolders();
-  ASSERT_EQ(2u, folders.size());
+  ASSERT_EQ(3u, folders.size());
   EXPECT_TRUE(fs::is_regular_file(folders[0] / "glintarahlp.htm")) << folders[0];
+  const fs::path program = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(program.parent_path().parent_path() / "share" / "glintara", folders[1]);
+  EXPECT_EQ(fs::path(GLINTARA_DATA_INSTALL_DIR), folders[2]);
 }
 
 }  // namespace

@@ -118,16 +118,32 @@ TEST_F(ExportTest, ClipboardHoldsTheFrameForOtherPrograms) {
   RenderCleared(form, 51 / 255.f, 101 / 255.f, 1);
   form->Button6Click(form->Button6);
   const std::string targets = RunBeside("timeout 20 xclip -selection clipboard -t TARGETS -o");
-  EXPECT_NE(std::string::npos, targets.find("image/png")) << targets;
-
-  const std::string png = TestOutputDir() + "/export_clipboard.png";
-  ASSERT_FALSE(RunBeside("timeout 20 xclip -selection clipboard -t image/png -o > '" + png + "' && echo ok").empty());
-  const std::string decoded = RunBeside(std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE +
-                                        " '" + png + "' 0,0 10,10");
   const wxSize size = form->GLPanel1->GetClientSize();
-  std::ostringstream expected;
-  expected << "PNG " << size.x << " " << size.y << " RGB\n51 101 255\n51 101 255\n";
-  EXPECT_EQ(expected.str(), decoded);
+  const struct {
+    const char* format;
+    const char* target;
+    bool png;
+  } rows[] = {
+      {"PNG", "image/png", true},
+      {"BMP", "image/bmp", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_NE(std::string::npos, targets.find(row.target)) << targets;
+    const std::string file = TestOutputDir() + "/export_clipboard." + row.format;
+    ASSERT_FALSE(RunBeside(std::string("timeout 20 xclip -selection clipboard -t ") + row.target +
+                           " -o > '" + file + "' && echo ok")
+                     .empty());
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> fileBytes = EncodeImage(*form->CaptureFrame(), row.png);
+    EXPECT_TRUE(std::string(fileBytes.begin(), fileBytes.end()) == bytes)
+        << row.target << " does not hold exactly the picture's file";
+    const std::string decoded = RunBeside(std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE +
+                                          " '" + file + "' 0,0 10,10");
+    std::ostringstream expected;
+    expected << row.format << " " << size.x << " " << size.y << " RGB\n51 101 255\n51 101 255\n";
+    EXPECT_EQ(expected.str(), decoded) << row.target;
+  }
 }
 
 }  // namespace

@@ -96,6 +96,17 @@ TEST_F(FrameDrawingTest, WeightBoxIsReadClampedAndWrittenBackOnlyWhenUsed) {
   }
 }
 
+TEST_F(FrameDrawingTest, ExponentWithFirstWeightZeroWeighsEverySampleZero) {
+  // q = 1 would divide 0 by 0; the weights' limit, 0 each, is used, so the picture is black
+  // (the sum of nothing) rather than undefined.
+  ClickHide();
+  ASSERT_GT(CountDiffering(Shown(), 0, 0, 0), 0);
+  SetBlur(true, 3, "0");
+  form->GLPanel1->Redraw();
+  EXPECT_EQ(0, CountDiffering(Shown(), 0, 0, 0));
+  EXPECT_EQ(Decimal("0", "00"), form->Edit5->GetValue().ToStdString());
+}
+
 TEST_F(FrameDrawingTest, BlurOfAStillSceneIsItsSharpPicture) {
   // No move, no turn, no hop: every sample is the same picture, so every scheme whose weights
   // add up to 1 returns it, up to rounding.

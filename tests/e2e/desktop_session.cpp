@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,21 +73,22 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
   return result;
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1200; ++i) {
+bool WaitFor(const std::function<bool()>& done, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return done();
 }
 
-DesktopSession::DesktopSession(const std::string& workingDir) {
+DesktopSession::DesktopSession(const std::string& workingDir, const std::string& program) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   server_ = fork();
   if (server_ == 0) {
     close(fds[0]);
     setsid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test run that was cut short
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
@@ -103,12 +105,19 @@ DesktopSession::DesktopSession(const std::string& workingDir) {
 
   app_ = fork();
   if (app_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (chdir(workingDir.c_str()) != 0) _exit(126);
     SetDisplayEnvironment(display_);
+    setenv("LC_ALL", "C.UTF-8", 1);  // number boxes with a decimal point
+    // A fresh account: no dialog settings or recent files carried over from other runs.
+    setenv("HOME", workingDir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (workingDir + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (workingDir + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (workingDir + "/.cache").c_str(), 1);
     const int log = open("glintara.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
-    Exec({GLINTARA_APP_PATH});
+    Exec({program});
   }
   window_ = WaitForWindow("^Glintara$");
   if (window_.empty()) throw std::runtime_error("the Glintara window did not appear");
@@ -143,14 +152,27 @@ bool DesktopSession::Drag(int button, int x0, int y0, int x1, int y1) const {
   return Xdo({"mouseup", std::to_string(button)}) && ok;
 }
 
+std::string DesktopSession::FindWindow(const std::string& titlePattern) const {
+  const CommandResult r =
+      RunCommand({"xdotool", "search", "--onlyvisible", "--name", titlePattern}, display_);
+  std::istringstream in(r.out);
+  std::string id;
+  in >> id;
+  return id;
+}
+
 std::string DesktopSession::WaitForWindow(const std::string& titlePattern) const {
   std::string id;
-  WaitFor([&] {
-    const CommandResult r =
-        RunCommand({"xdotool", "search", "--onlyvisible", "--name", titlePattern}, display_);
-    std::istringstream in(r.out);
-    return static_cast<bool>(in >> id);
-  });
+  WaitFor([&] { return !(id = FindWindow(titlePattern)).empty(); });
+  return id;
+}
+
+std::string DesktopSession::WaitForDialog(const std::string& titlePattern) const {
+  const std::string id = WaitForWindow(titlePattern);
+  if (!id.empty()) {
+    Xdo({"mousemove", "--window", id, "20", "20"});
+    Xdo({"windowfocus", "--sync", id});
+  }
   return id;
 }
 

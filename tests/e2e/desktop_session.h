@@ -19,16 +19,18 @@ struct CommandResult {
 // Runs argv (argv[0] looked up on PATH) with DISPLAY set to display; waits for it to end.
 CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& display);
 
-// Calls done() every 50 ms until it is true or about a minute has passed; returns its last
-// value. Used to wait for the application to react, never to measure it.
-bool WaitFor(const std::function<bool()>& done);
+// Calls done() every 50 ms until it is true or `rounds` calls (a minute by default) have
+// passed; returns its last value. Used to wait for the application to react, never to
+// measure it.
+bool WaitFor(const std::function<bool()>& done, int rounds = 1200);
 
 // An X server of the suite's own (so no other test's windows take the keyboard or the
 // clipboard) and the application running on it; both stopped when the session ends.
 class DesktopSession {
  public:
-  // Starts Xvfb and then the application in workingDir; waits until its main window shows.
-  explicit DesktopSession(const std::string& workingDir);
+  // Starts Xvfb and then the program (the built application unless given) in workingDir;
+  // waits until its main window shows.
+  explicit DesktopSession(const std::string& workingDir, const std::string& program = GLINTARA_APP_PATH);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -47,8 +49,13 @@ class DesktopSession {
   bool Click(int x, int y, int button = 1) const;
   // Drags with button from (x0, y0) to (x1, y1) inside the main window, in small steps.
   bool Drag(int button, int x0, int y0, int x1, int y1) const;
-  // Id of a visible window whose title matches the pattern, or "" when none appears in time.
+  // Id of a visible window whose title matches the pattern, or "" when there is none now /
+  // when none appears in time.
+  std::string FindWindow(const std::string& titlePattern) const;
   std::string WaitForWindow(const std::string& titlePattern) const;
+  // Waits for a dialog as WaitForWindow does and gives it the keyboard: with no window
+  // manager the keys go to the window under the pointer, so the pointer moves onto it too.
+  std::string WaitForDialog(const std::string& titlePattern) const;
 
   // The clipboard's offered formats, and its contents in one of them (xclip).
   std::vector<std::string> ClipboardTargets() const;

@@ -12,7 +12,8 @@
 
 namespace {
 
-// The file the bytes are written to: one per process, in the temporary folder.
+// The file the bytes are written to: one per process, in the temporary folder, removed once
+// the fonts have loaded it.
 const std::string& ScratchFile() {
   static const std::string path = "/tmp/glintara-vfont-fuzz-" + std::to_string(getpid()) + ".fnt";
   return path;
@@ -42,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
 
   glintara::Owned<glintara::tglFont> font(new glintara::tglFont(1, ScratchFile()));
+  glintara::Owned<glintara::tglFoamFont> foam(new glintara::tglFoamFont(2, ScratchFile()));
+  std::remove(ScratchFile().c_str());  // both fonts hold the bytes now; leave no file behind
+
   font->scale = {1.5f, 1.5f, 1};
   WalkAll(*font, text);
 
-  glintara::Owned<glintara::tglFoamFont> foam(new glintara::tglFoamFont(2, ScratchFile()));
   foam->scale = {1.5f, 1.5f, 1};
   foam->ballsPerUnit = 10;
   long balls = 0;

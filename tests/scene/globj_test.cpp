@@ -200,6 +200,33 @@ TEST_F(SceneObjectTest, DyingChildrenAreRemovedWithTheirWholeIdGroup) {
   }
 }
 
+// A dying child that owns an object its parent has attached takes the parent's attach entry
+// with it; the walk goes on with what is left, wherever that entry stood.
+TEST_F(SceneObjectTest, DyingChildTakingAnAttachEntryWithItLeavesTheWalkOnLiveItems) {
+  const struct {
+    std::vector<std::string> expectedDrawn;
+    bool attachEntryFirst;  // the attach entry right after the dying child, before the sibling
+  } rows[] = {{{"sibling"}, true}, {{"sibling"}, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.attachEntryFirst ? "attach entry first" : "sibling first");
+    Journal journal;
+    Owned<Probe> parent(new Probe(9, "parent", &journal));
+    auto* owner = new Probe(1, "owner", &journal);
+    auto* owned = new Probe(2, "owned", &journal);
+    owner->Add(owned);
+    owner->dying = true;
+    auto* sibling = new Probe(3, "sibling", &journal);
+    if (row.attachEntryFirst) parent->Add(sibling);
+    parent->Attach(owned);
+    if (!row.attachEntryFirst) parent->Add(sibling);
+    parent->Add(owner);
+    parent->DrawItems();
+    EXPECT_EQ(row.expectedDrawn, journal.DrawnNames());
+    EXPECT_EQ((std::vector<std::string>{"sibling"}), ChildNames(*parent));
+    EXPECT_EQ((std::vector<std::string>{"owner", "owned"}), journal.destroyed);
+  }
+}
+
 // An enhanced colour for the link tests: a probe that also notes its reset among the drawn.
 class LinkProbe : public Probe, public iglenhcol {
  public:
@@ -261,8 +288,8 @@ class Recorder : public Probe {
   }
 
  private:
-  std::vector<std::string>* steps;
-  const tcontainer* holder;
+  std::vector<std::string>* steps;  // not owned; outlives the node
+  const tcontainer* holder;         // not owned; the attaching container, whose children Clear counts
 };
 
 TEST(SceneObjectLifecycleTest, DestructionRunsOwnStepThenDyingHoldersClearAndChildren) {

@@ -43,6 +43,7 @@ GLWindow::GLWindow(int width, int height) : width_(width), height_(height), disp
   XFree(configs);
   glXGetFBConfigAttrib(display_, config, GLX_ACCUM_RED_SIZE, &accumRedBits_);
   XVisualInfo* visual = glXGetVisualFromFBConfig(display_, config);
+  if (visual == nullptr) throw std::runtime_error("the GLX visual with an accumulation buffer has no X visual");
   Window root = RootWindow(display_, visual->screen);
   colormap_ = XCreateColormap(display_, root, visual->visual, AllocNone);
   XSetWindowAttributes wa{};
@@ -88,13 +89,18 @@ std::string TestOutputDir() {
   return GLINTARA_TEST_OUTPUT_DIR;
 }
 
-std::string SaveTestPNG(const std::string& name, int width, int height,
-                        const std::vector<std::uint8_t>& rgbaBottomUp) {
+std::string SaveTestPNG(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba,
+                        RowOrder order) {
   const std::string path = TestOutputDir() + "/" + name;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot write " + path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(f);
+    throw std::runtime_error("PNG writer cannot start: " + path);
+  }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
@@ -104,8 +110,9 @@ std::string SaveTestPNG(const std::string& name, int width, int height,
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int row = height - 1; row >= 0; --row) {
-    png_write_row(png, rgbaBottomUp.data() + static_cast<size_t>(row) * width * 4);
+  for (int k = 0; k < height; ++k) {
+    const int row = order == RowOrder::bottomUp ? height - 1 - k : k;
+    png_write_row(png, rgba.data() + static_cast<size_t>(row) * width * 4);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -45,10 +45,12 @@ using RGBA8 = std::array<std::uint8_t, 4>;
 RGBA8 ReadPixel(int x, int y);
 // Reads the whole width × height rectangle as RGBA bytes, bottom row first.
 std::vector<std::uint8_t> ReadPixels(int width, int height);
-// Writes RGBA bytes (bottom row first) as a PNG under the build folder's test-output/ and
-// returns the path written.
-std::string SaveTestPNG(const std::string& name, int width, int height,
-                        const std::vector<std::uint8_t>& rgbaBottomUp);
+// The order of the rows in an image's bytes: as the GL reads them, or as the screen holds them.
+enum class RowOrder { bottomUp, topDown };
+// Writes RGBA bytes as a PNG under the build folder's test-output/ and returns the path
+// written. Throws std::runtime_error naming the path when it cannot be written.
+std::string SaveTestPNG(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba,
+                        RowOrder order = RowOrder::bottomUp);
 // Folder for files that tests write for people to look at (created on demand).
 std::string TestOutputDir();
 

@@ -76,12 +76,7 @@ std::vector<std::uint8_t> ScreenPixels(wxWindow* window) { return Grab(ScreenRec
 
 std::string SaveWindowPNG(wxWindow* window, const std::string& name) {
   const wxRect r = ScreenRect(window);
-  const std::vector<std::uint8_t> topDown = Grab(r);
-  std::vector<std::uint8_t> bottomUp(topDown.size());
-  const std::size_t row = static_cast<std::size_t>(r.width) * 4;
-  for (int y = 0; y < r.height; ++y)
-    std::copy_n(&topDown[y * row], row, &bottomUp[(r.height - 1 - y) * row]);
-  return SaveTestPNG(name, r.width, r.height, bottomUp);
+  return SaveTestPNG(name, r.width, r.height, Grab(r), RowOrder::topDown);
 }
 
 }  // namespace glintara::test

@@ -17,7 +17,7 @@ constexpr int kSamplesPerCurve = 48;
 
 struct Sampler {
   double scale;
-  std::vector<std::vector<Point2>>* contours;
+  std::vector<std::vector<Point2>>* contours;  // not owned: the glyph being sampled
   Point2 current{};
 
   Point2 P(const FT_Vector* v) const { return {v->x * scale, v->y * scale}; }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Makes the README's pictures with the application's own "Save to file": starts the built
+# program on a private Xvfb, works it with xdotool and saves one picture per mode into docs/.
+#   make-doc-pictures.sh [APP]   default: build/app/glintara
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+app="${1:-${GLINTARA_BUILD_DIR:-$here/build}/app/glintara}"
+docs="$here/docs"
+work="$(mktemp -d)"
+xvfb_pid=""; app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 1 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+unset WAYLAND_DISPLAY
+export GDK_BACKEND=x11 NO_AT_BRIDGE=1 LC_ALL=C.UTF-8 HOME="$work" XDG_CONFIG_HOME="$work/.config"
+
+(cd "$work" && exec "$app") >"$work/app.log" 2>&1 &
+app_pid=$!
+win="$(timeout 20 xdotool search --sync --onlyvisible --name '^Glintara$' | head -n1)"
+
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+fill() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 -- "$3"; }
+render() { click 403 294; sleep 0.5; }
+# Widens the drawing area ("HIDE>>" redraws), restores the side panel without drawing and
+# saves the frame drawn wide.
+save() {
+  click 403 262; sleep 0.5
+  xdotool mousemove --window "$win" 644 200 click --repeat 2 --delay 80 1; sleep 0.5
+  click 403 236
+  dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '^Save As$' | head -n1)"
+  xdotool mousemove --window "$dialog" 20 20; xdotool windowfocus --sync "$dialog"
+  xdotool key ctrl+a; xdotool type --delay 10 "$work/$1"; sleep 0.5
+  while xdotool search --onlyvisible --name '^Save As$' >/dev/null; do xdotool key Return; sleep 1; done
+  mv "$work/$1" "$docs/$1"; echo "saved docs/$1"
+}
+
+fill 400 15 "Glintara"
+fill 400 40 "-3.00"                # the "Position" row: the text starts left of the middle
+render; save outline.png
+click 489 271                      # "Accum": the samples blended into one motion-blurred still
+render; save outline-blur.png
+click 489 271
+click 549 22                       # the Foam page renders its scene at once
+fill 400 40 "-6.00"; click 403 189 # its "Position" row, applied
+save foam.png
+click 493 353; render; save foam-cubes.png
+click 556 249                      # "Change Font": a shipped vector font by its file name
+box="$(timeout 20 xdotool search --sync --onlyvisible --name '^Change Font$' | head -n1)"
+xdotool mousemove --window "$box" 20 20; xdotool windowfocus --sync "$box"
+xdotool key ctrl+a; xdotool type --delay 20 "hershey-script.fnt"; xdotool key Return; sleep 1
+save foam-script.png
+click 605 22; click 497 135        # Background page, its "Color" row
+fill 400 40 "0.10"; fill 400 88 "0.22"; fill 400 132 "0.45"; click 403 189
+click 504 22                       # back on the outline page, drawn over the new colour
+fill 400 40 "-3.00"; render; save background.png

@@ -1,0 +1,315 @@
+// The whole application worked as a person works it: the real glintara on an X server of its
+// own, typed at and clicked with xdotool, its pictures read back from files with an
+// independent decoder and from the clipboard with xclip.
+#include "desktop_session.h"
+#include "export_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace glintara::test {
+namespace {
+
+// Spots in the main window (window pixels; the bare server draws no frame around it), taken
+// from the window's layout: the side panel's controls and the page tabs.
+struct Spot {
+  int x, y;
+};
+constexpr Spot kTextBox{400, 15};        // Edit1, the text to render
+constexpr Spot kValueBoxes[3] = {{400, 40}, {400, 88}, {400, 132}};  // Edit2 … Edit4
+constexpr Spot kOutlineTab{504, 22};
+constexpr Spot kFoamTab{549, 22};
+constexpr Spot kBackgroundTab{605, 22};
+constexpr Spot kBackgroundColorItem{497, 135};  // "Color" on the Background page
+constexpr Spot kFoamChangeFont{556, 249};       // "Change Font" on the Foam page
+constexpr Spot kOutlineChangeFont{556, 223};    // "&Change font" on the outline page
+constexpr Spot kApply{403, 189};
+constexpr Spot kCopy{403, 211};
+constexpr Spot kSave{403, 236};
+constexpr Spot kHide{403, 262};
+constexpr Spot kRender{403, 294};
+constexpr Spot kSidePanelGap{403, 380};         // bare side panel, below the buttons
+constexpr Spot kDrawingArea{150, 200};
+
+// A picture as the independent decoder saw it, with the pixels that differ from the
+// background colour (its top-left pixel).
+struct Picture {
+  std::string format;
+  int width = 0, height = 0;
+  RGB background{};
+  long others = 0;                     // pixels of another colour than the background
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;  // the box they fill
+  std::string digest;                  // of the pixels alone
+};
+
+Picture Decode(const DesktopSession& s, const std::string& path) {
+  Picture p;
+  std::istringstream first(RunCommand({GLINTARA_DECODE_IMAGE, path, "0,0"}, s.Display()).out);
+  std::string mode;
+  first >> p.format >> p.width >> p.height >> mode >> p.background[0] >> p.background[1] >>
+      p.background[2];
+  const std::string other = "other:" + std::to_string(p.background[0]) + "," +
+                            std::to_string(p.background[1]) + "," + std::to_string(p.background[2]);
+  std::istringstream second(
+      RunCommand({GLINTARA_DECODE_IMAGE, path, other, "digest"}, s.Display()).out);
+  std::string skip;
+  second >> skip >> skip >> skip >> skip >> p.others >> p.x0 >> p.y0 >> p.x1 >> p.y1 >> p.digest;
+  return p;
+}
+
+// The size of the drawing area: the GL surface is the main window's largest child window.
+std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
+  const std::string tree = RunCommand({"xwininfo", "-children", "-id", s.MainWindow()}, s.Display()).out;
+  std::pair<int, int> best{0, 0};
+  std::istringstream in(tree);
+  for (std::string line; std::getline(in, line);) {
+    int w = 0, h = 0;
+    const auto at = line.find("()  ");
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%dx%d", &w, &h) != 2) continue;
+    if (w * h > best.first * best.second) best = {w, h};
+  }
+  return best;
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path("")); }
+  void TearDown() override {
+    EXPECT_TRUE(session->AppRunning()) << ReadFileText(folder.Path("glintara.log"));
+    session.reset();
+  }
+
+  void Press(Spot button) { ASSERT_TRUE(session->Click(button.x, button.y)); }
+  // Replaces the text of a box with the given text.
+  void Fill(Spot box, const std::string& text) {
+    ASSERT_TRUE(session->Click(box.x, box.y));
+    session->Key("ctrl+a");
+    session->Type(text);
+  }
+  // "Save to &file", the file name typed into the save dialog; waits until the dialog has
+  // closed again.
+  void SaveAs(const std::string& path) {
+    Press(kSave);
+    const std::string dialog = session->WaitForDialog("^Save As$");
+    ASSERT_FALSE(dialog.empty()) << "no save dialog";
+    session->Key("ctrl+a");  // the dialog preselects only the name before its extension
+    session->Type(path);
+    // Return again while the dialog's path completion swallows it, as a person would.
+    const auto closed = [&] { return session->FindWindow("^Save As$").empty(); };
+    for (int i = 0; i < 10 && !closed(); ++i) {
+      session->Key("Return");
+      WaitFor(closed, 40);
+    }
+    ASSERT_TRUE(closed());
+  }
+  // "Copy to c&lipboard" and the clipboard's image read back into a file.
+  Picture CopyAndRead(const std::string& name) {
+    Press(kCopy);
+    const std::string path = folder.Path(name);
+    EXPECT_TRUE(WaitFor([&] { return session->ClipboardToFile("image/png", path); }));
+    return Decode(*session, path);
+  }
+  bool FileAppears(const std::string& path) {
+    return WaitFor([&] { return std::filesystem::exists(path); });
+  }
+  // Top-level windows titled exactly "Glintara": the main window and any message box.
+  int GlintaraWindows() {
+    const std::string ids =
+        RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out;
+    return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
+  }
+
+  TempFolder folder;
+  std::unique_ptr<DesktopSession> session;
+};
+
+TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
+  Fill(kTextBox, "Hi");
+  Press(kRender);
+  const struct {
+    const char* format;
+    const char* typed;
+    const char* written;
+  } rows[] = {
+      {"PNG", "picture.png", "picture.png"},
+      {"BMP", "picture", "picture.bmp"},
+  };
+  const auto [width, height] = DrawingAreaSize(*session);
+  for (const auto& row : rows) {
+    SaveAs(folder.Path(row.typed));
+    ASSERT_TRUE(FileAppears(folder.Path(row.written))) << row.written;
+    const Picture p = Decode(*session, folder.Path(row.written));
+    EXPECT_EQ(row.format, p.format) << row.written;
+    EXPECT_EQ(width, p.width) << row.written;
+    EXPECT_EQ(height, p.height) << row.written;
+    EXPECT_EQ((RGB{0, 0, 0}), p.background) << row.written;
+    // The letters: a solid share of the picture, in its upper half, clear of its edges.
+    EXPECT_GT(p.others, width * height / 100) << row.written;
+    EXPECT_GT(p.x0, 0) << row.written;
+    EXPECT_GT(p.y0, 0) << row.written;
+    EXPECT_LT(p.y0, height / 2) << row.written;
+    EXPECT_LT(p.y1, height - 1) << row.written;
+  }
+}
+
+TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
+  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  const char* values[3] = {"0.2", "0.4", "0.6"};
+  for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
+  Press(kApply);
+  const Picture cleared = CopyAndRead("cleared.png");
+  EXPECT_EQ((RGB{51, 102, 153}), cleared.background);
+  EXPECT_EQ(0, cleared.others);
+
+  ASSERT_TRUE(session->Click(kOutlineTab.x, kOutlineTab.y));
+  const Picture text = CopyAndRead("text.png");
+  EXPECT_EQ((RGB{51, 102, 153}), text.background);
+  EXPECT_GT(text.others, text.width * text.height / 100);
+}
+
+TEST_F(EndToEndTest, DragsWithEitherButtonTurnTheScene) {
+  Press(kRender);
+  const Picture start = CopyAndRead("start.png");
+  EXPECT_EQ(start.digest, CopyAndRead("again.png").digest);
+  const struct {
+    const char* name;
+    int button, dx, dy;
+  } rows[] = {
+      {"left.png", 1, 60, 0},
+      {"right.png", 3, 0, -60},
+  };
+  std::string previous = start.digest;
+  for (const auto& row : rows) {
+    ASSERT_TRUE(session->Drag(row.button, kDrawingArea.x, kDrawingArea.y,
+                              kDrawingArea.x + row.dx, kDrawingArea.y + row.dy));
+    const Picture turned = CopyAndRead(row.name);
+    EXPECT_EQ(start.width, turned.width);
+    EXPECT_GT(turned.others, 0) << row.name;
+    EXPECT_NE(previous, turned.digest) << row.name;
+    previous = turned.digest;
+  }
+}
+
+TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
+  Press(kRender);
+  const Picture narrow = CopyAndRead("narrow.png");
+  Press(kHide);
+  ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first > narrow.width; }));
+  const auto hidden = DrawingAreaSize(*session);
+  // The collapsed side panel hides the buttons: a double-click on it restores them without
+  // drawing, so the picture to copy is still the wide frame drawn by hiding.
+  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(), "644", "200"}));
+  ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
+  const Picture wide = CopyAndRead("wide.png");
+  EXPECT_EQ(hidden, std::make_pair(wide.width, wide.height));
+  EXPECT_EQ(narrow.width + 329 - 10, wide.width);
+  EXPECT_EQ(narrow.height, wide.height);
+  EXPECT_GT(wide.others, 0);
+}
+
+TEST_F(EndToEndTest, FontsChangeOnBothPages) {
+  // Outline page: a face picked in the font dialog renders at once.
+  Press(kRender);
+  const Picture before = CopyAndRead("before.png");
+  Press(kOutlineChangeFont);
+  ASSERT_FALSE(session->WaitForDialog("^Choose font$").empty());
+  session->Type("DejaVu Serif Bold");
+  session->Key("Down");
+  session->Key("Return");
+  ASSERT_TRUE(WaitFor([&] { return session->FindWindow("^Choose font$").empty(); }));
+  const Picture serif = CopyAndRead("serif.png");
+  EXPECT_GT(serif.others, 0);
+  EXPECT_NE(before.digest, serif.digest);
+
+  // Foam page: a shipped vector font by name; an unknown name is refused with a message.
+  ASSERT_TRUE(session->Click(kFoamTab.x, kFoamTab.y));
+  const struct {
+    bool accepted;
+    const char* name;
+    const char* picture;
+  } rows[] = {{true, "hershey-script.fnt", "foam-script"}, {false, "no-such-font.fnt", "foam-kept"}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(session->Click(kFoamChangeFont.x, kFoamChangeFont.y));
+    ASSERT_FALSE(session->WaitForDialog("^Change Font$").empty());
+    session->Key("ctrl+a");
+    session->Type(row.name);
+    session->Key("Return");
+    if (!row.accepted) {
+      ASSERT_FALSE(session->WaitForDialog("^Font change error$").empty()) << row.name;
+      session->Key("Return");
+      ASSERT_TRUE(WaitFor([&] { return session->FindWindow("^Font change error$").empty(); }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return session->FindWindow("^Change Font$").empty(); }));
+    SaveAs(folder.Path(row.picture));
+    const std::string written = folder.Path(std::string(row.picture) + ".bmp");
+    ASSERT_TRUE(FileAppears(written));
+    const Picture foam = Decode(*session, written);
+    EXPECT_EQ("BMP", foam.format);
+    EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
+  }
+}
+
+// Before the first picture there is nothing to export: each button says so instead of
+// offering a save dialog that would write nothing.
+TEST_F(EndToEndTest, BeforeTheFirstPictureTheExportButtonsAskForARender) {
+  const struct {
+    const char* title;
+    Spot button;
+  } rows[] = {{"^Save to file$", kSave}, {"^Copy to clipboard$", kCopy}};
+  for (const auto& row : rows) {
+    Press(row.button);
+    ASSERT_FALSE(session->WaitForDialog(row.title).empty()) << row.title;
+    EXPECT_TRUE(session->FindWindow("^Save As$").empty());
+    session->Key("Return");
+    ASSERT_TRUE(WaitFor([&] { return session->FindWindow(row.title).empty(); })) << row.title;
+  }
+  Press(kRender);
+  const Picture p = CopyAndRead("first.png");
+  EXPECT_GT(p.others, 0);
+}
+
+TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
+  Press(kRender);
+  SaveAs("/proc/glintara-picture.png");
+  ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 2; })) << "no error message";
+  // The message box has the application's title too: it is the other window of that name.
+  std::istringstream ids(
+      RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
+  for (std::string id; ids >> id;) {
+    if (id == session->MainWindow()) continue;
+    session->Xdo({"mousemove", "--window", id, "20", "20"});
+    session->Xdo({"windowfocus", "--sync", id});
+  }
+  session->Key("Return");
+  ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
+  const Picture p = CopyAndRead("after.png");
+  EXPECT_GT(p.others, 0);
+}
+
+// Installed under a prefix of its own and started from an empty folder, the program finds its
+// shipped fonts there: the foam page draws its letters.
+TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
+  TempFolder prefix, elsewhere;
+  ASSERT_EQ(0, RunCommand({"cmake", "--install", GLINTARA_BINARY_DIR, "--prefix", prefix.Path("")}, "").status);
+  const char* installed[] = {"bin/glintara", "share/glintara/electro.fnt",
+                             "share/glintara/hershey-script.fnt", "share/glintara/glintarahlp.htm",
+                             "share/applications/glintara.desktop"};
+  for (const char* file : installed) EXPECT_TRUE(std::filesystem::exists(prefix.Path(file))) << file;
+
+  DesktopSession session(elsewhere.Path(""), prefix.Path("bin/glintara"));
+  ASSERT_TRUE(session.Click(kFoamTab.x, kFoamTab.y));
+  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  const std::string path = elsewhere.Path("foam.png");
+  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }));
+  const Picture foam = Decode(session, path);
+  EXPECT_GT(foam.others, foam.width * foam.height / 200);
+  EXPECT_TRUE(session.FindWindow("^Font change error$").empty());
+  EXPECT_TRUE(session.AppRunning());
+}
+
+}  // namespace
+}  // namespace glintara::test
