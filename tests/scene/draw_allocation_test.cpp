@@ -1,5 +1,5 @@
 // A pass over a scene tree allocates nothing: every kind of node is drawn mid-animation on the
-// real GL while this binary's replaced operator new counts the allocations of this thread.
+// real GL while the allocation counter watches.
 #include "scene/enhcol.h"
 #include "scene/gllist.h"
 #include "scene/movers.h"
@@ -9,39 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
-namespace {
-
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-}  // namespace
-
-// Replaced for the whole test binary; counts only while this thread has counting on.
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/allocation_counter.h"
 
 namespace glintara::test {
 namespace {
-
-// Allocations made on this thread while `work` runs.
-long AllocationsOf(const std::function<void()>& work) {
-  allocations = 0;
-  counting = true;
-  work();
-  counting = false;
-  return allocations;
-}
 
 // A list object with a little geometry of its own.
 class Square : public tgllist {
@@ -130,10 +105,6 @@ TEST_F(DrawAllocationTest, APassOverEveryKindOfNodeAllocatesNothing) {
          root.Add(texture);
        }},
   };
-  ASSERT_EQ(1, AllocationsOf([] {
-    int* volatile seen = new int(1);
-    delete seen;
-  })) << "the counter misses allocations";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.kind);
     animTime = 0;
