@@ -20,6 +20,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 namespace glintara {
 
 TForm1* Form1 = nullptr;
@@ -51,14 +53,35 @@ wxSlider* MakeTrackBar(wxWindow* parent, int x, int y) {
   return slider;
 }
 
-// A spin box whose text takes at most maxLength characters (0: no limit).
+// Refuses what the user types beyond maxLength characters (it keeps the first ones that fit),
+// but never the box's own display of its value: the step buttons may take the value to a
+// number longer than the user could type (999 to 1000), and the box must show it whole. The
+// toolkit's own length limit would cut that display short, and the value with it.
+void LimitTyping(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                 gpointer maxLengthData) {
+  const glong maxLength = GPOINTER_TO_INT(maxLengthData);
+  const glong present = gtk_entry_get_text_length(GTK_ENTRY(editable));
+  const glong inserted = g_utf8_strlen(text, length);
+  if (present + inserted <= maxLength) return;
+  const std::string insertedText = length < 0 ? std::string(text) : std::string(text, length);
+  const int value = gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(editable));
+  if (present == 0 && insertedText == std::to_string(value)) return;  // the box's own display
+  if (present < maxLength) {  // the part that fits; it passes this check on its way in
+    const gchar* end = g_utf8_offset_to_pointer(text, maxLength - present);
+    gtk_editable_insert_text(editable, text, static_cast<gint>(end - text), position);
+  }
+  g_signal_stop_emission_by_name(editable, "insert-text");
+}
+
+// A spin box whose typed text takes at most maxLength characters (0: no limit).
 wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, int min, int max, int value,
                          int maxLength) {
   auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxString::Format("%d", value), wxPoint(x, y),
                               wxSize(w, 23), wxSP_ARROW_KEYS, min, max, value);
   GtkEntry* entry = GTK_ENTRY(spin->GetHandle());
   gtk_entry_set_width_chars(entry, 3);  // the entry's least width
-  if (maxLength > 0) gtk_entry_set_max_length(entry, maxLength);
+  if (maxLength > 0)
+    g_signal_connect(entry, "insert-text", G_CALLBACK(LimitTyping), GINT_TO_POINTER(maxLength));
   // Never narrower than the toolkit can draw it (entry and two step buttons).
   int minWidth = 0, naturalWidth = 0;
   gtk_widget_get_preferred_width(spin->GetHandle(), &minWidth, &naturalWidth);
@@ -132,8 +155,7 @@ void TForm1::CreatePages() {
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
   Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
-  // Four characters, not three: GTK applies the limit to the arrows' text too, and 1000 must fit.
-  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 4);
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 3);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",

@@ -4,6 +4,7 @@
 
 #include "app/accumulation.h"
 #include "app/dialogs.h"
+#include "app/frame_capture.h"
 #include "app/image_file.h"
 #include "app/render_status.h"
 #include "app/scene_settings.h"
@@ -164,7 +165,7 @@ class TForm1 : public wxFrame {
   std::optional<RGBImage> CaptureFrame();
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
-  std::optional<RGBImage> keptFrame;       // the frame KeepFrame kept
+  RawFrame keptFrame;  // the frame KeepFrame kept, as read; empty when there is none
   // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
   // font_changes.cpp) ----------------------------------------------------------------------
   bool syncingSliders = false;    // true while SyncSliders moves the sliders

@@ -19,7 +19,7 @@ const char* const kNoPictureYet = "There is no picture yet: press RENDER first."
 // has just closed, or nothing at all on some servers), and the back buffer is undefined after
 // a swap and is made anew when the window's size changes.
 void TForm1::KeepFrame() {
-  keptFrame.reset();
+  keptFrame.width = keptFrame.height = 0;
   const std::uint32_t code = GLPanel1->errorCode();
   if (GLPanel1->Canvas() == nullptr || code == 1 || code == 2) return;  // no usable context
   const wxSize size = GLPanel1->GetClientSize();
@@ -27,10 +27,13 @@ void TForm1::KeepFrame() {
   const auto& format = GLPanel1->ChosenFormat();
   const bool doubleBuffered = format ? (format->dwFlags & PFD_DOUBLEBUFFER) != 0
                                      : GLPanel1->GetGLFlags().Contains(GLf_DOUBLEBUFFER);
-  keptFrame = ReadFrame(size.x, size.y, doubleBuffered ? GL_BACK : GL_FRONT);
+  ReadRawFrame(size.x, size.y, doubleBuffered ? GL_BACK : GL_FRONT, keptFrame);
 }
 
-std::optional<RGBImage> TForm1::CaptureFrame() { return keptFrame; }
+std::optional<RGBImage> TForm1::CaptureFrame() {
+  if (keptFrame.Empty()) return std::nullopt;
+  return ToImage(keptFrame);
+}
 
 void TForm1::Button5Click(wxObject*) {
   if (!CaptureFrame()) {

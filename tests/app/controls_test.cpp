@@ -85,25 +85,51 @@ TEST_F(FormTest, RangesAndValuesOfSlidersAndSpinBoxes) {
     EXPECT_TRUE(s->IsEnabled());
   }
   struct Spin {
-    int expectedMin, expectedMax, expectedValue, expectedMaxLength;  // 0: no limit
+    int expectedMin, expectedMax, expectedValue;
     wxSpinCtrl* control;
   };
   const Spin spins[] = {
-      {1, 1000, 20, 4, form->SpinEdit1},
-      {1, 200, 10, 3, form->SpinEdit2},
-      {2, 40, 8, 0, form->SpinEdit3},
+      {1, 1000, 20, form->SpinEdit1},
+      {1, 200, 10, form->SpinEdit2},
+      {2, 40, 8, form->SpinEdit3},
   };
   for (const Spin& s : spins) {
     EXPECT_EQ(s.expectedMin, s.control->GetMin());
     EXPECT_EQ(s.expectedMax, s.control->GetMax());
     EXPECT_EQ(s.expectedValue, s.control->GetValue());
-    EXPECT_EQ(s.expectedMaxLength, gtk_entry_get_max_length(GTK_ENTRY(s.control->GetHandle())));
     EXPECT_TRUE(s.control->IsEnabled());
     // The whole range is reachable: the text limit must not cut the largest value.
     s.control->SetValue(s.expectedMax);
     EXPECT_EQ(s.expectedMax, s.control->GetValue());
     EXPECT_EQ(wxString::Format("%d", s.expectedMax), s.control->GetTextValue());
     s.control->SetValue(s.expectedValue);
+  }
+}
+
+// Typing stops at the box's length limit, but the box still shows every value of its range,
+// so the step button takes "Subdivisions:" from 999 to 1000.
+TEST_F(FormTest, SpinBoxesLimitTypingButShowTheirWholeRange) {
+  struct Spin {
+    const char* expectedTyped;
+    const char* expectedStepped;
+    int stepFrom;
+    wxSpinCtrl* control;
+  };
+  const Spin spins[] = {
+      {"123", "1000", 999, form->SpinEdit1},
+      {"123", "200", 199, form->SpinEdit2},
+      {"12345", "40", 39, form->SpinEdit3},
+  };
+  for (const Spin& s : spins) {
+    GtkEditable* entry = GTK_EDITABLE(s.control->GetHandle());
+    gtk_editable_delete_text(entry, 0, -1);
+    gint at = 0;
+    gtk_editable_insert_text(entry, "12345", -1, &at);
+    EXPECT_EQ(wxString(s.expectedTyped), s.control->GetTextValue()) << s.expectedStepped;
+    s.control->SetValue(s.stepFrom);
+    gtk_spin_button_spin(GTK_SPIN_BUTTON(s.control->GetHandle()), GTK_SPIN_STEP_FORWARD, 1);
+    EXPECT_EQ(wxString(s.expectedStepped), s.control->GetTextValue());
+    EXPECT_EQ(s.stepFrom + 1, s.control->GetValue()) << s.expectedStepped;
   }
 }
 

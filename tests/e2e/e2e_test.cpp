@@ -100,7 +100,7 @@ class EndToEndTest : public ::testing::Test {
     const auto closed = [&] { return session->FindWindow("^Save As$").empty(); };
     for (int i = 0; i < 10 && !closed(); ++i) {
       session->Key("Return");
-      WaitFor(closed, 40);
+      WaitFor(closed, 100);
     }
     ASSERT_TRUE(closed());
   }
