@@ -111,6 +111,16 @@ class EndToEndTest : public ::testing::Test {
     EXPECT_TRUE(WaitFor([&] { return session->ClipboardToFile("image/png", path); }));
     return Decode(*session, path);
   }
+  // The drawing area's size once its GL window has been given one: the window is made at the
+  // first render with a size of 1 × 1 and grows when the toolkit lays it out.
+  std::pair<int, int> SettledDrawingAreaSize() {
+    std::pair<int, int> size;
+    EXPECT_TRUE(WaitFor([&] {
+      size = DrawingAreaSize(*session);
+      return size.first > 1 && size.second > 1;
+    }));
+    return size;
+  }
   bool FileAppears(const std::string& path) {
     return WaitFor([&] { return std::filesystem::exists(path); });
   }
@@ -136,7 +146,7 @@ TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
       {"PNG", "picture.png", "picture.png"},
       {"BMP", "picture", "picture.bmp"},
   };
-  const auto [width, height] = DrawingAreaSize(*session);
+  const auto [width, height] = SettledDrawingAreaSize();
   for (const auto& row : rows) {
     SaveAs(folder.Path(row.typed));
     ASSERT_TRUE(FileAppears(folder.Path(row.written))) << row.written;
