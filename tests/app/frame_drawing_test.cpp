@@ -70,7 +70,7 @@ TEST_F(FrameDrawingTest, PanelWithoutHeightGetsAFiniteProjection) {
   for (GLfloat v : m) EXPECT_TRUE(std::isfinite(v));
   SetBlur(true, 2, "0.25");
   form->GLPanel1->Redraw();  // draws nothing visible, hangs nothing
-  EXPECT_EQ(2, frames);
+  EXPECT_EQ(2, panel->counts.draws);
   form->AlignControls();
 }
 

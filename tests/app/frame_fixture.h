@@ -7,12 +7,14 @@
 
 #include "form_fixture.h"
 #include "frame_probe.h"
+#include "panel_observer.h"
 
 #include "app/image_file.h"
 #include "app/number_text.h"
 #include "fonts/ttfont.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,7 @@ class FrameDrawingTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    auto draw = form->GLPanel1->OnGLDraw;
-    form->GLPanel1->OnGLDraw = [this, draw](wxObject* s) {
-      ++frames;
-      draw(s);
-    };
+    panel = std::make_unique<PanelObserver>(form->GLPanel1);
   }
 
   // "&HIDE>>" as its click reaches the window.
@@ -66,7 +64,7 @@ class FrameDrawingTest : public FormTest {
     return integer + UserDecimalSeparator() + fraction;
   }
 
-  int frames = 0;
+  std::unique_ptr<PanelObserver> panel;  // counts the frames drawn; owned by the test
 };
 
 // Pixels of the image that differ from the colour c in any channel.

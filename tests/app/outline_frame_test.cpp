@@ -20,7 +20,7 @@ namespace {
 
 TEST_F(FrameDrawingTest, FirstRedrawByHideShowsPlasmaTexturedLetters) {
   ClickHide();
-  ASSERT_EQ(1, frames);
+  ASSERT_EQ(1, panel->counts.draws);
   ASSERT_NE(nullptr, form->outlineText);
   const RGBImage shown = Shown();
   WriteImageFile(shown, TestOutputDir() + "/frame_first_redraw.png");
@@ -141,10 +141,10 @@ TEST_F(FrameDrawingTest, RequestDuringAFrameStartsNoSecondFrameInsideIt) {
   probe->onVisit = [&] {
     if (nested++ == 0) form->GLPanel1->Redraw();
   };
-  frames = 0;
+  panel->counts.draws = 0;
   form->GLPanel1->Redraw();
   EXPECT_EQ(5u, probe->visits.size());
-  EXPECT_EQ(2, frames);  // the outer frame and the refused nested one
+  EXPECT_EQ(2, panel->counts.draws);  // the outer frame and the refused nested one
   probe->onVisit = nullptr;
 }
 
@@ -218,7 +218,7 @@ TEST_F(FrameDrawingTest, PrepareEndedByAnErrorLeavesNothingStaleForTheFrames) {
   EXPECT_EQ(nullptr, form->textRecolorer);
   EXPECT_EQ(nullptr, form->textJumper);
   form->GLPanel1->Redraw();
-  EXPECT_EQ(2, frames);
+  EXPECT_EQ(2, panel->counts.draws);
   const RGBImage shown = Shown();
   EXPECT_EQ(0, CountDiffering(shown, 0, 0, 0));
   const std::string status = form->StatusLine->GetLabel().ToStdString();

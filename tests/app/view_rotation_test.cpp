@@ -1,8 +1,11 @@
 // Turning the scene by dragging over the drawing area with real pointer input: the angles each
 // button changes, the one-time wrap, and one frame per handled movement.
 #include "form_fixture.h"
+#include "panel_observer.h"
 
 #include <wx/uiaction.h>
+
+#include <memory>
 
 namespace glintara::test {
 namespace {
@@ -11,11 +14,7 @@ class ViewRotationTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    auto draw = form->GLPanel1->OnGLDraw;
-    form->GLPanel1->OnGLDraw = [this, draw](wxObject* s) {
-      ++frames;
-      draw(s);
-    };
+    panel = std::make_unique<PanelObserver>(form->GLPanel1);
     form->SpinEdit1->SetValue(1);  // quick frames
   }
 
@@ -35,7 +34,7 @@ class ViewRotationTest : public FormTest {
   }
 
   wxUIActionSimulator sim;
-  int frames = 0;
+  std::unique_ptr<PanelObserver> panel;  // counts the frames drawn; owned by the test
 };
 
 TEST_F(ViewRotationTest, DragsTurnTheViewByOneDegreePerPixel) {
@@ -60,12 +59,12 @@ TEST_F(ViewRotationTest, DragsTurnTheViewByOneDegreePerPixel) {
   };
   for (const Row& row : rows) {
     form->viewAngles = row.start;
-    frames = 0;
+    panel->counts.draws = 0;
     Drag(row.left, row.right, row.dx, row.dy);
     EXPECT_FLOAT_EQ(row.expected.x, form->viewAngles.x) << row.name;
     EXPECT_FLOAT_EQ(row.expected.y, form->viewAngles.y) << row.name;
     EXPECT_FLOAT_EQ(row.expected.z, form->viewAngles.z) << row.name;
-    EXPECT_EQ(row.expectedFrames, frames) << row.name;
+    EXPECT_EQ(row.expectedFrames, panel->counts.draws) << row.name;
   }
 }
 
