@@ -7,20 +7,17 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 app="${1:-${GLINTARA_BUILD_DIR:-$here/build}/app/glintara}"
 docs="$here/docs"
 work="$(mktemp -d)"
-xvfb_pid=""; app_pid=""
+xvfb="$here/tests/support/xvfb.sh"
+app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  bash "$xvfb" stop "$work/x"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+bash "$xvfb" start "$work/x" 1280x1024x24 >/dev/null
+export DISPLAY="$(cat "$work/x/display")"
 unset WAYLAND_DISPLAY
 export GDK_BACKEND=x11 NO_AT_BRIDGE=1 LC_ALL=C.UTF-8 HOME="$work" XDG_CONFIG_HOME="$work/.config"
 

@@ -9,21 +9,17 @@ app="${1:-$build/app/glintara}"
 png="${2:-$build/test-output/app_started.png}"
 mkdir -p "$(dirname "$png")"
 work="$(mktemp -d)"
-xvfb_pid=""; app_pid=""
+xvfb="$here/tests/support/xvfb.sh"
+app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  bash "$xvfb" stop "$work/x"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 +extension GLX -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 100); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
-[ -s "$work/displayfd" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/displayfd" | tr -d '[:space:]')"
+bash "$xvfb" start "$work/x" 1024x768x24 >/dev/null
+export DISPLAY="$(cat "$work/x/display")"
 unset WAYLAND_DISPLAY
 xdotool mousemove 1000 750  # off the window: no hint pops up in the picture
 

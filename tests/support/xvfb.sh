@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts or stops the suite's private Xvfb (GLX on Mesa's llvmpipe).
-#   xvfb.sh start DIR   writes DIR/display (":N") and DIR/pid
-#   xvfb.sh stop DIR    stops the server named in DIR/pid
+#   xvfb.sh start DIR [SCREEN]   writes DIR/display (":N") and DIR/pid; SCREEN defaults to 1600x1200x24
+#   xvfb.sh stop DIR             stops the server named in DIR/pid
 set -euo pipefail
-cmd="$1"; dir="$2"
+cmd="$1"; dir="$2"; screen="${3:-1600x1200x24}"
 mkdir -p "$dir"
 case "$cmd" in
   start)
@@ -12,7 +12,7 @@ case "$cmd" in
     fi
     rm -f "$dir/display" "$dir/pid"
     exec 3>"$dir/displayfd"
-    setsid Xvfb -displayfd 3 -screen 0 1600x1200x24 +extension GLX -nolisten tcp -noreset \
+    setsid Xvfb -displayfd 3 -screen 0 "$screen" +extension GLX -nolisten tcp -noreset \
       >"$dir/xvfb.log" 2>&1 </dev/null &
     echo $! >"$dir/pid"
     exec 3>&-
@@ -29,5 +29,5 @@ case "$cmd" in
     if [ -f "$dir/pid" ]; then kill "$(cat "$dir/pid")" 2>/dev/null || true; fi
     rm -f "$dir/display" "$dir/pid" "$dir/displayfd"
     ;;
-  *) echo "usage: xvfb.sh start|stop DIR" >&2; exit 2 ;;
+  *) echo "usage: xvfb.sh start DIR [SCREEN] | stop DIR" >&2; exit 2 ;;
 esac
