@@ -1,23 +1,20 @@
 // Cost of the main window's outline frame at the window's default size on the private Xvfb,
 // against the bare passes it is made of, and of our accumulation against the driver's, each
 // pair measured side by side in the same run and printed as a ratio of medians.
+#include "main_window_bench.h"
+
 #include "app/form1.h"
 
 #include "fonts/ttfont.h"
 #include "scene/movers.h"
-#include "support/gui_support.h"
-#include "support/private_display.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/init.h>
 #include <wx/spinctrl.h>
 
 #include <gtk/gtk.h>
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -27,6 +24,7 @@
 namespace glintara {
 namespace {
 
+using bench::Median;
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -36,11 +34,6 @@ void Configure(int n, bool accumulate) {
   form->SpinEdit1->SetValue(n);
   form->CheckBox1->SetValue(accumulate);
   form->RadioGroup2->SetItemIndex(0);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 // The whole frame as the panel raises it (status line included), no swap.
@@ -171,41 +164,25 @@ void PrintRatio(CounterReporter& r, const std::string& what, const std::string& 
 
 int main(int argc, char** argv) {
   using namespace glintara;
-  benchmark::Initialize(&argc, argv);
-  test::EnsureOwnPrivateDisplay();
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "the toolkit did not start on the private display\n");
-    return 1;
-  }
-  form = new TForm1();
   // The box's three characters cannot show 1000; the series of 1001 samples is measured all
   // the same.
-  gtk_entry_set_max_length(GTK_ENTRY(form->SpinEdit1->GetHandle()), 0);
-  form->Show();
-  test::PumpEvents();
-  form->GLPanel1->Redraw();  // context, GL set-up, the default outline scene
-  test::PumpEvents();
-  const wxSize size = form->GLPanel1->GetClientSize();
-  std::printf("drawing area %d x %d, accumulation: %s\n", size.x, size.y,
-              form->accumBuffer.CurrentMethod() == TAccumBuffer::Method::Own ? "own sum" : "driver");
+  auto prepare = [](TForm1* window) { gtk_entry_set_max_length(GTK_ENTRY(window->SpinEdit1->GetHandle()), 0); };
+  return bench::RunOnMainWindow(argc, argv, prepare, [](TForm1* window) {
+    form = window;
+    const wxSize size = form->GLPanel1->GetClientSize();
+    std::printf("drawing area %d x %d, accumulation: %s\n", size.x, size.y,
+                form->accumBuffer.CurrentMethod() == TAccumBuffer::Method::Own ? "own sum" : "driver");
 
-  CounterReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nmedian frame against the same bare passes (ms), side by side:\n");
-  for (const char* n : {"20", "1000"}) {
-    for (const char* a : {"0", "1"}) {
-      PrintRatio(reporter, std::string("N = ") + n + (a[0] == '1' ? ", accumulated" : ", drawn over"),
-                 std::string("BM_FrameAgainstBarePasses/") + n + "/" + a, "frame_ms", "bare_ms", 1.10);
+    CounterReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nmedian frame against the same bare passes (ms), side by side:\n");
+    for (const char* n : {"20", "1000"}) {
+      for (const char* a : {"0", "1"}) {
+        PrintRatio(reporter, std::string("N = ") + n + (a[0] == '1' ? ", accumulated" : ", drawn over"),
+                   std::string("BM_FrameAgainstBarePasses/") + n + "/" + a, "frame_ms", "bare_ms", 1.10);
+      }
     }
-  }
-  std::printf("\ncost of one sample, our sum against the driver's (us):\n");
-  PrintRatio(reporter, "own / driver", "BM_AccumSample/", "own_us", "driver_us", 1.5);
-
-  form->Destroy();
-  test::PumpEvents();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  benchmark::Shutdown();
-  return 0;
+    std::printf("\ncost of one sample, our sum against the driver's (us):\n");
+    PrintRatio(reporter, "own / driver", "BM_AccumSample/", "own_us", "driver_us", 1.5);
+  });
 }
