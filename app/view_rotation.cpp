@@ -19,25 +19,23 @@ void TForm1::GLPanel1MouseDown(wxObject*, TMouseButton, TShiftState, int X, int 
 
 void TForm1::GLPanel1MouseMove(wxObject*, TShiftState Shift, int X, int Y) {
   // Left button: down tilts about x, right turns about y. Right button: up rolls about z,
-  // right turns about y. With both held the left consumes the movement.
-  if (Shift.Contains(ssLeft) && (X != lastMouseX || Y != lastMouseY)) {
+  // right turns about y. With both held the left one counts. A movement without a button, or
+  // without a change, is not handled.
+  if (X == lastMouseX && Y == lastMouseY) return;
+  if (Shift.Contains(ssLeft)) {
     viewAngles.x += static_cast<float>(Y - lastMouseY);
-    viewAngles.y += static_cast<float>(X - lastMouseX);
-    lastMouseX = X;
-    lastMouseY = Y;
     WrapOnce(viewAngles.x);
-    WrapOnce(viewAngles.y);
-    GLPanel1->Redraw();
-  }
-  if (Shift.Contains(ssRight) && (X != lastMouseX || Y != lastMouseY)) {
+  } else if (Shift.Contains(ssRight)) {
     viewAngles.z += static_cast<float>(lastMouseY - Y);
-    viewAngles.y += static_cast<float>(X - lastMouseX);
-    lastMouseX = X;
-    lastMouseY = Y;
     WrapOnce(viewAngles.z);
-    WrapOnce(viewAngles.y);
-    GLPanel1->Redraw();
+  } else {
+    return;
   }
+  viewAngles.y += static_cast<float>(X - lastMouseX);
+  WrapOnce(viewAngles.y);
+  lastMouseX = X;
+  lastMouseY = Y;
+  GLPanel1->Redraw();
 }
 
 }  // namespace glintara
