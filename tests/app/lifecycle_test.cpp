@@ -63,6 +63,7 @@ TEST(FormLifecycle, ClosingTheWindowFreesTheSceneTreeIfThereIsOne) {
     if (c.render) form->GLPanel1->Redraw();
     bool freed = false;
     if (c.withTree) {
+      if (form->sceneRoot != nullptr) form->sceneRoot->Destroy();  // the tree the render built
       form->sceneRoot = new ProbeObject(&freed);
       form->sceneRoot->Add(new tglobj(1, 0, 0, 0));
     }
