@@ -232,7 +232,7 @@ void TGLPanel::HandleMouse(wxMouseEvent& event) {
   if (event.Moving() || event.Dragging()) {
     if (OnMouseMove) OnMouseMove(this, shift, x, y);
   } else if (event.ButtonDown() || event.ButtonDClick()) {
-    if (event.ButtonDClick() && event.LeftDClick()) Raise(OnDblClick);
+    if (event.LeftDClick()) Raise(OnDblClick);
     if (OnMouseDown) OnMouseDown(this, ButtonOf(event), shift, x, y);
   } else if (event.ButtonUp()) {
     if (event.LeftUp() && GetClientRect().Contains(x, y)) Raise(OnClick);
