@@ -20,8 +20,7 @@ const char* const kNoPictureYet = "There is no picture yet: press RENDER first."
 // a swap and is made anew when the window's size changes.
 void TForm1::KeepFrame() {
   keptFrame.width = keptFrame.height = 0;
-  const std::uint32_t code = GLPanel1->errorCode();
-  if (GLPanel1->Canvas() == nullptr || code == 1 || code == 2) return;  // no usable context
+  if (!GLPanel1->HasContext()) return;
   const wxSize size = GLPanel1->GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
   const auto& format = GLPanel1->ChosenFormat();
@@ -36,7 +35,7 @@ std::optional<RGBImage> TForm1::CaptureFrame() {
 }
 
 void TForm1::Button5Click(wxObject*) {
-  if (!CaptureFrame()) {
+  if (keptFrame.Empty()) {
     wxMessageBox(kNoPictureYet, "Save to file", wxOK | wxICON_INFORMATION, this);
     return;
   }

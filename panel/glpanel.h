@@ -75,6 +75,8 @@ class TGLPanel : public wxPanel {
   bool needsInit() const { return needsInit_; }
   // 0, or the code of the last creation failure (see above).
   std::uint32_t errorCode() const { return errorCode_; }
+  // True once the context was created and made current: frames can be drawn and read back.
+  bool HasContext() const { return context_ != nullptr && errorCode_ != 2; }
 
   // The format the context was made with, once described.
   const std::optional<TFormatDescription>& ChosenFormat() const { return chosenFormat_; }

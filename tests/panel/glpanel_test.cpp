@@ -78,6 +78,7 @@ TEST_F(PanelTest, NotificationOrdersOfRedrawAndPrepare) {
     EXPECT_FALSE(panel->needsInit());
   }
   EXPECT_EQ(0u, panel->errorCode());
+  EXPECT_TRUE(panel->HasContext());
 }
 
 TEST_F(PanelTest, PrepareBeforeAnyRedrawRaisesPrepAndResizeOnly) {
@@ -106,6 +107,7 @@ TEST_F(PanelTest, FailedCreationIsRecordedOnceAndLaterRedrawsRaiseOnlyOnGLDraw) 
     panel->Redraw();
     EXPECT_EQ((Calls{"draw", "draw"}), Take()) << c.what;
     EXPECT_EQ(c.expectedCode, panel->errorCode()) << c.what;
+    EXPECT_FALSE(panel->HasContext()) << c.what;
     EXPECT_FALSE(panel->needsInit());
     TearDown();
     SetUp();
