@@ -2,6 +2,7 @@
 // fixed GL state, the 30° perspective, and one frame, motion-blurred in the outline mode.
 #include "app/form1.h"
 
+#include "app/mode_defaults.h"
 #include "app/render_status.h"
 #include "fonts/vfstring.h"
 #include "scene/fpmask.h"
@@ -92,21 +93,24 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     report.kind = TFrameReport::cleared;
     sceneRoot->SetRotation(viewAngles.x, viewAngles.y, viewAngles.z);
     const int page = PageControl1->GetSelection();
-    if (page == 0) {
-      // Unset after a prepare that ended with an error: only the root and what was built.
+    // A branch is unset after a prepare that ended with an error: only the root and what was
+    // built are there, and the frame is reported incomplete.
+    if (page == kOutlinePage) {
       if (outlineText != nullptr && textJumper != nullptr && textRecolorer != nullptr) {
         DrawOutlineSamples(report);
       } else {
         report.kind = TFrameReport::incomplete;
       }
-    }
-    if (page == 1 && foamText == nullptr) report.kind = TFrameReport::incomplete;
-    if (page == 1 && foamText != nullptr) {
-      const TVec3& p = SceneSettings.position;
-      foamText->SetPosition(p.x, p.y, p.z);
-      sceneRoot->Draw();
-      report.kind = TFrameReport::foam;
-      report.samples = 1;
+    } else if (page == kFoamPage) {
+      if (foamText != nullptr) {
+        const TVec3& p = SceneSettings.position;
+        foamText->SetPosition(p.x, p.y, p.z);
+        sceneRoot->Draw();
+        report.kind = TFrameReport::foam;
+        report.samples = 1;
+      } else {
+        report.kind = TFrameReport::incomplete;
+      }
     }
   }
   glFinish();

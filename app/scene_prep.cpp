@@ -2,6 +2,7 @@
 // the references into it, a new root; then the branch of the active page.
 #include "app/form1.h"
 
+#include "app/mode_defaults.h"
 #include "scene/random.h"
 
 namespace glintara {
@@ -30,8 +31,8 @@ void TForm1::GLPanel1GLPrep(wxObject*) {
   }
   sceneRoot = new tglobj(0, 0, 0, kRootZ);
   const int page = PageControl1->GetSelection();
-  if (page == 0) BuildOutlineBranch();
-  if (page == 1) BuildFoamBranch();
+  if (page == kOutlinePage) BuildOutlineBranch();
+  if (page == kFoamPage) BuildFoamBranch();
 }
 
 }  // namespace glintara
