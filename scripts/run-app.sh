@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Builds and starts the application.
+# Builds and starts the application; its arguments go to the program.
+# The build folder is build/ (or $GLINTARA_BUILD_DIR), as for build.sh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/build.sh"
 build="${GLINTARA_BUILD_DIR:-$here/build}"
-if [ -x "$build/app/glintara" ]; then
-  exec "$build/app/glintara" "$@"
-else
-  echo "The application is not built yet: only the libraries and tests exist so far."
-fi
+exec "$build/app/glintara" "$@"
