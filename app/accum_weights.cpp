@@ -1,4 +1,5 @@
-// The weights of the samples of a motion-blurred frame.
+// The weights of the samples of a motion-blurred frame, one load and then accumulations,
+// and the clamp of the typed first weight.
 #include "app/accum_weights.h"
 
 #include <cassert>

@@ -1,4 +1,5 @@
-// The application object: main window creation and the default error handling.
+// The application object: main window creation, and the message box that reports an
+// error which ends an event handler.
 #include "app/application.h"
 
 #include "app/form1.h"

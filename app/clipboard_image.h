@@ -1,4 +1,5 @@
-// Handing a picture to the system clipboard, for other programs to paste as PNG or BMP.
+// Handing a picture to the system clipboard, for other programs to paste as PNG or BMP: the
+// picture is encoded once, both ways, when it is copied.
 #pragma once
 
 #include "app/image_file.h"

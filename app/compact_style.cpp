@@ -1,4 +1,5 @@
-// A compact look for the toolkit's controls.
+// A compact look for the toolkit's controls: one style sheet of small minimum sizes and
+// paddings, installed for the whole screen.
 #include "app/compact_style.h"
 
 #include <gtk/gtk.h>

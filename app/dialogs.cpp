@@ -1,4 +1,5 @@
-// The main window's two dialogs.
+// The main window's two dialogs: the font choice limited to outline families (asked of
+// fontconfig once per family) and the save dialog.
 #include "app/dialogs.h"
 
 #include <wx/filedlg.h>

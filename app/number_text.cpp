@@ -1,4 +1,5 @@
-// Numbers in the edit boxes, in the user's number format.
+// Numbers in the edit boxes, in the user's number format: read leniently (0 for what is not
+// a number) and written with two decimals.
 #include "app/number_text.h"
 
 #include <charconv>

@@ -1,4 +1,5 @@
-// TRadioGroup: a captioned box of mutually exclusive choices that may have none selected.
+// TRadioGroup: a captioned box of mutually exclusive choices that may have none selected;
+// a hidden button stands for "none".
 #include "app/radio_group.h"
 
 #include <wx/radiobut.h>

@@ -1,4 +1,5 @@
-// The status line under the drawing area.
+// The status line under the drawing area: the text that names what the last frame drew and
+// how long it took.
 #include "app/render_status.h"
 
 #include <cstdio>

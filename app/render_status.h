@@ -1,4 +1,5 @@
-// The status line under the drawing area: what the last frame drew and how long it took.
+// The status line under the drawing area: what the last frame drew and how long it took,
+// recorded by the frame and turned into the line's text.
 #pragma once
 
 #include <string>

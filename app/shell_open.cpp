@@ -1,4 +1,5 @@
-// Opening a document or a web address with the desktop's default handler.
+// Opening a document or a web address with the desktop's default handler; a plain path is
+// made a file address first.
 #include "app/shell_open.h"
 
 #include <wx/window.h>

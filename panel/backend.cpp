@@ -1,4 +1,5 @@
-// The windowing backend the program asks GTK for.
+// The windowing backend the program asks GTK for: X11 on a Wayland session, unless the user
+// named a backend in GDK_BACKEND.
 #include "panel/backend.h"
 
 #include <cstdlib>

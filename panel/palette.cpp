@@ -1,4 +1,5 @@
-// The logical palette for a colour-index (palette) format.
+// The logical palette for a colour-index (palette) format: each channel's bit field of the
+// index spread onto 0 … 255.
 #include "panel/palette.h"
 
 namespace glintara {

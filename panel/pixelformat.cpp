@@ -1,4 +1,5 @@
-// The panel's pixel-format vocabulary: derived descriptor values and the closest-format choice.
+// The panel's pixel-format vocabulary: the descriptor values derived from the requested
+// properties, and the choice of the closest available format.
 #include "panel/pixelformat.h"
 
 #include <cassert>

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds into build/ (or $GLINTARA_BUILD_DIR).
+# Its arguments go to CMake; GLINTARA_BUILD_TYPE overrides the build type (RelWithDebInfo).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/deps.sh"

@@ -1,4 +1,5 @@
-// Finding the shipped data files: the current directory first, then the data folders.
+// Finding the shipped data files: the current directory first, then the data folders, tried
+// with real files in a temporary folder.
 #include "app/data_files.h"
 
 #include <gtest/gtest.h>

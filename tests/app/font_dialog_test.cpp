@@ -1,4 +1,5 @@
-// The font dialog offers outline families only and starts at "Comic Sans MS".
+// The font dialog offers outline families only and starts at "Comic Sans MS", asked of the
+// system's real fontconfig.
 #include "app/dialogs.h"
 
 #include <gtest/gtest.h>

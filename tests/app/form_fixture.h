@@ -1,4 +1,5 @@
-// A fresh main window per test, shown on the private Xvfb, closed again afterwards.
+// A fresh main window per test, shown on the private Xvfb, closed again afterwards; the base
+// of the main window's GUI tests.
 #pragma once
 
 #include "app/form1.h"

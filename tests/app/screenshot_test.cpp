@@ -1,4 +1,5 @@
-// A picture of the started main window for people to look at.
+// A picture of the started main window for people to look at, saved under test-output/ from
+// what the screen shows.
 #include "form_fixture.h"
 
 #include <wx/toplevel.h>

@@ -1,4 +1,5 @@
-// A desktop of the test binary's own with a handler that writes down what it opens.
+// A desktop of the test binary's own with a handler that writes down what it opens: the
+// MIME associations and the handler script in a temporary folder.
 #include "test_desktop.h"
 
 #include <cstdlib>

@@ -1,4 +1,5 @@
-// The application on an X server of this suite's own, driven with xdotool and read with xclip.
+// The application on an X server of this suite's own, driven with xdotool and read with
+// xclip; every process started here is stopped again by the session.
 #include "desktop_session.h"
 
 #include <chrono>

@@ -1,4 +1,5 @@
-// Helpers for the export tests: temporary folders and the call to the independent decoder.
+// Helpers for the export tests: temporary folders and the call to the independent decoder,
+// which reports a file's format, size, mode and the colours at the asked spots.
 #include "export_support.h"
 
 #include <cstdio>

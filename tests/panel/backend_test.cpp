@@ -1,4 +1,5 @@
-// Which windowing backend the program asks GTK for.
+// Which windowing backend the program asks GTK for, from the environment's three settings:
+// X11 on a Wayland session, nothing when the user chose a backend.
 #include "panel/backend.h"
 
 #include <gtest/gtest.h>

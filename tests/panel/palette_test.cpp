@@ -1,4 +1,5 @@
-// The logical palette built for palette (colour-index) formats.
+// The logical palette built for palette (colour-index) formats: each channel spread over the
+// byte range, the entry count, and channels without bits.
 #include "panel/palette.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// The panel's derived descriptor values and the choice of the closest available format.
+// The panel's derived descriptor values and the choice of the closest available format, on
+// real panels and on tables of formats.
 #include "panel/glpanel.h"
 #include "panel/pixelformat.h"
 
