@@ -140,13 +140,13 @@ class TForm1 : public wxFrame {
   TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
   wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
   static constexpr int kStatusLineHeight = 18;  // pixels
-  // ---- Scene preparation (outline_scene.cpp) --------------------------------------------
+  // ---- Scene preparation (scene_prep.cpp) -----------------------------------------------
   void GLPanel1GLPrep(wxObject* Sender);
   // ---- View rotation by mouse (view_rotation.cpp) ---------------------------------------
   void GLPanel1MouseDown(wxObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void GLPanel1MouseMove(wxObject* Sender, TShiftState Shift, int X, int Y);
 
-  // ---- Handlers built with their features (form1_placeholders.cpp until then) -----------
+  // ---- Side-panel handlers (mode_switching.cpp, settings_editor.cpp, font_changes.cpp) --
   void PageControl1Change(wxObject* Sender);
   void Button1Click(wxObject* Sender);     // "&RENDER"
   void CheckBox1Click(wxObject* Sender);   // "Accu&m"
@@ -175,7 +175,8 @@ class TForm1 : public wxFrame {
   void ApplyToFoamScene(int index, float x, float y, float z);
   // The clear colour of every later frame, also when the context is made only later.
   void SetClearColor(float r, float g, float b);
-  // The page-1 branch of GLPanel1GLPrep: the foam tree under a fresh sceneRoot.
+  // The page-1 branch of GLPanel1GLPrep: the foam tree under a fresh sceneRoot
+  // (foam_scene.cpp).
   void BuildFoamBranch();
   // The foam font's callbacks: a cube or tetrahedron per ball, the colour walk before it.
   void Cube(const TVec3& position, float size);
@@ -189,7 +190,8 @@ class TForm1 : public wxFrame {
   void CreateStatusLine();
   // The N + 1 samples of an outline frame (outline_frame.cpp).
   void DrawOutlineSamples(TFrameReport& report);
-  // The page-0 branch of GLPanel1GLPrep: the outline tree under a fresh sceneRoot.
+  // The page-0 branch of GLPanel1GLPrep: the outline tree under a fresh sceneRoot
+  // (outline_scene.cpp).
   void BuildOutlineBranch();
 };
 
