@@ -169,7 +169,6 @@ class TForm1 : public wxFrame {
   // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
   // font_changes.cpp) ----------------------------------------------------------------------
   bool syncingSliders = false;    // true while SyncSliders moves the sliders
-  bool clearColorAtInit = false;  // the Background colour waits for the context to exist
   void SyncSliders();             // sliders from the three boxes
   // Pushes settings row `index` (foam meanings) into the living foam objects.
   void ApplyToFoamScene(int index, float x, float y, float z);

@@ -62,6 +62,7 @@ void TForm1::GLPanel1GLInit(wxObject*) {
   resetSpecularAfterDraw = true;
   glReadBuffer(GL_FRONT);
   accumBuffer.Probe();
+  glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, 1);
 }
 
 void TForm1::SetProjection(wxObject*) {

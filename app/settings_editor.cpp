@@ -144,20 +144,10 @@ void TForm1::ApplyToFoamScene(int index, float x, float y, float z) {
   }
 }
 
-// The clear colour of every later frame. Without a context yet the colour is set as soon as
-// the first Redraw has made one, before that Redraw's first frame.
+// The clear colour of every later frame. Without a context yet GL set-up takes it from
+// backgroundColor, before the first frame.
 void TForm1::SetClearColor(float r, float g, float b) {
-  if (!GLPanel1->needsInit()) {
-    glClearColor(r, g, b, 1);
-    return;
-  }
-  if (clearColorAtInit) return;
-  clearColorAtInit = true;
-  TNotifyEvent init = GLPanel1->OnGLInit;
-  GLPanel1->OnGLInit = [this, init](wxObject* sender) {
-    if (init) init(sender);
-    glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, 1);
-  };
+  if (!GLPanel1->needsInit()) glClearColor(r, g, b, 1);
 }
 
 }  // namespace glintara
