@@ -4,6 +4,7 @@
 
 #include "app/mode_defaults.h"
 #include "app/render_status.h"
+#include "app/scoped_flag.h"
 #include "fonts/vfstring.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
@@ -26,18 +27,6 @@ constexpr GLfloat lightSpecular[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 constexpr double kFieldOfView = 30.0;  // degrees, vertical
 constexpr double kNear = 7.0;
 constexpr double kFar = 40.0;
-
-// Marks a frame as running for its whole extent, exceptions included.
-class TFrameRunning {
- public:
-  explicit TFrameRunning(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFrameRunning() { flag_ = false; }
-  TFrameRunning(const TFrameRunning&) = delete;
-  TFrameRunning& operator=(const TFrameRunning&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 
@@ -82,7 +71,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
   // made during a frame wait for its end; should a frame ever be asked for inside another,
   // it is refused rather than started in the middle of the first one's samples.
   if (frameRunning) return;
-  TFrameRunning running(frameRunning);
+  const TScopedFlag running(frameRunning);
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
 

@@ -4,6 +4,7 @@
 #include "app/mode_defaults.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
+#include "app/scoped_flag.h"
 #include "scene/errors.h"
 
 #include <wx/checkbox.h>
@@ -42,11 +43,7 @@ void TForm1::PageControl1Change(wxObject*) {
 void TForm1::Button1Click(wxObject*) {
   {
     // Cleared however Apply ends, so that a failed Apply cannot silence later ones.
-    struct Request {
-      bool& flag;
-      explicit Request(bool& f) : flag(f) { flag = true; }
-      ~Request() { flag = false; }
-    } request(renderRequested);
+    const TScopedFlag request(renderRequested);
     Button3Click(Button3);
   }
   wxBusyCursor busy;
