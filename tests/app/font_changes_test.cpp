@@ -155,22 +155,24 @@ TEST_F(FontFileTest, ChangeFontReportsANameOfNoFile) {
 TEST_F(FormTest, ChangeFontDialogRendersWithTheChosenFace) {
   form->GLPanel1->Redraw();
   PanelObserver panel(form->GLPanel1);
-  {
-    DialogScript script;
-    ChooseFont cancel("DejaVu Serif", false);
-    script.AddExpectation(cancel);
-    form->Button2Click(form->Button2);
+  const struct {
+    PanelCounts expected;  // counted since the start of the test
+    const char* expectedFace;
+    bool confirm;
+  } rows[] = {
+      {{0, 0, 0}, "Comic Sans MS", false},
+      {{0, 1, 1}, "DejaVu Serif", true},
+  };
+  for (const auto& row : rows) {
+    {
+      DialogScript script;
+      ChooseFont answer("DejaVu Serif", row.confirm);
+      script.AddExpectation(answer);
+      form->Button2Click(form->Button2);
+    }
+    EXPECT_EQ(row.expected, panel.counts) << "confirmed " << row.confirm;
+    EXPECT_EQ(row.expectedFace, form->FontDialog1.FaceName()) << "confirmed " << row.confirm;
   }
-  EXPECT_EQ((PanelCounts{0, 0, 0}), panel.counts);
-  EXPECT_EQ("Comic Sans MS", form->FontDialog1.FaceName());
-  {
-    DialogScript script;
-    ChooseFont choose("DejaVu Serif", true);
-    script.AddExpectation(choose);
-    form->Button2Click(form->Button2);
-  }
-  EXPECT_EQ((PanelCounts{0, 1, 1}), panel.counts);
-  EXPECT_EQ("DejaVu Serif", form->FontDialog1.FaceName());
 }
 
 }  // namespace
