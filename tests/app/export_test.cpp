@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 
 #include "app/frame_capture.h"
+#include "app/mode_defaults.h"
 
 #include <GL/gl.h>
 #include <wx/frame.h>
@@ -32,8 +33,8 @@ std::set<std::array<int, 3>> Colours(const RGBImage& image) {
 
 // Draws one frame of the Background page, which only clears, cleared to the colour.
 void RenderCleared(TForm1* form, float r, float g, float b) {
-  if (form->PageControl1->GetSelection() != 2) {
-    form->PageControl1->SetSelection(2);  // prepares and draws, creating the context
+  if (form->PageControl1->GetSelection() != kBackgroundPage) {
+    form->PageControl1->SetSelection(kBackgroundPage);  // prepares and draws, creating the context
     PumpEvents();
   }
   glClearColor(r, g, b, 1);
