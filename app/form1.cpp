@@ -251,15 +251,13 @@ void TForm1::Button4Click(wxObject*) {
   GLPanel1->Redraw();
 }
 
-void TForm1::Panel3DblClick(wxObject*) {
-  if (Panel3->GetSize().x == kCollapsedWidth) {
-    Panel3->SetSize(kRestoredWidth, Panel3->GetSize().y);
-    AlignControls();
+void TForm1::Panel3DblClick(wxObject* Sender) {
+  if (Panel3->GetSize().x != kCollapsedWidth) {
+    Button4Click(Sender);  // collapses and redraws as "&HIDE>>" does
     return;
   }
-  Panel3->SetSize(kCollapsedWidth, Panel3->GetSize().y);
+  Panel3->SetSize(kRestoredWidth, Panel3->GetSize().y);
   AlignControls();
-  GLPanel1->Redraw();
 }
 
 void TForm1::Button7Click(wxObject*) { ShellOpen(this, FindDataFile("glintarahlp.htm")); }
