@@ -35,17 +35,14 @@ std::string EightBitText(const wxString& text) {
 
 }  // namespace
 
-// Builds the foam branch under sceneRoot, which the caller has just made. The foam
-// references are cleared first and set as their objects join the tree, so that after a
-// build that ended with an error they name nothing of a freed tree.
+// Builds the foam branch under sceneRoot, which the caller has just made with every reference
+// cleared. The foam references are set as their objects join the tree, so that after a build
+// that ended with an error they name nothing of a freed tree.
 //
 // Order: font with its settings and callbacks, material (added), the specular switch, font
 // (added), text built with the letter scale and the walk started from textureColor, its
 // colour and material link, text (added).
 void TForm1::BuildFoamBranch() {
-  foamFont = nullptr;
-  foamMaterial = nullptr;
-  foamText = nullptr;
   const TSceneSettings& s = SceneSettings;
 
   glDisable(GL_TEXTURE_2D);
