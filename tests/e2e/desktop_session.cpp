@@ -2,6 +2,8 @@
 // xclip; every process started here is stopped again by the session.
 #include "desktop_session.h"
 
+#include "support/private_display.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -83,26 +85,7 @@ bool WaitFor(const std::function<bool()>& done, int rounds) {
 }
 
 DesktopSession::DesktopSession(const std::string& workingDir, const std::string& program) {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  server_ = fork();
-  if (server_ == 0) {
-    close(fds[0]);
-    setsid();
-    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test run that was cut short
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    Exec({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-          "+extension", "GLX", "-nolisten", "tcp", "-noreset"});
-  }
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  display_ = ":" + number;
+  server_ = StartXvfb("1280x1024x24", display_);
 
   app_ = fork();
   if (app_ == 0) {

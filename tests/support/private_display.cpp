@@ -39,33 +39,10 @@ std::string SharedServerDisplay() {
 }
 
 std::string StartOwnServer() {
-  int fds[2];
-  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t parent = getpid();
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    close(fds[0]);
-    setsid();
-    // The server ends with this process even when it is killed or crashes (no atexit then).
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(127);
-    std::string fd = std::to_string(fds[1]);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-           "+extension", "GLX", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  ownServer = pid;
+  std::string display;
+  ownServer = StartXvfb("1600x1200x24", display);
   std::atexit(StopOwnServer);
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
-  return ":" + number;
+  return display;
 }
 
 }  // namespace
@@ -95,6 +72,39 @@ std::string UseDisplay(bool shared) {
 }
 
 }  // namespace
+
+pid_t StartXvfb(const std::string& screen, std::string& display) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    close(fds[0]);
+    setsid();
+    // The server ends with this process even when it is killed or crashes (no atexit then).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const std::string fd = std::to_string(fds[1]);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "+extension", "GLX",
+           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  }
+  display = ":" + number;
+  return pid;
+}
 
 std::string EnsurePrivateDisplay() { return UseDisplay(true); }
 

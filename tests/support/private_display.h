@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <sys/types.h>
+
 namespace glintara::test {
 
 // Points DISPLAY at the private Xvfb (never at the user's desktop) and returns its name,
@@ -14,5 +16,10 @@ std::string EnsurePrivateDisplay();
 // tests running side by side neither cover each other nor take each other's keyboard focus.
 // For tests that read the screen or send input.
 std::string EnsureOwnPrivateDisplay();
+
+// Starts an Xvfb with GLX and the given screen ("1600x1200x24") in a session of its own that
+// ends with this process; sets `display` to its name (":N") and returns its process id, which
+// the caller stops. Throws when the server does not start.
+pid_t StartXvfb(const std::string& screen, std::string& display);
 
 }  // namespace glintara::test
