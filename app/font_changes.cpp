@@ -4,12 +4,13 @@
 #include "app/data_files.h"
 #include "app/form1.h"
 #include "fonts/foamfont.h"
+#include "fonts/vfontfile.h"
+#include "scene/errors.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
-#include <wx/utils.h>
 
 #include <filesystem>
 #include <system_error>
@@ -33,21 +34,24 @@ void TForm1::CheckBox2Click(wxObject*) {
   }
 }
 
-// Asks for the foam font's file; an existing file becomes foamFontFile and the scene is built
-// again with it (also when the name did not change: new jitter). Cancelling answers the name
-// shown. A name of no existing file is reported and changes nothing.
+// Asks for the foam font's file; cancelling answers the name shown. A name of no existing file
+// is reported and changes nothing. An existing file is read first: one that cannot be read,
+// or in which no printable character draws, ends the action with its error ("<file>: File
+// too large", "<file>: no glyphs") and the current font stays. Otherwise it becomes
+// foamFontFile and the scene is built again with it (also when the name did not change: new
+// jitter).
 void TForm1::Button8Click(wxObject*) {
   wxTextEntryDialog box(this, "Enter new font name(3di font):", "Change Font", foamFontFile);
   const std::string answer = box.ShowModal() == wxID_OK ? box.GetValue().ToStdString() : foamFontFile;
   std::error_code error;
-  if (answer.empty() || !std::filesystem::is_regular_file(FindDataFile(answer), error)) {
+  const std::string file = FindDataFile(answer);
+  if (answer.empty() || !std::filesystem::is_regular_file(file, error)) {
     wxMessageBox("No such font found", "Font change error", wxOK, this);
     return;
   }
+  if (!DrawsPrintableGlyph(LoadVectorFont(file))) throw Exception(file + ": no glyphs");
   foamFontFile = answer;
-  wxBusyCursor busy;
-  if (!GLPanel1->needsInit()) GLPanel1->Prepare();
-  GLPanel1->Redraw();
+  RebuildAndRedraw();
 }
 
 // Lets the user pick the outline font's face; a confirmed choice renders with it.
