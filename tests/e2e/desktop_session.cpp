@@ -84,8 +84,8 @@ bool WaitFor(const std::function<bool()>& done, int rounds) {
   return done();
 }
 
-DesktopSession::DesktopSession(const std::string& workingDir, const std::string& program) {
-  server_ = StartXvfb("1280x1024x24", display_);
+DesktopSession::DesktopSession(const std::string& workingDir, bool withGLX, const std::string& program) {
+  server_ = StartXvfb("1280x1024x24", display_, withGLX);
 
   app_ = fork();
   if (app_ == 0) {

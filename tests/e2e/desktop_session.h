@@ -28,9 +28,10 @@ bool WaitFor(const std::function<bool()>& done, int rounds = 1200);
 // clipboard) and the application running on it; both stopped when the session ends.
 class DesktopSession {
  public:
-  // Starts Xvfb and then the program (the built application unless given) in workingDir;
-  // waits until its main window shows.
-  explicit DesktopSession(const std::string& workingDir, const std::string& program = GLINTARA_APP_PATH);
+  // Starts Xvfb (with GLX unless told otherwise) and then the program (the built application
+  // unless given) in workingDir; waits until its main window shows.
+  explicit DesktopSession(const std::string& workingDir, bool withGLX = true,
+                          const std::string& program = GLINTARA_APP_PATH);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;

@@ -75,7 +75,7 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
 
 class EndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path("")); }
+  void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path(""), withGLX); }
   void TearDown() override {
     EXPECT_TRUE(session->AppRunning()) << ReadFileText(folder.Path("glintara.log"));
     session.reset();
@@ -130,6 +130,21 @@ class EndToEndTest : public ::testing::Test {
         RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out;
     return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
   }
+  // Waits for the application's message box (the other window of its title) and answers it.
+  void AnswerMessageBox() {
+    ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 2; })) << "no error message";
+    std::istringstream ids(
+        RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
+    for (std::string id; ids >> id;) {
+      if (id == session->MainWindow()) continue;
+      session->Xdo({"mousemove", "--window", id, "20", "20"});
+      session->Xdo({"windowfocus", "--sync", id});
+    }
+    session->Key("Return");
+    ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
+  }
+
+  bool withGLX = true;  // the X server offers OpenGL
 
   TempFolder folder;
   std::unique_ptr<DesktopSession> session;
@@ -285,19 +300,31 @@ TEST_F(EndToEndTest, BeforeTheFirstPictureTheExportButtonsAskForARender) {
 TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   Press(kRender);
   SaveAs("/proc/glintara-picture.png");
-  ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 2; })) << "no error message";
-  // The message box has the application's title too: it is the other window of that name.
-  std::istringstream ids(
-      RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
-  for (std::string id; ids >> id;) {
-    if (id == session->MainWindow()) continue;
-    session->Xdo({"mousemove", "--window", id, "20", "20"});
-    session->Xdo({"windowfocus", "--sync", id});
-  }
-  session->Key("Return");
-  ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
+  AnswerMessageBox();
   const Picture p = CopyAndRead("after.png");
   EXPECT_GT(p.others, 0);
+}
+
+class WithoutOpenGLTest : public EndToEndTest {
+ protected:
+  void SetUp() override {
+    withGLX = false;
+    EndToEndTest::SetUp();
+  }
+};
+
+// On a display without OpenGL the first render reports the failure once, and the program
+// goes on: the page changes after it (one of which used to end the program) report nothing.
+TEST_F(WithoutOpenGLTest, AFailedContextIsReportedOnceAndTheProgramGoesOn) {
+  Press(kRender);
+  AnswerMessageBox();
+  for (Spot tab : {kFoamTab, kBackgroundTab, kOutlineTab}) {
+    Press(tab);
+    EXPECT_FALSE(WaitFor([&] { return GlintaraWindows() != 1; }, 20)) << "a message after the first";
+  }
+  Press(kRender);
+  EXPECT_FALSE(WaitFor([&] { return GlintaraWindows() != 1; }, 20)) << "a message after the first";
+  EXPECT_TRUE(session->AppRunning());
 }
 
 // Installed under a prefix of its own and started from an empty folder, the program finds its
@@ -310,7 +337,7 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
                              "share/applications/glintara.desktop"};
   for (const char* file : installed) EXPECT_TRUE(std::filesystem::exists(prefix.Path(file))) << file;
 
-  DesktopSession session(elsewhere.Path(""), prefix.Path("bin/glintara"));
+  DesktopSession session(elsewhere.Path(""), true, prefix.Path("bin/glintara"));
   ASSERT_TRUE(session.Click(kFoamTab.x, kFoamTab.y));
   ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
   const std::string path = elsewhere.Path("foam.png");
