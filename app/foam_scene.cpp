@@ -5,6 +5,7 @@
 #include "app/radio_group.h"
 #include "app/spin_text.h"
 #include "fonts/foamfont.h"
+#include "fonts/unicode_text.h"
 #include "fonts/vfstring.h"
 #include "scene/enhcol.h"
 
@@ -74,7 +75,7 @@ void TForm1::BuildFoamBranch() {
   // Made empty and given its text before the one build that counts: a build at the creation
   // scale would only be thrown away, and with many balls it costs as much as the real one.
   Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
-  text->text = EightBitText(Edit1->GetValue());
+  text->text = EightBitText(wxString::FromUTF8(ComposedUtf8(Edit1->GetValue().utf8_string())));
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;

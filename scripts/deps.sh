@@ -6,11 +6,11 @@ set -euo pipefail
 GLINTARA_PACKAGES=(
   build-essential cmake pkg-config git
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libharfbuzz-dev libicu-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
-  fonts-dejavu-core fonts-comic-neue hershey-fonts-data
+  fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
   libftgl-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
