@@ -81,8 +81,12 @@ hb_script_t HarfBuzzScript(UScriptCode script) {
 
 }  // namespace
 
-TextShaper::TextShaper(const std::string& faceName) : faceName_(faceName) {
-  faces_.push_back(std::make_unique<Face>(ResolveFace(faceName)));
+TextShaper::TextShaper(const std::string& faceName) {
+  const FaceFile chosen = ResolveFace(faceName);
+  // Fallbacks are sought for the face found, not for the name asked: an alias such as
+  // "Comic Sans MS" would otherwise bring in the faces fontconfig lists for its generic kind.
+  faceName_ = chosen.family.empty() ? faceName : chosen.family;
+  faces_.push_back(std::make_unique<Face>(chosen));
 }
 
 TextShaper::~TextShaper() = default;

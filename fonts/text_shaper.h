@@ -51,7 +51,7 @@ class TextShaper {
   bool HasGlyph(int face, char32_t c) const;
   int OpenFace(const FaceFile& file);
 
-  std::string faceName_;
+  std::string faceName_;  // the family fallbacks are sought for
   std::vector<std::unique_ptr<Face>> faces_;  // owned; 0 is the chosen face
   std::map<char32_t, int> faceOfChar_;       // answers of FaceFor
 };
