@@ -2,7 +2,8 @@
 // and a 20-character Chinese text in the app's default face (both from fallback faces),
 // against the first render of "Glintara" as the code lists draw it, and FTGL's extruded font
 // drawing the same Chinese text from the CJK face itself. Side by side on one GLX context of
-// the private Xvfb; prints the medians, the ratios and the cost per glyph built.
+// the private Xvfb; prints the medians, the ratios and the cost per glyph built, and what the
+// shaped layout costs each draw against one glCallLists of the codes.
 #include "fonts/text_shaper.h"
 #include "fonts/ttfont.h"
 #include "fonts/unicode_text.h"
@@ -83,6 +84,24 @@ void BM_FtglChinese20(benchmark::State& state) {
   }
 }
 
+// A frame's worth of draws of a string already laid out: 1001 samples, as the motion blur
+// draws at most, of "Glintara" from the code lists and shaped.
+void DrawFrame(benchmark::State& state, bool kerning) {
+  BenchWindow();
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, kFaceName));
+  Owned<tglTTString> string(new tglTTString(0, -2, 0, -6, 0.3f, 0.3f, 0.3f, kGlintara, font.get()));
+  string->kerning = kerning;
+  string->Draw();
+  for (auto _ : state) {
+    for (int i = 0; i < 1001; ++i) string->Draw();
+    glFinish();
+  }
+}
+void BM_FrameGlintaraAsToday(benchmark::State& state) { DrawFrame(state, false); }
+void BM_FrameGlintaraKerned(benchmark::State& state) { DrawFrame(state, true); }
+BENCHMARK(BM_FrameGlintaraAsToday)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameGlintaraKerned)->Iterations(3)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_GlintaraAsToday)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlintaraKerned)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cyrillic20)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
@@ -143,6 +162,11 @@ int main(int argc, char** argv) {
     const size_t glyphs = NewGlyphs(t.text);
     std::printf("  %-20s %zu glyphs built: %.2f ms per glyph\n", t.name, glyphs,
                 (reporter.medians[t.name] - today) / static_cast<double>(glyphs));
+  }
+  const double frame = reporter.medians["BM_FrameGlintaraAsToday"];
+  if (frame > 0) {
+    std::printf("  1001 draws of \"Glintara\": %.1f ms from the code lists, %.1f ms shaped (%.2fx)\n", frame,
+                reporter.medians["BM_FrameGlintaraKerned"], reporter.medians["BM_FrameGlintaraKerned"] / frame);
   }
   std::printf("  the first fallback text in the process: Cyrillic %.1f ms, then Chinese %.1f ms\n", coldCyrillic,
               coldChinese);

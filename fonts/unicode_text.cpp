@@ -8,6 +8,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 
 namespace glintara {
@@ -70,10 +71,9 @@ std::optional<std::string> Windows1252Codes(const std::u16string& text) {
       codes += static_cast<char>(c);
       continue;
     }
-    int code = -1;
-    for (int k = 0; k < 32 && code < 0; ++k) code = c != 0 && high[k] == c ? 0x80 + k : -1;
-    if (code < 0) return std::nullopt;
-    codes += static_cast<char>(code);
+    const auto at = std::find(high.begin(), high.end(), c);
+    if (at == high.end()) return std::nullopt;
+    codes += static_cast<char>(0x80 + (at - high.begin()));
   }
   return codes;
 }
