@@ -3,7 +3,7 @@
 #include "app/form1.h"
 
 #include "app/compact_style.h"
-#include "app/data_files.h"
+#include "render/data_files.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
 #include "scene/fpmask.h"

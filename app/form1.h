@@ -2,12 +2,12 @@
 // controls on its right, the state the window keeps for every mode, and its event handlers.
 #pragma once
 
-#include "app/accumulation.h"
+#include "render/accumulation.h"
 #include "app/dialogs.h"
-#include "app/frame_capture.h"
+#include "render/frame_capture.h"
 #include "app/image_file.h"
-#include "app/render_status.h"
-#include "app/scene_settings.h"
+#include "render/render_status.h"
+#include "render/scene_settings.h"
 #include "panel/glpanel.h"
 #include "panel/notify.h"
 #include "scene/globj.h"

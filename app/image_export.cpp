@@ -2,7 +2,7 @@
 #include "app/form1.h"
 
 #include "app/clipboard_image.h"
-#include "app/frame_capture.h"
+#include "render/frame_capture.h"
 #include "app/image_file.h"
 
 #include <wx/glcanvas.h>

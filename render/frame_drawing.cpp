@@ -2,8 +2,8 @@
 // fixed GL state, the 30° perspective, and one frame, motion-blurred in the outline mode.
 #include "app/form1.h"
 
-#include "app/mode_defaults.h"
-#include "app/render_status.h"
+#include "render/mode_defaults.h"
+#include "render/render_status.h"
 #include "app/scoped_flag.h"
 #include "fonts/vfstring.h"
 #include "scene/fpmask.h"

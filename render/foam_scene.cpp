@@ -1,6 +1,6 @@
 // The foam mode's scene: the text written with the vector font of foamFontFile, every stroke
 // a row of jittered balls (or cubes or tetrahedrons), compiled once into the text's list.
-#include "app/data_files.h"
+#include "render/data_files.h"
 #include "app/form1.h"
 #include "app/radio_group.h"
 #include "app/spin_text.h"

@@ -2,7 +2,7 @@
 // one-second animation, drawn over each other or summed with the weights of "Accum attenuation".
 #include "app/form1.h"
 
-#include "app/accum_weights.h"
+#include "render/accum_weights.h"
 #include "app/number_text.h"
 #include "app/spin_text.h"
 #include "fonts/ttfont.h"

@@ -2,7 +2,7 @@
 // the references into it, a new root; then the branch of the active page.
 #include "app/form1.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "scene/random.h"
 
 namespace glintara {
