@@ -2,19 +2,14 @@
 // writer that puts the image in a file (PNG or 24-bit BMP by the name) without losing data.
 #pragma once
 
+#include "render/rgb_image.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace glintara {
 
-// width × height pixels, three bytes (R, G, B; 255 is full intensity) each, the top row first,
-// as a person sees the picture on screen.
-struct RGBImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // width * height * 3 bytes
-};
 
 // Makes the toolkit's PNG and BMP encoders available (the clipboard needs PNG as well).
 // Idempotent.
