@@ -115,6 +115,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
   if (outlineSamples && input.subdivisions + 1 >= (input.accumulate ? kBusyBlurredSamples : kBusySamples))
     busy.emplace();
   lastFrame = DrawFrame(input);
+  shownInput = input;
   // The first weight the frame used is shown as it was clamped.
   if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
     Edit5->ChangeValue(FloatToFixedText(input.firstWeight));

@@ -125,6 +125,7 @@ class TForm1 : public wxFrame, public TPicture {
   // The picture the controls describe now, at the drawing area's size and with sceneSeed.
   // Reads a spin box being edited from its text, brought into range.
   TPictureInput PictureInput();
+  TPictureInput shownInput;                // the input of the last frame drawn
   bool frameRunning = false;               // a frame is being drawn; a nested one is refused
   TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
   wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
@@ -151,6 +152,10 @@ class TForm1 : public wxFrame, public TPicture {
   // The last frame rendered, at the panel's size when it was drawn, top row first; none
   // before the first frame and when the panel has no usable context.
   std::optional<RGBImage> CaptureFrame();
+  // The picture "Save to file" writes: the scene drawn again by the render core into an
+  // offscreen target of the size and with the input of the frame on screen; none where
+  // CaptureFrame has none. Throws glintara::Exception when the GL cannot make the target.
+  std::optional<RGBImage> RenderExport();
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
   RawFrame keptFrame;  // the frame KeepFrame kept, as read; empty when there is none
