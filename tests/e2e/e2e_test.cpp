@@ -300,6 +300,50 @@ TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   EXPECT_GT(p.others, 0);
 }
 
+// The window started with GLINTARA_SEED prepares every scene with that seed, so its pictures
+// can be made again with the command line's --seed.
+class SeededWindowTest : public EndToEndTest {
+ protected:
+  static constexpr const char* kSeed = "7";
+  void SetUp() override {
+    setenv("GLINTARA_SEED", kSeed, 1);
+    EndToEndTest::SetUp();
+  }
+  void TearDown() override {
+    EndToEndTest::TearDown();
+    unsetenv("GLINTARA_SEED");
+  }
+};
+
+// "Save to file" in the window and --render with the same settings and seed give the same
+// default pictures of both modes, at the drawing area's size, to within 1 per channel.
+TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
+  const struct {
+    const char* mode;
+    Spot show;  // what brings the mode's default picture up
+  } rows[] = {{"outline", kRender}, {"foam", kFoamTab}};
+  for (const auto& row : rows) {
+    Press(row.show);
+    const auto [width, height] = SettledDrawingAreaSize();
+    const std::string saved = folder.Path(std::string(row.mode) + "-window.png");
+    SaveAs(saved);
+    ASSERT_TRUE(FileAppears(saved)) << row.mode;
+    const std::string rendered = folder.Path(std::string(row.mode) + "-cli.png");
+    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--mode", row.mode, "--seed", kSeed,
+                                          "--size", std::to_string(width) + "x" + std::to_string(height)},
+                                         "");
+    ASSERT_EQ(0, cli.status) << row.mode;
+    const Picture p = Decode(*session, saved);
+    EXPECT_GT(p.others, width * height / 200) << row.mode << ": the window saved no letters";
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.mode << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.mode;
+  }
+}
+
 // Installed under a prefix of its own and started from an empty folder, the program finds its
 // shipped fonts there: the foam page draws its letters.
 TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
