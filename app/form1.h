@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/dialogs.h"
-#include "app/image_file.h"
+#include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/picture.h"
 #include "render/picture_input.h"

@@ -3,7 +3,7 @@
 #include "app/form1.h"
 
 #include "app/clipboard_image.h"
-#include "app/image_file.h"
+#include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
 
@@ -44,7 +44,7 @@ void TForm1::Button5Click(wxObject*) {
   if (!SaveDialog1.Execute(this)) return;
   const std::optional<RGBImage> picture = RenderExport();
   if (!picture) return;
-  WriteImageFile(*picture, ExportFileName(SaveDialog1.FileName.utf8_string()));
+  WriteImageFile(*picture, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
 }
 
 std::optional<RGBImage> TForm1::RenderExport() {

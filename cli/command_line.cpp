@@ -1,22 +1,21 @@
 // The command line's options (CLI11) turned into the render core's input, checked, rendered on
-// the headless context and written as PNG; the exit status says how it went.
+// the headless context and written in the format the file name asks for; the exit status says
+// how it went.
 #include "cli/command_line.h"
 
 #include "cli/number_options.h"
+#include "image/image_file.h"
 #include "render/data_files.h"
 #include "render/frame_capture.h"
 #include "render/headless_context.h"
 #include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
 #include "render/picture_input.h"
-#include "render/png_file.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -94,11 +93,12 @@ std::string Names(const std::map<std::string, int>& choices) {
 
 std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   auto app = std::make_unique<CLI::App>(
-      "Renders one picture of a line of text, without a window or a display, and writes it as PNG.\n"
+      "Renders one picture of a line of text, without a window or a display, and writes it as PNG\n"
+      "(or BMP, JPEG, TIFF, by the name's extension).\n"
       "Numbers use a point for decimals; vectors and colours are x,y,z (r,g,b from 0 to 1).",
       "glintara");
   app->set_version_flag("--version", std::string("glintara ") + GLINTARA_VERSION);
-  app->add_option("--render", o.output, "the PNG file to write")->type_name("OUT.png")->required();
+  app->add_option("--render", o.output, "the picture file to write")->type_name("OUT.png")->required();
   app->add_option("--text", o.text, "the text (UTF-8)")->capture_default_str();
   app->add_option("--mode", o.mode, "outline|foam")->capture_default_str();
   app->add_option("--font", o.font, "outline mode: the font's face name")->capture_default_str();
@@ -136,17 +136,11 @@ TVec3 Triple(const std::string& option, const std::string& value) {
   return *triple;
 }
 
-bool EndsWithPNG(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
-  return end == ".png";
-}
-
 // The checked input; throws TBadArgument.
 TPictureInput InputOf(const TOptionTexts& o) {
   TPictureInput input;
-  if (!EndsWithPNG(o.output)) Refuse("--render", o.output, "does not end in .png: only PNG files are written");
+  if (!FormatOfName(o.output))
+    Refuse("--render", o.output, "names no format that can be written: " + WritableFormatsText());
   input.mode = Choice(kModes, "--mode", o.mode);
   input.text = o.text;
   input.outlineFace = o.font;
@@ -218,7 +212,7 @@ int RunCommandLine(int argc, char** argv) {
   try {
     const THeadlessContext context;
     const RawFrame frame = RenderPicture(input);
-    WritePNGFile(ToImage(frame), texts.output);
+    WriteImageFile(ToImage(frame), texts.output);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glintara: %s\n", e.what());
     return kExitFailed;

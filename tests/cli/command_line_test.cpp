@@ -174,7 +174,7 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
       {2, "--accum: \"fast\"", {"--render", out, "--accum", "fast"}},
       {2, "--mode: \"lines\"", {"--render", out, "--mode", "lines"}},
       {2, "--vector-font: \"missing.fnt\" is no such file", {"--render", out, "--vector-font", "missing.fnt"}},
-      {2, "--render: \"" + out + ".bmp\"", {"--render", out + ".bmp"}},
+      {2, "--render: \"" + out + ".gif\" names no format that can be written: PNG", {"--render", out + ".gif"}},
       {2, "--render is required", {"--text", "Hello"}},
       {1, "Cannot write the picture to \"" + folder.Path("no/such/folder.png") + "\"",
        {"--render", folder.Path("no/such/folder.png")}},

@@ -2,9 +2,8 @@
 // width, and the picture file made from it as an independent decoder sees it.
 #include "render/frame_capture.h"
 
-#include "app/image_file.h"
-
 #include "export_support.h"
+#include "image/image_file.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
