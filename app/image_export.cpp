@@ -9,6 +9,7 @@
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 namespace glintara {
 
@@ -42,7 +43,11 @@ void TForm1::Button5Click(wxObject*) {
     return;
   }
   if (!SaveDialog1.Execute(this)) return;
-  const std::optional<RGBImage> picture = RenderExport();
+  std::optional<RGBImage> picture;
+  {
+    const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples
+    picture = RenderExport();
+  }
   if (!picture) return;
   WriteImageFile(*picture, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
 }
