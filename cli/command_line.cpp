@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -213,6 +214,9 @@ int RunCommandLine(int argc, char** argv) {
     const THeadlessContext context;
     const RawFrame frame = RenderPicture(input);
     WriteImageFile(ToImage(frame), texts.output);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
+    return kExitFailed;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glintara: %s\n", e.what());
     return kExitFailed;
