@@ -1,13 +1,11 @@
 // The outline mode's scene: extruded TrueType letters of the text under a plasma texture, with
 // a recolourer and a jumper that animate them, all owned by the text.
-#include "app/form1.h"
+#include "render/picture.h"
 
 #include "fonts/ttfont.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
 #include "scene/texture.h"
-
-#include <wx/textctrl.h>
 
 namespace glintara {
 namespace {
@@ -17,20 +15,20 @@ constexpr float kChordalDeviation = 0.05f;  // largest distance of a glyph's cho
 
 }  // namespace
 
-void TForm1::BuildOutlineBranch() {
-  const TSceneSettings& s = SceneSettings;
+void TPicture::BuildOutlineBranch(const TPictureInput& input) {
+  const TSceneSettings& s = input.settings;
   auto* texture = new tglPlasmatic(0, s.textureColor.r, s.textureColor.g, s.textureColor.b, s.textureColor.a);
   sceneRoot->Add(texture);
   plasmaTexture = texture;
   plasmaTexture->visible = true;
 
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
-  auto* font = new tglTTfont(0, kExtrusion, kChordalDeviation, FontDialog1.FaceName().utf8_string());
+  auto* font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace);
   sceneRoot->Add(font);
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,
-                               s.letterScale.z, Edit1->GetValue().utf8_string(), font);
-  text->kerning = CheckBox3->GetValue();
+                               s.letterScale.z, input.text, font);
+  text->kerning = input.kerning;
   text->materialParts = MaterialPart::ambient | MaterialPart::diffuse | MaterialPart::specular;
   plasmaTexture->Add(text);
   outlineText = text;
