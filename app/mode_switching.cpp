@@ -2,7 +2,7 @@
 // check box: which user actions rebuild the scene and which only redraw it, and the report of
 // a rendering context that could not be made.
 #include "app/form1.h"
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
 #include "app/scoped_flag.h"

@@ -4,8 +4,8 @@
 #include "panel_observer.h"
 #include "user_actions.h"
 
-#include "app/mode_defaults.h"
 #include "fonts/font_bytes.h"
+#include "render/mode_defaults.h"
 #include "fonts/foamfont.h"
 
 #include <wx/checkbox.h>

@@ -4,7 +4,7 @@
 #include "form_fixture.h"
 #include "user_actions.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "fonts/font_bytes.h"
 
 #include <wx/button.h>

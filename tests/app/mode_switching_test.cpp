@@ -4,7 +4,7 @@
 #include "panel_observer.h"
 #include "user_actions.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 
 #include <wx/button.h>
