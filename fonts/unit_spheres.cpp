@@ -18,6 +18,7 @@ GLuint SphereName(int quality) { return kSphereBase + static_cast<GLuint>(qualit
 }  // namespace
 
 void CompileUnitSpheres() {
+  if (glGetString(GL_VERSION) == nullptr) return;  // no current context
   GLint compiling = 0;
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (compiling != 0 || glIsList(SphereName(kLastSphereQuality))) return;
