@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,10 +22,18 @@ constexpr std::int64_t kCommandsPerPhase = 10'000;
 constexpr std::int64_t kBallsPerGlyph = 2'000;
 constexpr std::int64_t kBallsPerPhase = 5'000;
 
-// The file the bytes are written to: one per process, in the temporary folder, removed once
-// the fonts have loaded it.
+// The file the bytes are written to: one per process, in a folder of its own under the
+// temporary folder (so that the thousands of writes a second happen in no folder anything
+// else watches), removed once the fonts have loaded it; the folder goes at a normal exit
+// (libFuzzer's own exits leave it behind, empty).
 const std::string& ScratchFile() {
-  static const std::string path = "/tmp/glintara-vfont-fuzz-" + std::to_string(getpid()) + ".fnt";
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glintara-vfont-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::atexit([] { rmdir(folder.c_str()); });
+    return pattern;
+  }();
+  static const std::string path = folder + "/font.fnt";
   return path;
 }
 
