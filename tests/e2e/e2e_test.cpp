@@ -300,6 +300,22 @@ TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   EXPECT_GT(p.others, 0);
 }
 
+// Quitting hands the copied picture to the desktop's clipboard keeper: another program still
+// pastes exactly that picture once the program has gone.
+TEST(QuitTest, CopiedPictureOutlivesTheProgram) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""));
+  ASSERT_TRUE(session.StartClipboardKeeper());
+  ASSERT_TRUE(session.Click(kRender.x, kRender.y));
+  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  const std::string copied = folder.Path("copied.png"), kept = folder.Path("kept.png");
+  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", copied); }));
+  ASSERT_TRUE(session.Quit()) << ReadFileText(folder.Path("glintara.log"));
+  ASSERT_TRUE(session.ClipboardToFile("image/png", kept));
+  EXPECT_TRUE(ReadFileText(copied) == ReadFileText(kept)) << "the kept picture differs from the copied one";
+  EXPECT_GT(Decode(session, kept).others, 0);
+}
+
 // Installed under a prefix of its own and started from an empty folder, the program finds its
 // shipped fonts there: the foam page draws its letters.
 TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
