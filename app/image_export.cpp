@@ -1,9 +1,12 @@
 // The main window's picture export: the frame capture, "Save to &file" and "Copy to c&lipboard".
 #include "app/form1.h"
 
+#include "app/application.h"
 #include "app/clipboard_image.h"
+#include "app/dialogs.h"
 #include "app/frame_capture.h"
 #include "image/image_file.h"
+#include "scene/errors.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
@@ -42,7 +45,13 @@ void TForm1::Button5Click(wxObject*) {
   if (!SaveDialog1.Execute(this)) return;
   const std::optional<RGBImage> frame = CaptureFrame();
   if (!frame) return;
-  WriteImageFile(*frame, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
+  const std::string name = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
+  try {
+    WriteImageFile(*frame, name);
+  } catch (const Exception& e) {
+    // The reason names the file, whose name may be longer than the screen is wide.
+    ShowException(WrappedMessage(e.what()));
+  }
 }
 
 void TForm1::Button6Click(wxObject*) {
