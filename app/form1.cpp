@@ -216,6 +216,7 @@ void TForm1::BindHandlers() {
   CheckBox2->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { CheckBox2Click(CheckBox2); });
   RadioGroup1->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
   RadioGroup3->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
+  RadioGroup5->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
   for (wxSlider* slider : {TrackBar1, TrackBar2, TrackBar3})
     slider->Bind(wxEVT_SLIDER, [this, slider](wxCommandEvent&) { TrackBar1Change(slider); });
   PageControl1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {

@@ -223,6 +223,18 @@ TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
   EXPECT_GT(text.others, text.width * text.height / 100);
 }
 
+// Picking "Color" shows the background colour in the boxes, whatever they held before: Apply
+// then keeps the colour instead of applying the other page's numbers.
+TEST_F(EndToEndTest, PickingTheColorRowShowsTheCurrentBackgroundColour) {
+  for (const Spot box : kValueBoxes) Fill(box, "0.9");  // outline page, not applied
+  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  Press(kApply);
+  const Picture p = CopyAndRead("background.png");
+  EXPECT_EQ((RGB{0, 0, 0}), p.background);
+  EXPECT_EQ(0, p.others);
+}
+
 TEST_F(EndToEndTest, DragsWithEitherButtonTurnTheScene) {
   Press(kRender);
   const Picture start = CopyAndRead("start.png");
