@@ -2,7 +2,7 @@
 // the Accum controls as the window starts, the stroke fonts that come with the program.
 #include "form_fixture.h"
 
-#include "app/data_files.h"
+#include "render/data_files.h"
 #include "export_support.h"
 
 #include <wx/tokenzr.h>
