@@ -46,4 +46,8 @@ struct OutlineStyle {
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
                          std::string* error = nullptr);
 
+// The same from a face file given directly (face.family is not used).
+bool CompileOutlineLists(const FaceFile& face, GLuint listBase, const OutlineStyle& style,
+                         std::string* error = nullptr);
+
 }  // namespace glintara

@@ -11,6 +11,8 @@ GLINTARA_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data
+  libpolyclipping-dev
+  fonts-liberation2 fonts-noto-core fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
   libftgl-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick

@@ -1,0 +1,36 @@
+// The filled area of a glyph's flattened contours as simple boundaries (Clipper's union under
+// the face's fill rule): what the caps are filled from and the walls are built along.
+#pragma once
+
+#include "fonts/outline_flattener.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace glintara::outline {
+
+// Unions flattened contours into the boundary of the area they fill. The boundaries come
+// out in em on a grid of 1/65536 em (each point moves at most kSnap em), outer boundaries
+// counter-clockwise and holes clockwise, so the fill is always on the left; no boundary
+// crosses or touches another or itself (contours that touch become separate boundaries).
+// A boundary point where an input point lay keeps that point's tangents; one made where
+// contours cross has zero tangents.
+class OutlineUnion {
+ public:
+  static constexpr double kGrid = 65536;  // grid points per em
+  static constexpr double kSnap = 0.7072 / kGrid;  // em a point may move to the grid
+
+  // The input is in font units, emPerUnit em each; evenOdd picks the even-odd fill rule over
+  // the non-zero one.
+  void Run(const FlatOutline& contours, double emPerUnit, bool evenOdd, FlatOutline& boundaries);
+
+ private:
+  ClipperLib::Clipper clipper_;
+  ClipperLib::Paths paths_;
+  ClipperLib::Paths solution_;
+  std::unordered_map<std::uint64_t, std::size_t> inputAt_;  // grid point → input point index
+};
+
+}  // namespace glintara::outline
