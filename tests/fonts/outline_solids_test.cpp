@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace glintara::test {
@@ -107,6 +109,60 @@ std::vector<SolidCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, OutlineSolidsTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+using OutlinePicturesTest = GLTest;
+
+// Pictures for people: "Glintara" and "@8Ç°" at the default deviation, front-on under a light
+// from the upper left, one picture per face; their curves should look round.
+TEST_F(OutlinePicturesTest, LitLettersFrontOn) {
+  constexpr int kW = 900, kH = 420;
+  window = std::make_unique<GLWindow>(kW, kH);
+  window->MakeCurrent();
+  glViewport(0, 0, kW, kH);
+  const GLfloat position[] = {-0.4f, 0.5f, 1, 0}, ambient[] = {0.15f, 0.15f, 0.2f, 1},
+                diffuse[] = {0.8f, 0.8f, 0.75f, 1}, specular[] = {0.6f, 0.6f, 0.6f, 1};
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_NORMALIZE);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+  const GLfloat material[] = {0.85f, 0.6f, 0.3f, 1}, shine[] = {0.5f, 0.5f, 0.5f, 1};
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, shine);
+  glMaterialf(GL_FRONT, GL_SHININESS, 30);
+  glMatrixMode(GL_PROJECTION);
+  glFrustum(-0.125 * kW / kH, 0.125 * kW / kH, -0.125, 0.125, 0.5, 20);
+  glMatrixMode(GL_MODELVIEW);
+  const GLuint base = glGenLists(256);
+  for (const FaceRow& face : {kFaces[6], kFaces[2]}) {
+    SCOPED_TRACE(face.label);
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(FindFace(face.pattern), base, {}, &error)) << error;
+    glClearColor(0.05f, 0.05f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glListBase(base);
+    const struct {
+      const char* text;  // Windows-1252
+      float x, y;
+    } lines[] = {{"Glintara", -1.95f, 0.15f}, {"@8\xC7\xB0", -1.3f, -0.95f}};
+    for (const auto& line : lines) {
+      glLoadIdentity();
+      glTranslatef(line.x, line.y, -5.2f);
+      glCallLists(static_cast<GLsizei>(std::strlen(line.text)), GL_UNSIGNED_BYTE, line.text);
+    }
+    glListBase(0);
+    SavePNG(std::string("outline_front_") + face.label + ".png");
+    size_t lit = 0;
+    const std::vector<std::uint8_t> rgba = Pixels();
+    for (size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] > 100;
+    EXPECT_GT(lit, static_cast<size_t>(kW * kH / 20));
+  }
+  glDeleteLists(base, 256);
+}
 
 }  // namespace
 }  // namespace glintara::test
