@@ -463,7 +463,8 @@ bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineSty
   const double emPerUnit = 1.0 / unitsPerEm;
   const double deviation = std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4;
   // The bound is shared between the flattening and the union's snapping to its grid.
-  outline::OutlineFlattener flattener((deviation - outline::OutlineUnion::kSnap) * unitsPerEm);
+  outline::OutlineFlattener flattener((deviation - outline::OutlineUnion::kSnap) * unitsPerEm,
+                                      4 * outline::OutlineUnion::kSnap * unitsPerEm);
   outline::OutlineUnion outlineUnion;
   FlatOutline contours, boundaries;
   GlyphGeometry geometry;
@@ -500,7 +501,7 @@ bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineSty
         return false;
       }
       const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
-      outlineUnion.Run(contours, emPerUnit, evenOdd, boundaries);
+      outlineUnion.Run(contours, emPerUnit, evenOdd, flattener.ContoursApart(), boundaries);
       if (const GLenum e = tessellator.Fill(boundaries, geometry.cap); e != 0) {
         glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                    reinterpret_cast<const char*>(gluErrorString(e)) + ")");

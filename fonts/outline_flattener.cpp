@@ -232,6 +232,7 @@ bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
   for (std::size_t i = 0; i < pieces_.size(); ++i) FlattenPiece(i);
   for (int pass = 0; pass < kMaxSeparationPasses && SplitAmbiguousChords(); ++pass) {
   }
+  apart_ = ChordsKeepApart(apartGap_);
   Emit(out);
   return ok;
 }
@@ -300,12 +301,13 @@ void OutlineFlattener::AddChord(std::size_t piece, double t0, double t1, int dep
   chords_.push_back({piece, t0, t1, error, PointAt(p, t0), p.order == 1 ? p.c[1] : PointAt(p, t1)});
 }
 
-// Marks and splits every curved chord that comes within the sum of two chords' errors of
-// another chord, unless the two provably cross where the true curves cross too (their ends
-// lie farther than the errors from each other). Returns whether anything was split.
-bool OutlineFlattener::SplitAmbiguousChords() {
+// Calls visit(i, j, neighbours) once for every pair of chords whose bounds, widened by their
+// errors and by `widen`, overlap; neighbours tells whether the two follow each other in their
+// contour (and so share an end).
+template <typename Visit>
+void OutlineFlattener::VisitNearPairs(double widen, Visit visit) {
   const std::size_t n = chords_.size();
-  // Each chord's place in its contour, to leave neighbours (which share an end) alone.
+  // Each chord's place in its contour.
   std::vector<std::size_t>& contourStart = order_;
   contourStart.assign(n, 0);
   std::vector<std::size_t>& contourSize = contourSize_;
@@ -326,39 +328,53 @@ bool OutlineFlattener::SplitAmbiguousChords() {
   boxes.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Chord& c = chords_[i];
-    const double e = c.error;
+    const double e = c.error + widen / 2;
     boxes[i] = {std::min(c.a.x, c.b.x) - e, std::max(c.a.x, c.b.x) + e, std::min(c.a.y, c.b.y) - e,
                 std::max(c.a.y, c.b.y) + e, i};
   }
   std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
-  split_.assign(n, 0);
-  const double floor = tolerance_ * kSeparationFloor;
-  bool any = false;
   for (std::size_t bi = 0; bi < n; ++bi) {
     const Box& A = boxes[bi];
     for (std::size_t bj = bi + 1; bj < n && boxes[bj].x0 <= A.x1; ++bj) {
       const Box& B = boxes[bj];
       if (B.y0 > A.y1 || B.y1 < A.y0) continue;
-      const std::size_t i = A.chord, j = B.chord;
-      const Chord &ci = chords_[i], &cj = chords_[j];
-      const double margin = ci.error + cj.error;
-      if (margin <= floor || neighbours(i, j)) continue;
-      bool ambiguous;
-      if (ProperlyCross(ci.a, ci.b, cj.a, cj.b)) {
-        ambiguous = PointSegmentDistance(ci.a, cj.a, cj.b) <= margin ||
-                    PointSegmentDistance(ci.b, cj.a, cj.b) <= margin ||
-                    PointSegmentDistance(cj.a, ci.a, ci.b) <= margin ||
-                    PointSegmentDistance(cj.b, ci.a, ci.b) <= margin;
-      } else {
-        const double apart = std::min({PointSegmentDistance(ci.a, cj.a, cj.b), PointSegmentDistance(ci.b, cj.a, cj.b),
-                                       PointSegmentDistance(cj.a, ci.a, ci.b), PointSegmentDistance(cj.b, ci.a, ci.b)});
-        ambiguous = apart <= margin;
-      }
-      if (!ambiguous) continue;
-      if (ci.error > floor) split_[i] = 1, any = true;
-      if (cj.error > floor) split_[j] = 1, any = true;
+      visit(A.chord, B.chord, neighbours(A.chord, B.chord));
     }
   }
+}
+
+namespace {
+
+// Smallest distance between two segments that do not cross.
+double SegmentGap(const Chord& a, const Chord& b) {
+  return std::min({PointSegmentDistance(a.a, b.a, b.b), PointSegmentDistance(a.b, b.a, b.b),
+                   PointSegmentDistance(b.a, a.a, a.b), PointSegmentDistance(b.b, a.a, a.b)});
+}
+
+}  // namespace
+
+// Marks and splits every curved chord that comes within the sum of two chords' errors of
+// another chord, unless the two provably cross where the true curves cross too (their ends
+// lie farther than the errors from each other). Returns whether anything was split.
+bool OutlineFlattener::SplitAmbiguousChords() {
+  const std::size_t n = chords_.size();
+  split_.assign(n, 0);
+  const double floor = tolerance_ * kSeparationFloor;
+  bool any = false;
+  VisitNearPairs(0, [&](std::size_t i, std::size_t j, bool neighbours) {
+    const Chord &ci = chords_[i], &cj = chords_[j];
+    const double margin = ci.error + cj.error;
+    if (margin <= floor || neighbours) return;
+    const bool ambiguous = ProperlyCross(ci.a, ci.b, cj.a, cj.b)
+                               ? PointSegmentDistance(ci.a, cj.a, cj.b) <= margin ||
+                                     PointSegmentDistance(ci.b, cj.a, cj.b) <= margin ||
+                                     PointSegmentDistance(cj.a, ci.a, ci.b) <= margin ||
+                                     PointSegmentDistance(cj.b, ci.a, ci.b) <= margin
+                               : SegmentGap(ci, cj) <= margin;
+    if (!ambiguous) return;
+    if (ci.error > floor) split_[i] = 1, any = true;
+    if (cj.error > floor) split_[j] = 1, any = true;
+  });
   if (!any) return false;
   scratch_.swap(chords_);
   chords_.clear();
@@ -373,6 +389,24 @@ bool OutlineFlattener::SplitAmbiguousChords() {
     AddChord(c.piece, mid, c.t1, kMaxSplitDepth);
   }
   return true;
+}
+
+bool OutlineFlattener::ChordsKeepApart(double gap) {
+  bool apart = true;
+  VisitNearPairs(gap, [&](std::size_t i, std::size_t j, bool neighbours) {
+    if (!apart) return;
+    const Chord &ci = chords_[i], &cj = chords_[j];
+    if (neighbours) {  // sharing an end, they meet only when one folds back along the other
+      const bool iFirst = cj.a.x == ci.b.x && cj.a.y == ci.b.y;
+      const Chord& first = iFirst ? ci : cj;
+      const Chord& second = iFirst ? cj : ci;
+      apart = PointSegmentDistance(second.b, first.a, first.b) > gap &&
+              PointSegmentDistance(first.a, second.a, second.b) > gap;
+      return;
+    }
+    apart = !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && SegmentGap(ci, cj) > gap;
+  });
+  return apart;
 }
 
 void OutlineFlattener::Emit(FlatOutline& out) const {

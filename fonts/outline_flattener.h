@@ -54,11 +54,15 @@ struct FlatOutline {
 // separate contours neither cross nor merge where the true outline does not.
 class OutlineFlattener {
  public:
-  explicit OutlineFlattener(double tolerance) : tolerance_(tolerance) {}
+  // apartGap: how close (outline units) chords may come before the contours count as touching.
+  OutlineFlattener(double tolerance, double apartGap) : tolerance_(tolerance), apartGap_(apartGap) {}
 
   // Returns false when FreeType rejects the outline (out is then incomplete). Contours that
   // enclose nothing (fewer than three points) are left out.
   bool Run(const FT_Outline& outline, FlatOutline& out);
+  // Whether the contours of the last Run are simple and keep more than apartGap from each
+  // other and from themselves (so no union is needed to find the filled area's boundary).
+  bool ContoursApart() const { return apart_; }
 
   // One piece of the outline: a line (order 1) or a Bézier curve of order 2 or 3.
   struct Piece {
@@ -78,10 +82,15 @@ class OutlineFlattener {
  private:
   void FlattenPiece(std::size_t piece);
   void AddChord(std::size_t piece, double t0, double t1, int depth);
+  template <typename Visit>
+  void VisitNearPairs(double widen, Visit visit);
   bool SplitAmbiguousChords();
+  bool ChordsKeepApart(double gap);
   void Emit(FlatOutline& out) const;
 
   double tolerance_;
+  double apartGap_;
+  bool apart_ = false;
   std::vector<Piece> pieces_;
   std::vector<std::size_t> contourFirstPiece_;  // index of each contour's first piece
   std::vector<Chord> chords_;                    // in outline order, contour after contour

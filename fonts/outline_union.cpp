@@ -2,6 +2,7 @@
 // strictly simple output on a fine integer grid, the input tangents carried over by position.
 #include "fonts/outline_union.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace glintara::outline {
@@ -14,21 +15,33 @@ std::uint64_t Key(const ClipperLib::IntPoint& p) {
 
 }  // namespace
 
-void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenOdd, FlatOutline& boundaries) {
+void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenOdd, bool apart,
+                       FlatOutline& boundaries) {
   boundaries.Clear();
   paths_.resize(contours.ContourCount());
-  inputAt_.clear();
+  pathInput_.clear();
+  pathStart_.clear();
   const double scale = emPerUnit * kGrid;
   for (std::size_t c = 0; c < contours.ContourCount(); ++c) {
     ClipperLib::Path& path = paths_[c];
     path.clear();
+    pathStart_.push_back(pathInput_.size());
     for (std::size_t i = contours.Begin(c); i < contours.End(c); ++i) {
       const Vec2 p = contours.points[i].p;
       const ClipperLib::IntPoint q(std::llround(p.x * scale), std::llround(p.y * scale));
-      if (!path.empty() && path.back() == q) continue;
+      if (!path.empty() && (path.back() == q || (i + 1 == contours.End(c) && path.front() == q))) continue;
       path.push_back(q);
-      inputAt_.emplace(Key(q), i);
+      pathInput_.push_back(i);
     }
+  }
+  if (apart) {
+    SortApartContours(contours, evenOdd, boundaries);
+    return;
+  }
+  inputAt_.clear();
+  for (std::size_t k = 0; k < pathInput_.size(); ++k) {
+    const std::size_t c = std::upper_bound(pathStart_.begin(), pathStart_.end(), k) - pathStart_.begin() - 1;
+    inputAt_.emplace(Key(paths_[c][k - pathStart_[c]]), pathInput_[k]);
   }
   clipper_.Clear();
   clipper_.StrictlySimple(true);
@@ -46,6 +59,34 @@ void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenO
         point.tangentOut = contours.points[found->second].tangentOut;
       }
       boundaries.points.push_back(point);
+    }
+  }
+}
+
+// Contours that neither cross nor touch bound the filled area where the fill differs on their
+// two sides: the winding number just outside a contour is that of the others around it, just
+// inside one more or one less by its turn. The rest enclose nothing of their own and go.
+void OutlineUnion::SortApartContours(const FlatOutline& contours, bool evenOdd, FlatOutline& boundaries) {
+  auto filled = [evenOdd](int winding) { return evenOdd ? (winding & 1) != 0 : winding != 0; };
+  for (std::size_t c = 0; c < paths_.size(); ++c) {
+    const ClipperLib::Path& path = paths_[c];
+    if (path.size() < 3) continue;
+    const double area = ClipperLib::Area(path);
+    if (area == 0) continue;
+    int outside = 0;
+    for (std::size_t d = 0; d < paths_.size(); ++d) {
+      if (d == c || paths_[d].size() < 3) continue;
+      if (ClipperLib::PointInPolygon(path[0], paths_[d]) != 0) outside += ClipperLib::Orientation(paths_[d]) ? 1 : -1;
+    }
+    const int inside = outside + (area > 0 ? 1 : -1);
+    if (filled(inside) == filled(outside)) continue;
+    // The fill goes on the left: counter-clockwise round a filled inside, else clockwise.
+    const bool reverse = filled(inside) != (area > 0);
+    boundaries.starts.push_back(boundaries.points.size());
+    for (std::size_t k = 0; k < path.size(); ++k) {
+      const std::size_t at = reverse ? path.size() - 1 - k : k;
+      const OutlinePoint& input = contours.points[pathInput_[pathStart_[c] + at]];
+      boundaries.points.push_back({{path[at].X / kGrid, path[at].Y / kGrid}, input.tangentIn, input.tangentOut});
     }
   }
 }

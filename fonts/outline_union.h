@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace glintara::outline {
 
@@ -23,14 +24,19 @@ class OutlineUnion {
   static constexpr double kSnap = 0.7072 / kGrid;  // em a point may move to the grid
 
   // The input is in font units, emPerUnit em each; evenOdd picks the even-odd fill rule over
-  // the non-zero one.
-  void Run(const FlatOutline& contours, double emPerUnit, bool evenOdd, FlatOutline& boundaries);
+  // the non-zero one. When the caller knows the contours to be simple and apart from each
+  // other by more than twice kSnap, they are sorted by what they enclose instead of unioned.
+  void Run(const FlatOutline& contours, double emPerUnit, bool evenOdd, bool apart, FlatOutline& boundaries);
 
  private:
   ClipperLib::Clipper clipper_;
   ClipperLib::Paths paths_;
   ClipperLib::Paths solution_;
   std::unordered_map<std::uint64_t, std::size_t> inputAt_;  // grid point → input point index
+  std::vector<std::size_t> pathInput_;  // index of the input point of each snapped path point
+  std::vector<std::size_t> pathStart_;  // where each path's points start in pathInput_
+
+  void SortApartContours(const FlatOutline& contours, bool evenOdd, FlatOutline& boundaries);
 };
 
 }  // namespace glintara::outline
