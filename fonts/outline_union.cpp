@@ -49,6 +49,7 @@ void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenO
   const ClipperLib::PolyFillType fill = evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
   solution_.clear();
   clipper_.Execute(ClipperLib::ctUnion, solution_, fill, fill);
+  SeparateTouchingPoints();
   for (const ClipperLib::Path& path : solution_) {
     if (path.size() < 3) continue;
     boundaries.starts.push_back(boundaries.points.size());
@@ -60,6 +61,38 @@ void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenO
       }
       boundaries.points.push_back(point);
     }
+  }
+}
+
+// Boundaries may still meet in a point (the union keeps apart only what touches along an
+// edge): each boundary's copy of such a point steps one grid point into its own fill, so no
+// wall edge is shared by more than two triangles.
+void OutlineUnion::SeparateTouchingPoints() {
+  uses_.clear();
+  for (const ClipperLib::Path& path : solution_) {
+    for (const ClipperLib::IntPoint& q : path) ++uses_[Key(q)];
+  }
+  if (uses_.size() == [&] {
+        std::size_t points = 0;
+        for (const ClipperLib::Path& path : solution_) points += path.size();
+        return points;
+      }()) {
+    return;
+  }
+  for (ClipperLib::Path& path : solution_) {
+    const std::size_t n = path.size();
+    moved_.assign(path.begin(), path.end());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (uses_[Key(path[i])] < 2) continue;
+      const ClipperLib::IntPoint &before = path[(i + n - 1) % n], &at = path[i], &after = path[(i + 1) % n];
+      // The fill lies on the left of both edges; step along the sum of their left normals.
+      const Vec2 in = Direction({double(at.X - before.X), double(at.Y - before.Y)}, {0, 0});
+      const Vec2 out = Direction({double(after.X - at.X), double(after.Y - at.Y)}, {0, 0});
+      const Vec2 step = Direction(Vec2{-in.y, in.x} + Vec2{-out.y, out.x}, Vec2{-out.y, out.x});
+      moved_[i].X = at.X + static_cast<ClipperLib::cInt>(std::lround(step.x));
+      moved_[i].Y = at.Y + static_cast<ClipperLib::cInt>(std::lround(step.y));
+    }
+    path.assign(moved_.begin(), moved_.end());
   }
 }
 

@@ -15,13 +15,15 @@ namespace glintara::outline {
 // Unions flattened contours into the boundary of the area they fill. The boundaries come
 // out in em on a grid of 1/65536 em (each point moves at most kSnap em), outer boundaries
 // counter-clockwise and holes clockwise, so the fill is always on the left; no boundary
-// crosses or touches another or itself (contours that touch become separate boundaries).
+// crosses or touches another or itself (contours that touch become separate boundaries,
+// drawn one grid step apart where they meet in a point).
 // A boundary point where an input point lay keeps that point's tangents; one made where
 // contours cross has zero tangents.
 class OutlineUnion {
  public:
   static constexpr double kGrid = 65536;  // grid points per em
-  static constexpr double kSnap = 0.7072 / kGrid;  // em a point may move to the grid
+  // em a point may move: to the grid, and one grid step more where boundaries touch
+  static constexpr double kSnap = 2.1214 / kGrid;
 
   // The input is in font units, emPerUnit em each; evenOdd picks the even-odd fill rule over
   // the non-zero one. When the caller knows the contours to be simple and apart from each
@@ -36,6 +38,10 @@ class OutlineUnion {
   std::vector<std::size_t> pathInput_;  // index of the input point of each snapped path point
   std::vector<std::size_t> pathStart_;  // where each path's points start in pathInput_
 
+  std::unordered_map<std::uint64_t, int> uses_;  // grid point → boundary points on it
+  ClipperLib::Path moved_;
+
+  void SeparateTouchingPoints();
   void SortApartContours(const FlatOutline& contours, bool evenOdd, FlatOutline& boundaries);
 };
 

@@ -11,7 +11,7 @@ GLINTARA_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data
-  libpolyclipping-dev
+  libpolyclipping-dev python3-fonttools
   fonts-liberation2 fonts-noto-core fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
   libftgl-dev
   clang libclang-rt-14-dev

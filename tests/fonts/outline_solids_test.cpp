@@ -110,6 +110,43 @@ std::vector<SolidCase> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Faces, OutlineSolidsTest, ::testing::ValuesIn(AllCases()), CaseName);
 
+// The hard cases of contours, each in a glyph of the fixture face, at the default deviation
+// and a fine one.
+TEST_F(GLTest, FixtureContoursBecomeClosedOutwardSolids) {
+  const struct {
+    int outerLoops, holes;
+    char code;
+    const char* what;
+  } rows[] = {
+      {1, 0, 'A', "overlapping squares"},
+      {1, 0, 'B', "a square over a smaller one wound the same way"},
+      {1, 1, 'C', "a square with a hole, both wound against the face's convention"},
+      {2, 0, 'D', "squares touching at a corner"},
+      {1, 0, 'E', "squares sharing part of an edge"},
+      {1, 1, 'F', "a ring 0.02 em thin"},
+      {1, 0, 'G', "a dot of radius 0.05 em"},
+  };
+  const FaceFile fixture{GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"};
+  const GLuint base = glGenLists(256);
+  for (float deviation : {0.05f, 0.001f}) {
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + " at deviation " + std::to_string(deviation));
+      const SolidReport solid = CheckSolid(CaptureList(base + row.code), kExtrusion, kCreaseCosine);
+      EXPECT_EQ("", solid.fault);
+      EXPECT_EQ(row.outerLoops, solid.outerLoops);
+      EXPECT_EQ(row.holes, static_cast<int>(solid.holeAreas.size()));
+      EXPECT_GT(solid.volume, 0);
+    }
+    // Round contours stay round: at least 8 sides to the dot, however coarse the deviation.
+    const SolidReport dot = CheckSolid(CaptureList(base + 'G'), kExtrusion, kCreaseCosine);
+    ASSERT_EQ(1u, dot.loopEdges.size());
+    EXPECT_GE(dot.loopEdges[0], 8);
+  }
+  glDeleteLists(base, 256);
+}
+
 using OutlinePicturesTest = GLTest;
 
 // Pictures for people: "Glintara" and "@8Ç°" at the default deviation, front-on under a light

@@ -106,9 +106,11 @@ SolidReport CheckSolid(const ListCapture& capture, float depth, double creaseCos
     for (int first : nexts) {
       if (used[{start, first}]) continue;
       double area = 0;
+      int edges = 0;
       int from = start, to = first;
       for (size_t steps = 0; steps <= directed.size() && !used[{from, to}]; ++steps) {
         used[{from, to}] = true;
+        ++edges;
         const MeshVertex &a = byId[from], &b = byId[to];
         area += double(a.x) * b.y - double(b.x) * a.y;
         int best = -1;
@@ -125,6 +127,8 @@ SolidReport CheckSolid(const ListCapture& capture, float depth, double creaseCos
         to = best;
       }
       if (area < 0) report.holeAreas.push_back(-area / 2);
+      if (area > 0) ++report.outerLoops;
+      report.loopEdges.push_back(edges);
     }
   }
   return report;

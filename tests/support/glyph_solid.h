@@ -13,6 +13,8 @@ struct SolidReport {
   double frontArea = 0;  // em², of the front cap
   double volume = 0;     // em³, signed (positive when the faces point outwards)
   std::vector<double> holeAreas;  // em², of the front cap's boundary loops wound clockwise
+  int outerLoops = 0;             // boundary loops of the front cap wound counter-clockwise
+  std::vector<int> loopEdges;     // edges of each boundary loop of the front cap
 };
 
 // Checks the glyph mesh of an extrusion from z = 0 (front cap facing +z) to z = -depth (back
