@@ -3,7 +3,7 @@
 #include "app/form1.h"
 
 #include "app/compact_style.h"
-#include "app/data_files.h"
+#include "render/data_files.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
 #include "scene/fpmask.h"
@@ -238,12 +238,7 @@ void TForm1::FormCreate(wxObject*) {
   viewAngles = MakeVec3(0, -10, 0);
 }
 
-void TForm1::FormDestroy(wxObject*) {
-  if (sceneRoot != nullptr) {
-    sceneRoot->Destroy();
-    sceneRoot = nullptr;
-  }
-}
+void TForm1::FormDestroy(wxObject*) { FreeScene(); }
 
 void TForm1::Button4Click(wxObject*) {
   Panel3->SetSize(kCollapsedWidth, Panel3->GetSize().y);

@@ -60,3 +60,10 @@ click 605 22; click 497 135        # Background page, its "Color" row
 fill 400 40 "0.10"; fill 400 88 "0.22"; fill 400 132 "0.45"; click 403 189
 click 504 22                       # back on the outline page, drawn over the new colour
 fill 400 40 "-3.00"; render; save background.png
+
+# The command line's pictures: no window and no display.
+env -u DISPLAY "$app" --render "$docs/cli-hello.png" --text "Hello" --size 640x300 \
+  --position -3.4,-0.9,0 --letter-scale 2.6,2.6,2.6 --accum linear --subdivisions 40
+env -u DISPLAY "$app" --render "$docs/cli-foam.png" --mode foam --text "Foam" --size 640x300 \
+  --position -4.5,-1,0 --kind cubes --multicolored --background 0.1,0.22,0.45 --seed 7
+echo "saved docs/cli-hello.png docs/cli-foam.png"
