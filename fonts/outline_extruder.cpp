@@ -1,5 +1,5 @@
 // Turns an installed outline face into 256 extruded, lit glyph display lists: fontconfig finds
-// the file, FreeType reads the outlines, curves are flattened adaptively, GLU fills the caps.
+// the file, FreeType reads the outlines, which are flattened and unioned; GLU fills the caps.
 #include "fonts/outline_extruder.h"
 
 #include "fonts/outline_flattener.h"

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace glintara::test {
@@ -58,6 +59,8 @@ struct SolidCase {
   FaceRow face;
   float deviation;
 };
+
+void PrintTo(const SolidCase& c, std::ostream* os) { *os << c.face.label << " at deviation " << c.deviation; }
 
 std::string CaseName(const ::testing::TestParamInfo<SolidCase>& info) {
   return std::string(info.param.face.label) + (info.param.deviation >= 0.01f ? "_Default" : "_Fine");
@@ -112,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Faces, OutlineSolidsTest, ::testing::ValuesIn(AllCases(
 
 // The hard cases of contours, each in a glyph of the fixture face, at the default deviation
 // and a fine one.
-TEST_F(GLTest, FixtureContoursBecomeClosedOutwardSolids) {
+using FixtureFaceTest = GLTest;
+
+TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
   const struct {
     int outerLoops, holes;
     char code;
