@@ -362,13 +362,17 @@ void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
   }
 }
 
-// Adds each wall strip as a piece of vertical vertex pairs, so each of its quads
-// a(i) b(i) b(i+1) a(i+1) keeps the quad's turn.
+// Adds each wall strip as vertical vertex pairs, so each of its quads a(i) b(i) b(i+1) a(i+1)
+// keeps the quad's turn.
 void AddWalls(const GlyphGeometry& g, float depth, GlyphStrip& strip) {
   const float* v = g.walls.vertices.data();
   const float za = 0, zb = -depth;
+  const float* lastPoint = nullptr;
   for (unsigned size : g.walls.stripSizes) {
-    strip.StartPiece(false);
+    // A strip going on from where the last one ended (a crease) goes on in the same piece:
+    // the pair with the new normals makes two triangles that cover nothing.
+    if (lastPoint == nullptr || lastPoint[0] != v[0] || lastPoint[1] != v[1]) strip.StartPiece(false);
+    lastPoint = v + 4 * (size - 1);
     for (unsigned i = 0; i < size; ++i, v += 4) {
       strip.Add({v[0], v[1], za, v[2], v[3], 0});
       strip.Add({v[0], v[1], zb, v[2], v[3], 0});
