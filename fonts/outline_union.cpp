@@ -49,6 +49,9 @@ void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenO
   const ClipperLib::PolyFillType fill = evenOdd ? ClipperLib::pftEvenOdd : ClipperLib::pftNonZero;
   solution_.clear();
   clipper_.Execute(ClipperLib::ctUnion, solution_, fill, fill);
+  // Points the union rounded onto the grid can leave a boundary crossing itself within a grid
+  // step; dropping the points within kCleanDistance of their neighbours removes those knots.
+  ClipperLib::CleanPolygons(solution_, kCleanDistance);
   SeparateTouchingPoints();
   for (const ClipperLib::Path& path : solution_) {
     if (path.size() < 3) continue;

@@ -22,8 +22,11 @@ namespace glintara::outline {
 class OutlineUnion {
  public:
   static constexpr double kGrid = 65536;  // grid points per em
-  // em a point may move: to the grid, and one grid step more where boundaries touch
-  static constexpr double kSnap = 2.1214 / kGrid;
+  static constexpr double kCleanDistance = 1.415;  // grid steps; boundary points closer to a
+                                                   // neighbour than this are dropped
+  // em the boundary may move: a point to the grid, a point dropped for being too close to its
+  // neighbours, and one grid step more where boundaries touch
+  static constexpr double kSnap = (0.7072 + kCleanDistance + 1.4143) / kGrid;
 
   // The input is in font units, emPerUnit em each; evenOdd picks the even-odd fill rule over
   // the non-zero one. When the caller knows the contours to be simple and apart from each

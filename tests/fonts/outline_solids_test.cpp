@@ -35,6 +35,9 @@ const FaceRow kFaces[] = {
     {"NimbusRomanType1", "Nimbus Roman:style=Regular:fontformat=Type 1"},
     {"ComicNeue", "Comic Neue:style=Regular"},                // cubic CFF
     {"LatinModernRoman", "Latin Modern Roman:style=Regular"}, // cubic CFF, thin display strokes
+    {"EBGaramond", "EB Garamond:style=Regular"},              // serif bumps smaller than the deviation
+    {"Junicode", "Junicode Two Beta:style=Regular:width=100"},
+    {"Symbola", "Symbola:style=Regular"},                     // shapes that overlap
 };
 
 // The face fontconfig finds for a pattern; an empty path when it finds none.
