@@ -14,6 +14,7 @@ GLINTARA_PACKAGES=(
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
   libpolyclipping-dev python3-fonttools
   fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
+  fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
