@@ -58,12 +58,16 @@ TEST_F(HelpButtonsTest, HelpOpensTheDocumentAndTheWebButtonTheAddress) {
 
 TEST_F(HelpButtonsTest, WhatTheDesktopCannotOpenIsNotReported) {
   const char* targets[] = {"glintara-no-handler://anywhere", "no-such-document.htm"};
-  for (const char* target : targets) {
-    ShellOpen(form, target);
-    PumpEvents();
-    EXPECT_EQ(1u, wxTopLevelWindows.GetCount()) << target;  // no message box, only the window
-  }
-  EXPECT_EQ(std::vector<std::string>{}, OpenedByTestDesktop());
+  for (const char* target : targets) ShellOpen(form, target);
+  // The handler runs as a process of its own: an address it does open, asked for last, shows
+  // when the earlier requests have had their chance; a moment more lets a late one land.
+  const std::string sentinel = "https://glintara.invalid/asked-last";
+  ShellOpen(form, sentinel);
+  ASSERT_EQ(std::vector<std::string>{sentinel}, Opened(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  PumpEvents();
+  EXPECT_EQ(std::vector<std::string>{sentinel}, OpenedByTestDesktop());
+  EXPECT_EQ(1u, wxTopLevelWindows.GetCount());  // no message box, only the window
   EXPECT_EQ(form, Form1);
 }
 
