@@ -23,7 +23,7 @@ constexpr char32_t kNoSuchChar = 0x10FFFD;  // a code point no installed face ca
 // the codec refuses the byte. Empty when Python cannot be run.
 std::map<int, char32_t> PublishedHighCodes() {
   const char* script =
-      "python3 -c 'for c in range(0x80, 0xA0):\n"
+      "/usr/bin/python3 -c 'for c in range(0x80, 0xA0):\n"
       "  try: print(c, ord(bytes([c]).decode(\"cp1252\")))\n"
       "  except UnicodeDecodeError: print(c, 0)'";
   std::map<int, char32_t> codes;
