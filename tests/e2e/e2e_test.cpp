@@ -237,6 +237,7 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
 
   // Foam page: a shipped vector font by name; an unknown name is refused with a message.
   ASSERT_TRUE(session->Click(kFoamTab.x, kFoamTab.y));
+  Picture previous = CopyAndRead("foam-electro.png");
   const struct {
     bool accepted;
     const char* name;
@@ -260,6 +261,14 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     const Picture foam = Decode(*session, written);
     EXPECT_EQ("BMP", foam.format);
     EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
+    if (row.accepted) {
+      // Other letter shapes cover another share of the picture (a new jitter of the same
+      // letters moves it by a few hundredths only).
+      EXPECT_GT(std::abs(foam.others - previous.others), previous.others / 10) << row.name;
+    } else {
+      EXPECT_EQ(previous.digest, foam.digest) << row.name << ": nothing changes";
+    }
+    previous = foam;
   }
 }
 
