@@ -48,6 +48,10 @@ void InstallTestDesktop() {
   setenv("XDG_DATA_DIRS", ((root / "share").string() + ":/usr/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
   setenv("XDG_CONFIG_DIRS", (root / "config").c_str(), 1);
+  // A fresh account too: nothing the program or the toolkit remembers for the user who runs
+  // the tests (settings, recent files) reaches them, and nothing the tests do stays behind.
+  setenv("HOME", root.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
 }
 
 std::vector<std::string> OpenedByTestDesktop() {

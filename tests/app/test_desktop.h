@@ -10,8 +10,8 @@
 
 namespace glintara::test {
 
-// Creates the folders and points XDG_DATA_HOME, XDG_DATA_DIRS, XDG_CONFIG_HOME and
-// XDG_CONFIG_DIRS at them; removed when the process ends.
+// Creates the folders and points HOME, XDG_DATA_HOME, XDG_DATA_DIRS, XDG_CONFIG_HOME,
+// XDG_CONFIG_DIRS and XDG_CACHE_HOME at them; removed when the process ends.
 void InstallTestDesktop();
 
 // What the handler has been asked to open so far, one target per line, oldest first.
