@@ -5,7 +5,7 @@
 #include "app/accumulation.h"
 #include "app/dialogs.h"
 #include "app/frame_capture.h"
-#include "app/image_file.h"
+#include "image/image_file.h"
 #include "app/render_status.h"
 #include "app/scene_settings.h"
 #include "panel/glpanel.h"

@@ -2,7 +2,7 @@
 // and turned into an RGBImage in the orientation seen on screen only when it is exported.
 #pragma once
 
-#include "app/image_file.h"
+#include "image/image_encoding.h"
 
 #include <GL/gl.h>
 

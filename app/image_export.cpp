@@ -3,7 +3,7 @@
 
 #include "app/clipboard_image.h"
 #include "app/frame_capture.h"
-#include "app/image_file.h"
+#include "image/image_file.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
@@ -42,7 +42,7 @@ void TForm1::Button5Click(wxObject*) {
   if (!SaveDialog1.Execute(this)) return;
   const std::optional<RGBImage> frame = CaptureFrame();
   if (!frame) return;
-  WriteImageFile(*frame, ExportFileName(SaveDialog1.FileName.utf8_string()));
+  WriteImageFile(*frame, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
 }
 
 void TForm1::Button6Click(wxObject*) {

@@ -6,7 +6,7 @@ set -euo pipefail
 GLINTARA_PACKAGES=(
   build-essential cmake pkg-config git
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
-  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libtiff-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip

@@ -2,7 +2,7 @@
 // from the background) lie, how many there are, their mean colour, how flat their shading is.
 #pragma once
 
-#include "app/image_file.h"
+#include "image/image_file.h"
 
 #include <array>
 #include <cstdint>

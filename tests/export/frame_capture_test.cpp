@@ -3,6 +3,7 @@
 #include "app/frame_capture.h"
 
 #include "export_support.h"
+#include "image/image_file.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {
