@@ -14,11 +14,10 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <thread>
+#include <optional>
 
 namespace glintara::test {
 namespace {
@@ -78,15 +77,6 @@ class WiringTest : public FrameDrawingTest {
   std::string StatusText() const {
     const std::string status = form->StatusLine->GetLabel().ToStdString();
     return status.substr(0, status.rfind(" in "));
-  }
-  std::vector<std::string> Opened(std::size_t lines) {
-    std::vector<std::string> opened;
-    for (int attempt = 0; attempt < 200 && opened.size() < lines; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      PumpEvents();
-      opened = OpenedByTestDesktop();
-    }
-    return opened;
   }
 
   wxUIActionSimulator sim;
@@ -322,11 +312,11 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
       {"HELP", "click", [&] { Click(form->Button7); },
        [&] {
          const std::string help = fs::absolute(FindDataFile("glintarahlp.htm")).string();
-         EXPECT_EQ(std::vector<std::string>{help}, Opened(1));
+         EXPECT_EQ(std::vector<std::string>{help}, WaitForOpened(1));
        }},
       {"Glintara Web Page", "click", [&] { Click(form->Button9); },
        [&] {
-         const std::vector<std::string> opened = Opened(2);
+         const std::vector<std::string> opened = WaitForOpened(2);
          ASSERT_EQ(2u, opened.size());
          EXPECT_EQ(kWebPageAddress, opened[1]);
        }},
