@@ -8,6 +8,8 @@
 #include "test_desktop.h"
 
 #include "app/data_files.h"
+#include "fonts/outline_extruder.h"
+#include "support/true_outline.h"
 
 #include <wx/clipbrd.h>
 #include <wx/filedlg.h>
@@ -430,22 +432,46 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
   }
 }
 
-// The text typed into the box, key by key, is the text drawn: its letters cover what a render
-// of the same text set into the box covers, and not what a render of other letters covers.
+// The text typed into the box, key by key, is the text drawn: its picture is the picture its
+// letters make one by one, each drawn alone where the face's advances put it (a text is
+// its glyphs side by side), and not the picture of other letters.
 TEST_F(WiringTest, TypedTextIsTheTextDrawn) {
-  const auto renderSet = [&](const char* text) {
-    form->Edit1->ChangeValue(text);
-    Click(form->Button1);
-    return Picture();
+  const std::string typedText = "Hit";
+  const FaceFile face = ResolveFace(form->FontDialog1.FaceName().utf8_string());
+  const float scale = form->SceneSettings.letterScale.x;
+  form->SceneSettings.moveVector = TVec3{0, 0, 0};  // one still pose: the letters as they stand
+  form->SceneSettings.rotationVector = TVec3{0, 0, 0};
+  form->RadioGroup1->SetItemIndex(1);              // "&RENDER" stores the boxes as no move
+  // The union of the drawn pixels of pictures of one size, white on black.
+  const auto unite = [](RGBImage& sum, const RGBImage& part) {
+    if (sum.rgb.empty()) sum = RGBImage{part.width, part.height, std::vector<std::uint8_t>(part.rgb.size(), 0)};
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x)
+        if (Drawn(part, x, y, {0, 0, 0})) std::fill_n(&sum.rgb[(static_cast<std::size_t>(y) * part.width + x) * 3], 3, 255);
   };
-  const RGBImage same = renderSet("Hit");
-  const RGBImage other = renderSet("Hot");
-  Type(form->Edit1, "Hit");
+  const auto lettersOneByOne = [&](const std::string& text) {
+    RGBImage letters;
+    double pen = 0;  // em
+    for (const char letter : text) {
+      form->SceneSettings.position = TVec3{static_cast<float>(pen * scale), 0, 0};
+      form->Edit1->ChangeValue(std::string(1, letter));
+      Click(form->Button1);
+      unite(letters, Picture());
+      const TrueGlyph glyph = LoadTrueGlyph(face.path, face.index, char32_t(letter));
+      EXPECT_TRUE(glyph.loaded) << letter;
+      pen += glyph.advance;
+    }
+    form->SceneSettings.position = TVec3{0, 0, 0};
+    return letters;
+  };
+  const RGBImage same = lettersOneByOne(typedText);
+  const RGBImage other = lettersOneByOne("Hot");
+  Type(form->Edit1, typedText);
   Click(form->Button1);
   const RGBImage typed = Picture();
-  ASSERT_EQ("Hit", form->Edit1->GetValue());
+  ASSERT_EQ(typedText, form->Edit1->GetValue().utf8_string());
   EXPECT_GT(Measure(typed).drawn, 1000);
-  EXPECT_GT(Overlap(same, typed), 0.95);
+  EXPECT_GT(Overlap(same, typed), 0.98);
   EXPECT_LT(Overlap(other, typed), 0.8) << "the measure tells one letter apart";
 }
 
