@@ -428,7 +428,7 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
     SCOPED_TRACE(std::string(row.control) + ": " + row.action);
     row.act();
     row.check();
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;  // the later rows would start from another window than theirs
   }
 }
 
