@@ -4,8 +4,8 @@
 #include "support/gl_fixture.h"  // before the window header, which undoes X11's ButtonN macros
 #include "form_fixture.h"
 
-#include "app/frame_capture.h"
-#include "app/mode_defaults.h"
+#include "render/frame_capture.h"
+#include "render/mode_defaults.h"
 
 #include <GL/gl.h>
 #include <wx/frame.h>

@@ -3,7 +3,7 @@
 #include "frame_fixture.h"
 #include "picture_measures.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 
 #include <wx/notebook.h>
 

@@ -7,7 +7,7 @@
 #include "picture_measures.h"
 #include "test_desktop.h"
 
-#include "app/data_files.h"
+#include "render/data_files.h"
 #include "fonts/outline_extruder.h"
 #include "support/true_outline.h"
 

@@ -1,6 +1,6 @@
 // The cube and tetrahedron ball shapes and the multicolour walk of the foam mode: face tables,
 // the three random turns per ball, and the clamped colour steps.
-#include "app/ball_shapes.h"
+#include "render/ball_shapes.h"
 
 #include "scene/random.h"
 

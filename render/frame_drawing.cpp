@@ -1,16 +1,14 @@
-// The main window's answers to its OpenGL panel's set-up, resize and draw notifications: the
-// fixed GL state, the 30° perspective, and one frame, motion-blurred in the outline mode.
-#include "app/form1.h"
+// The picture's GL set-up, the 30° perspective of a target's size, and one frame: the view
+// turned, then the samples of the outline mode or the one pass of the foam mode.
+#include "render/picture.h"
 
-#include "app/mode_defaults.h"
-#include "app/render_status.h"
-#include "app/scoped_flag.h"
 #include "fonts/vfstring.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
 #include "scene/texture.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 
 #include <algorithm>
@@ -28,14 +26,16 @@ constexpr double kFieldOfView = 30.0;  // degrees, vertical
 constexpr double kNear = 7.0;
 constexpr double kFar = 40.0;
 
-}  // namespace
-
-void TForm1::CreateStatusLine() {
-  StatusLine = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, kStatusLineHeight),
-                                wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END, "StatusLine");
+// True while the window system's framebuffer (not a framebuffer object) is bound for drawing.
+bool DrawingToWindow() {
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  return framebuffer == 0;
 }
 
-void TForm1::GLPanel1GLInit(wxObject*) {
+}  // namespace
+
+void TPicture::SetUpGL(const TRGBA& background) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glDepthFunc(GL_LESS);
@@ -49,29 +49,22 @@ void TForm1::GLPanel1GLInit(wxObject*) {
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   resetSpecularAfterDraw = true;
-  glReadBuffer(GL_FRONT);
+  if (DrawingToWindow()) glReadBuffer(GL_FRONT);
   accumBuffer.Probe();
-  glClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b, 1);
+  glClearColor(background.r, background.g, background.b, 1);
 }
 
-void TForm1::SetProjection(wxObject*) {
-  const wxSize size = GLPanel1->GetClientSize();
+void TPicture::SetProjection(int width, int height) {
   // A side of 0 pixels counts as 1, so the aspect stays finite and non-zero; nothing of the
   // picture is visible then anyway.
-  const double aspect = static_cast<double>(std::max(size.x, 1)) / std::max(size.y, 1);
+  const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   gluPerspective(kFieldOfView, aspect, kNear, kFar);
-  glViewport(0, 0, size.x, size.y);
-  Refresh(false);
+  glViewport(0, 0, width, height);
 }
 
-void TForm1::GLPanel1GLDraw(wxObject*) {
-  // Everything runs on the GUI thread and nothing in a frame dispatches events, so requests
-  // made during a frame wait for its end; should a frame ever be asked for inside another,
-  // it is refused rather than started in the middle of the first one's samples.
-  if (frameRunning) return;
-  const TScopedFlag running(frameRunning);
+TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
 
@@ -81,19 +74,18 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
   MaskFPExceptions();
   if (sceneRoot != nullptr) {
     report.kind = TFrameReport::cleared;
-    sceneRoot->SetRotation(viewAngles.x, viewAngles.y, viewAngles.z);
-    const int page = PageControl1->GetSelection();
+    sceneRoot->SetRotation(input.view.x, input.view.y, input.view.z);
     // A branch is unset after a prepare that ended with an error: only the root and what was
     // built are there, and the frame is reported incomplete.
-    if (page == kOutlinePage) {
+    if (input.mode == kOutlinePage) {
       if (outlineText != nullptr && textJumper != nullptr && textRecolorer != nullptr) {
-        DrawOutlineSamples(report);
+        DrawOutlineSamples(input, report);
       } else {
         report.kind = TFrameReport::incomplete;
       }
-    } else if (page == kFoamPage) {
+    } else if (input.mode == kFoamPage) {
       if (foamText != nullptr) {
-        const TVec3& p = SceneSettings.position;
+        const TVec3& p = input.settings.position;
         foamText->SetPosition(p.x, p.y, p.z);
         sceneRoot->Draw();
         report.kind = TFrameReport::foam;
@@ -106,8 +98,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
   glFinish();
 
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  lastFrame = report;
-  StatusLine->SetLabel(RenderStatusText(report));
+  return report;
 }
 
 }  // namespace glintara

@@ -1,6 +1,6 @@
 // The seven settings rows the side panel edits: each row's components reached by the row's
 // number, 0 … 6.
-#include "app/scene_settings.h"
+#include "render/scene_settings.h"
 
 #include <cassert>
 

@@ -2,7 +2,7 @@
 // that are the render modes.
 #pragma once
 
-#include "app/scene_settings.h"
+#include "render/scene_settings.h"
 #include "scene/globj.h"
 
 namespace glintara {

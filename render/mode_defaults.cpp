@@ -1,6 +1,6 @@
 // The per-mode defaults of the seven settings rows: outline, foam (rotation z kept) and the
 // Background page's borrowed colour.
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 
 namespace glintara {
 

@@ -1,6 +1,6 @@
 // The status line under the drawing area: the text that names what the last frame drew and
 // how long it took.
-#include "app/render_status.h"
+#include "render/render_status.h"
 
 #include <cstdio>
 

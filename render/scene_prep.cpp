@@ -1,8 +1,7 @@
-// Scene preparation, the part every mode shares: a fresh random seed, the old tree freed with
-// the references into it, a new root; then the branch of the active page.
-#include "app/form1.h"
+// Scene preparation, the part every mode shares: the random generator seeded, the old tree
+// freed with the references into it, a new root; then the branch of the input's mode.
+#include "render/picture.h"
 
-#include "app/mode_defaults.h"
 #include "scene/random.h"
 
 namespace glintara {
@@ -12,8 +11,9 @@ constexpr float kRootZ = -15.0f;  // the root sits this far in front of the eye
 
 }  // namespace
 
-void TForm1::GLPanel1GLPrep(wxObject*) {
-  Randomize();
+TPicture::~TPicture() { FreeScene(); }
+
+void TPicture::FreeScene() {
   // The borrowed references go with the tree they point into. A branch sets each one only
   // once its object stands in the new tree, so a prepare that fails part-way leaves the
   // missing ones unset, and the frame skips whatever needs them.
@@ -29,10 +29,14 @@ void TForm1::GLPanel1GLPrep(wxObject*) {
     sceneRoot = nullptr;
     old->Destroy();
   }
+}
+
+void TPicture::Prepare(const TPictureInput& input) {
+  RandSeed(input.seed);
+  FreeScene();
   sceneRoot = new tglobj(0, 0, 0, kRootZ);
-  const int page = PageControl1->GetSelection();
-  if (page == kOutlinePage) BuildOutlineBranch();
-  if (page == kFoamPage) BuildFoamBranch();
+  if (input.mode == kOutlinePage) BuildOutlineBranch(input);
+  if (input.mode == kFoamPage) BuildFoamBranch(input);
 }
 
 }  // namespace glintara

@@ -1,6 +1,6 @@
 // The weights of the samples of a motion-blurred frame, one load and then accumulations,
 // and the clamp of the typed first weight.
-#include "app/accum_weights.h"
+#include "render/accum_weights.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Reading a rendered frame back from the current GL context: unsigned-byte RGBA as the GL
 // returns it fastest, turned to RGB rows top first only for export.
-#include "app/frame_capture.h"
+#include "render/frame_capture.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 // Where the shipped data files are found: the current directory, the build tree's data
 // folder, the data folder beside the program, the configured install folder.
-#include "app/data_files.h"
+#include "render/data_files.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,60 +1,38 @@
 // The foam mode's scene: the text written with the vector font of foamFontFile, every stroke
 // a row of jittered balls (or cubes or tetrahedrons), compiled once into the text's list.
-#include "app/data_files.h"
-#include "app/form1.h"
-#include "app/radio_group.h"
-#include "app/spin_text.h"
+#include "render/picture.h"
+
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
+#include "render/ball_shapes.h"
+#include "render/data_files.h"
+#include "render/text_codes.h"
 #include "scene/enhcol.h"
-
-#include <wx/checkbox.h>
-#include <wx/spinctrl.h>
-#include <wx/textctrl.h>
 
 #include <GL/gl.h>
 
-#include <string>
-
 namespace glintara {
-namespace {
 
-// A spin box's value as its text says, while it may still hold an unconfirmed entry.
-int SpinValue(const wxSpinCtrl* box) {
-  return SpinBoxValue(box->GetTextValue().ToStdString(), box->GetMin(), box->GetMax());
-}
-
-// The text as the 8-bit character codes the vector font has glyphs for: Latin-1, and "?" for
-// a character beyond it.
-std::string EightBitText(const wxString& text) {
-  std::string codes;
-  codes.reserve(text.length());
-  for (const wxUniChar c : text) codes.push_back(c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '?');
-  return codes;
-}
-
-}  // namespace
-
-// Builds the foam branch under sceneRoot, which the caller has just made with every reference
+// Builds the foam branch under sceneRoot, which Prepare has just made with every reference
 // cleared. The foam references are set as their objects join the tree, so that after a build
 // that ended with an error they name nothing of a freed tree.
 //
 // Order: font with its settings and callbacks, material (added), the specular switch, font
 // (added), text built with the letter scale and the walk started from textureColor, its
 // colour and material link, text (added).
-void TForm1::BuildFoamBranch() {
-  const TSceneSettings& s = SceneSettings;
+void TPicture::BuildFoamBranch(const TPictureInput& input) {
+  const TSceneSettings& s = input.settings;
 
   glDisable(GL_TEXTURE_2D);
-  Owned<tglFoamFont> font(new tglFoamFont(1, FindDataFile(foamFontFile)));
-  font->ballsPerUnit = SpinValue(SpinEdit2);
+  Owned<tglFoamFont> font(new tglFoamFont(1, FindDataFile(input.foamFontFile)));
+  font->ballsPerUnit = input.ballsPerUnit;
   font->minRadius = s.rotationVector.x;
   font->maxRadius = s.rotationVector.y;
-  font->ballQuality = SpinValue(SpinEdit3);
+  font->ballQuality = input.ballQuality;
   font->deviation = s.moveVector;
-  if (RadioGroup4->ItemIndex() == 1) font->onDrawBall = [this](const TVec3& p, float size) { Cube(p, size); };
-  if (RadioGroup4->ItemIndex() == 2) font->onDrawBall = [this](const TVec3& p, float size) { Tetra(p, size); };
-  if (CheckBox2->IsChecked()) font->onBallColor = [this](tglFoamFont& f) { multicolor(f); };
+  if (input.kind == ballKindCubes) font->onDrawBall = DrawCubeBall;
+  if (input.kind == ballKindTetrahedrons) font->onDrawBall = DrawTetraBall;
+  if (input.multicolored) font->onBallColor = [this](tglFoamFont&) { WalkBallColor(ballColor); };
 
   auto* material = new tglenhcol(5, 0, 0, 0);
   sceneRoot->Add(material);
@@ -74,7 +52,7 @@ void TForm1::BuildFoamBranch() {
   // Made empty and given its text before the one build that counts: a build at the creation
   // scale would only be thrown away, and with many balls it costs as much as the real one.
   Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
-  text->text = EightBitText(Edit1->GetValue());
+  text->text = Latin1Codes(input.text);
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;

@@ -1,6 +1,6 @@
 // The accumulation buffer of the frame drawing: the probe of the driver's own and the sum in
 // client memory that stands in for it.
-#include "app/accumulation.h"
+#include "render/accumulation.h"
 
 #include <GL/gl.h>
 
