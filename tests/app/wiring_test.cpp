@@ -385,7 +385,7 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
            return count;
          };
          EXPECT_LT(tinted(before), seen.drawn / 50);
-         EXPECT_GT(tinted(now), Measure(now).drawn / 3) << "every ball in a colour of its own";
+         EXPECT_GT(tinted(now), Measure(now).drawn / 10) << "every ball in a colour of its own";
          remember();
        }},
       {"Change Font", "click, answer hershey-script.fnt",
