@@ -20,6 +20,9 @@ constexpr double kTolerance = 3 * kDegree;  // largest angle between a normal an
 // Corners up to this turn may be rounded off: their normal may lie anywhere between the two
 // sides' normals. Sharper ones are creases, with the normal of one side.
 constexpr double kSoftCorner = 30 * kDegree;
+// A wall vertex whose true normal lies farther than this from its facet's own normal takes the
+// facet's; nearer, the true one. Within kTolerance of the limit either is right.
+constexpr double kCreaseAngle = 21.5 * kDegree;
 
 struct Direction {
   double x, y;
@@ -57,18 +60,42 @@ TrueNormal NearestNormal(const TrueGlyph& glyph, double x, double y) {
     // Closed polylines: the last point may repeat the first.
     std::size_t n = contour.size();
     if (n > 1 && contour.front() == contour.back()) --n;
+    // The nearest point of each segment here → next: its start takes the normals of the
+    // samples meeting there, a point inside it (a crossing of contours, where their union
+    // turns) the segment's own.
     for (std::size_t j = 0; j < n; ++j) {
-      const double d = std::hypot(contour[j][0] - x, contour[j][1] - y);
-      if (d >= best.distance) continue;
       const Point2& prev = contour[(j + n - 1) % n];
       const Point2& here = contour[j];
       const Point2& next = contour[(j + 1) % n];
+      const double ex = next[0] - here[0], ey = next[1] - here[1];
+      const double length2 = ex * ex + ey * ey;
+      const double u = length2 > 0 ? ((x - here[0]) * ex + (y - here[1]) * ey) / length2 : 0;
+      // Within a hair of either end counts as that end: the next segment's start, or this one's.
+      const double hair = 1e-6 / std::sqrt(std::max(length2, 1e-24));
+      if (u >= 1 - hair) continue;
+      const bool atStart = u <= hair;
+      const double along = atStart ? 0.0 : u;
+      const double d = std::hypot(here[0] + along * ex - x, here[1] + along * ey - y);
+      if (d >= best.distance) continue;
       const Direction in = Unit(here[0] - prev[0], here[1] - prev[1]);
-      const Direction out = Unit(next[0] - here[0], next[1] - here[1]);
-      best = {{-in.y, in.x}, {-out.y, out.x}, d};
+      const Direction out = Unit(ex, ey);
+      if (atStart) best = {{-in.y, in.x}, {-out.y, out.x}, d};
+      else best = {{-out.y, out.x}, {-out.y, out.x}, d};
     }
   }
   return best;
+}
+
+// The normal of a wall triangle's facet in the xy plane (walls stand upright): perpendicular to
+// the edge between two of its corners that differ in x or y.
+Direction FacetNormal(const MeshTriangle& t) {
+  for (int i = 0; i < 3; ++i) {
+    const MeshVertex& a = t[i];
+    const MeshVertex& b = t[(i + 1) % 3];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (std::hypot(dx, dy) > 1e-7) return Unit(-dy, dx);
+  }
+  return {0, 0};
 }
 
 class SmoothNormalsTest : public GLTest {};
@@ -90,13 +117,19 @@ TEST_F(SmoothNormalsTest, WallNormalsAreTheTrueOutlinesNormals) {
       double worst = 0;
       for (const MeshTriangle& t : capture.triangles) {
         if (HasRepeatedCorner(t)) continue;
+        const Direction facet = FacetNormal(t);
         for (const MeshVertex& v : t) {
           if (v.nz != 0 || (v.nx == 0 && v.ny == 0)) continue;  // a cap's vertex
           ++walls;
           const TrueNormal expected = NearestNormal(truth, v.x, v.y);
           ASSERT_LT(expected.distance, 1e-3) << "a wall vertex off the outline at " << v.x << ", " << v.y;
           const Direction emitted = Unit(v.nx, v.ny);
-          const double angle = expected.Miss(emitted);
+          // Where the true normal is beyond the crease angle of the facet, the facet's own.
+          const double trueFromFacet = expected.Miss(facet);
+          const double toTrue = expected.Miss(emitted), toFacet = AngleBetweenLines(emitted, facet);
+          double angle = toTrue;
+          if (trueFromFacet > kCreaseAngle + kTolerance) angle = toFacet;
+          else if (trueFromFacet > kCreaseAngle - kTolerance) angle = std::min(toTrue, toFacet);
           worst = std::max(worst, angle);
           off += angle > kTolerance;
         }
