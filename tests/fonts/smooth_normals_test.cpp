@@ -1,12 +1,12 @@
 // The smooth wall normals of the outline glyphs, read back through feedback mode, against the
-// normal of the face's true outline at each wall vertex: along curves they follow the curve,
-// at corners they take the normal of one of the two sides that meet there.
+// true outline's normal at each wall vertex, or the wall facet's own at creases of the walls.
 #include "fonts/outline_extruder.h"
 
 #include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 #include "support/true_outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -17,12 +17,12 @@ namespace {
 
 constexpr double kDegree = M_PI / 180;
 constexpr double kTolerance = 3 * kDegree;  // largest angle between a normal and the true one
-// Corners up to this turn may be rounded off: their normal may lie anywhere between the two
-// sides' normals. Sharper ones are creases, with the normal of one side.
-constexpr double kSoftCorner = 30 * kDegree;
 // A wall vertex whose true normal lies farther than this from its facet's own normal takes the
 // facet's; nearer, the true one. Within kTolerance of the limit either is right.
 constexpr double kCreaseAngle = 21.5 * kDegree;
+// Corners of the outline that turn less than the crease angle are rounded off: their normal
+// may lie anywhere between the two sides' normals. Sharper ones take the normal of one side.
+constexpr double kSoftCorner = kCreaseAngle + kTolerance;
 
 struct Direction {
   double x, y;
@@ -39,51 +39,65 @@ double AngleBetweenLines(Direction a, Direction b) {
   return std::acos(std::min(1.0, std::abs(a.x * b.x + a.y * b.y)));
 }
 
-// The normal of the true outline nearest to (x, y), as the normals of the sampled outline
-// before and after that sample: a few degrees apart along a curve, the sides' at a corner.
+// How far the extruder may move an outline point: onto its grid, and a little more where it
+// drops a point crowding its neighbours or parts touching boundaries.
+constexpr double kMoved = 1e-4;  // em
+
+// The normals of the true outline near (x, y): a corner of the sampled outline within kMoved
+// gives the normals of the samples before and after it (a few degrees apart along a curve, the
+// sides' at a corner), and of corners closer together, such as contours crossing, every one
+// counts; a point farther from every corner, the normal of the segment it lies on.
+// Where two stretches of the outline pass within kOnOutline (contours crossing), the walls
+// follow their union, which turns there: a crease, and the facet's own normal is right too.
 struct TrueNormal {
-  Direction before, after;
-  double distance;          // em from (x, y) to the outline sample it was taken at
+  struct Pair {
+    Direction before, after;
+  };
+  std::vector<Pair> pairs;
+  double distance = std::numeric_limits<double>::max();  // em from (x, y) to the outline
+  bool crossing = false;
 
   // How far a normal is from what the outline allows there, in radians.
   double Miss(Direction n) const {
-    const double toBefore = AngleBetweenLines(n, before), toAfter = AngleBetweenLines(n, after);
-    const double turn = AngleBetweenLines(before, after);
-    if (turn <= kSoftCorner && toBefore + toAfter <= turn + 1e-9) return 0;  // in between
-    return std::min(toBefore, toAfter);
+    double miss = M_PI;
+    for (const Pair& p : pairs) {
+      const double toBefore = AngleBetweenLines(n, p.before), toAfter = AngleBetweenLines(n, p.after);
+      const double turn = AngleBetweenLines(p.before, p.after);
+      if (turn <= kSoftCorner && toBefore + toAfter <= turn + 1e-9) return 0;  // in between
+      miss = std::min({miss, toBefore, toAfter});
+    }
+    return miss;
   }
 };
 
+constexpr double kOnOutline = 1e-3;  // em a wall vertex may lie off the true outline
+
 TrueNormal NearestNormal(const TrueGlyph& glyph, double x, double y) {
-  TrueNormal best{{0, 0}, {0, 0}, std::numeric_limits<double>::max()};
+  TrueNormal near, onSegment;
+  int stretches = 0;  // runs of consecutive segments within kOnOutline
   for (const std::vector<Point2>& contour : glyph.contours) {
-    // Closed polylines: the last point may repeat the first.
-    std::size_t n = contour.size();
-    if (n > 1 && contour.front() == contour.back()) --n;
-    // The nearest point of each segment here → next: its start takes the normals of the
-    // samples meeting there, a point inside it (a crossing of contours, where their union
-    // turns) the segment's own.
+    const std::size_t n = contour.size();  // closed: the last point joins the first
+    std::vector<char> close(n);
     for (std::size_t j = 0; j < n; ++j) {
       const Point2& prev = contour[(j + n - 1) % n];
       const Point2& here = contour[j];
       const Point2& next = contour[(j + 1) % n];
+      const Direction in = Unit(here[0] - prev[0], here[1] - prev[1]);
+      const Direction out = Unit(next[0] - here[0], next[1] - here[1]);
       const double ex = next[0] - here[0], ey = next[1] - here[1];
       const double length2 = ex * ex + ey * ey;
-      const double u = length2 > 0 ? ((x - here[0]) * ex + (y - here[1]) * ey) / length2 : 0;
-      // Within a hair of either end counts as that end: the next segment's start, or this one's.
-      const double hair = 1e-6 / std::sqrt(std::max(length2, 1e-24));
-      if (u >= 1 - hair) continue;
-      const bool atStart = u <= hair;
-      const double along = atStart ? 0.0 : u;
-      const double d = std::hypot(here[0] + along * ex - x, here[1] + along * ey - y);
-      if (d >= best.distance) continue;
-      const Direction in = Unit(here[0] - prev[0], here[1] - prev[1]);
-      const Direction out = Unit(ex, ey);
-      if (atStart) best = {{-in.y, in.x}, {-out.y, out.x}, d};
-      else best = {{-out.y, out.x}, {-out.y, out.x}, d};
+      const double u = length2 > 0 ? std::clamp(((x - here[0]) * ex + (y - here[1]) * ey) / length2, 0.0, 1.0) : 0;
+      const double d = std::hypot(here[0] + u * ex - x, here[1] + u * ey - y);
+      close[j] = d <= kOnOutline;
+      if (d < onSegment.distance) onSegment = {{{{-out.y, out.x}, {-out.y, out.x}}}, d};
+      if (std::hypot(here[0] - x, here[1] - y) <= kMoved) near.pairs.push_back({{-in.y, in.x}, {-out.y, out.x}});
     }
+    for (std::size_t j = 0; j < n; ++j) stretches += close[j] && !close[(j + n - 1) % n];
   }
-  return best;
+  TrueNormal& found = near.pairs.empty() ? onSegment : near;
+  found.distance = onSegment.distance;
+  found.crossing = stretches > 1;
+  return found;
 }
 
 // The normal of a wall triangle's facet in the xy plane (walls stand upright): perpendicular to
@@ -122,7 +136,7 @@ TEST_F(SmoothNormalsTest, WallNormalsAreTheTrueOutlinesNormals) {
           if (v.nz != 0 || (v.nx == 0 && v.ny == 0)) continue;  // a cap's vertex
           ++walls;
           const TrueNormal expected = NearestNormal(truth, v.x, v.y);
-          ASSERT_LT(expected.distance, 1e-3) << "a wall vertex off the outline at " << v.x << ", " << v.y;
+          ASSERT_LT(expected.distance, kOnOutline) << "a wall vertex off the outline at " << v.x << ", " << v.y;
           const Direction emitted = Unit(v.nx, v.ny);
           // Where the true normal is beyond the crease angle of the facet, the facet's own.
           const double trueFromFacet = expected.Miss(facet);
@@ -130,6 +144,7 @@ TEST_F(SmoothNormalsTest, WallNormalsAreTheTrueOutlinesNormals) {
           double angle = toTrue;
           if (trueFromFacet > kCreaseAngle + kTolerance) angle = toFacet;
           else if (trueFromFacet > kCreaseAngle - kTolerance) angle = std::min(toTrue, toFacet);
+          if (expected.crossing) angle = std::min(angle, toFacet);
           worst = std::max(worst, angle);
           off += angle > kTolerance;
         }
