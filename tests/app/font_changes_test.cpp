@@ -1,5 +1,6 @@
 // "Multicolored", "Change Font" and "&Change font" on the real main window, with the
 // toolkit's dialogs answered by its own testing hook instead of a person.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "panel_observer.h"
 #include "user_actions.h"
@@ -9,33 +10,13 @@
 #include "fonts/foamfont.h"
 
 #include <wx/checkbox.h>
-#include <wx/fontdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
-#include <wx/stattext.h>
-#include <wx/testing.h>
-#include <wx/textdlg.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace glintara::test {
 namespace {
-
-class ChooseFont : public wxExpectModalBase<wxFontDialog, ChooseFont> {
- public:
-  ChooseFont(wxString face, bool confirm) : face_(face), confirm_(confirm) {}
-
- protected:
-  int OnInvoked(wxFontDialog* dialog) const override {
-    dialog->GetFontData().SetChosenFont(wxFont(wxFontInfo(17).FaceName(face_).Bold()));
-    return confirm_ ? wxID_OK : wxID_CANCEL;
-  }
-
- private:
-  wxString face_;
-  bool confirm_;
-};
 
 class FontFileTest : public FormTest {
  protected:

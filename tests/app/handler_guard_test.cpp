@@ -1,6 +1,7 @@
 // The guard of the main window's handlers, reached through the toolkit's own events: an error
 // inside a page change (which GTK signals without wxWidgets' exception handling) is shown in
 // the message box, and the program and its window go on.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "user_actions.h"
 

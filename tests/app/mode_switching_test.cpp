@@ -1,5 +1,6 @@
 // Page changes, "&RENDER" and "Accu&m" on the real main window: which settings each mode
 // starts from and how often the panel prepares and draws.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "panel_observer.h"
 #include "user_actions.h"

@@ -1,17 +1,11 @@
 // What a person does with the main window in its tests: real clicks on controls and page
-// tabs (through the X server), and the modal dialogs they answer, scripted with the toolkit's
-// own testing hook.
+// tabs, through the X server (the dialogs they open are answered with dialog_script.h).
 #pragma once
 
 #include "support/gui_support.h"
 
-#include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
-#include <wx/stattext.h>
-#include <wx/testing.h>
-#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 namespace glintara::test {
@@ -41,59 +35,5 @@ inline void ClickTab(wxNotebook* notebook, int page) {
   gtk_widget_get_allocation(label, &size);
   ClickAt(notebook->GetScreenPosition() + wxPoint(x + size.width / 2, y + size.height / 2));
 }
-
-// Answers the modal dialogs of one action in order, reporting surprises (a dialog not
-// expected, or an expected one that never showed) as test failures when it goes.
-class DialogScript : public wxTestingModalHook {
- public:
-  ~DialogScript() override { CheckUnmetExpectations(); }
-
- protected:
-  void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
-// Every static text of a window, depth first.
-inline wxString StaticTexts(wxWindow* window) {
-  wxString texts;
-  for (wxWindow* child : window->GetChildren()) {
-    if (auto* label = dynamic_cast<wxStaticText*>(child)) texts += label->GetLabel();
-    texts += StaticTexts(child);
-  }
-  return texts;
-}
-
-// The input box: notes its caption, prompt and preset answer, then answers with `answer`
-// (OK) or cancels.
-class AnswerInputBox : public wxExpectModalBase<wxTextEntryDialog, AnswerInputBox> {
- public:
-  AnswerInputBox(wxString answer, bool confirm) : answer_(answer), confirm_(confirm) {}
-  mutable wxString caption, prompt, preset;
-
- protected:
-  int OnInvoked(wxTextEntryDialog* box) const override {
-    caption = box->GetTitle();
-    prompt = StaticTexts(box);
-    preset = box->GetValue();
-    box->SetValue(answer_);
-    return confirm_ ? wxID_OK : wxID_CANCEL;
-  }
-
- private:
-  wxString answer_;
-  bool confirm_;
-};
-
-// A message box (the error box of the guard included): notes its text and caption, then OK.
-class ConfirmMessage : public wxExpectModalBase<wxMessageDialog, ConfirmMessage> {
- public:
-  mutable wxString message, caption;
-
- protected:
-  int OnInvoked(wxMessageDialog* box) const override {
-    message = box->GetMessage();
-    caption = box->GetTitle();
-    return wxID_OK;
-  }
-};
 
 }  // namespace glintara::test
