@@ -73,6 +73,7 @@ void TForm1::DrawOutlineSamples(TFrameReport& report) {
   if (accumulate) {
     accumBuffer.Clear();
     glReadBuffer(GL_BACK);
+    accumBuffer.BeginSeries();
   }
 
   report.kind = TFrameReport::outline;
@@ -93,6 +94,7 @@ void TForm1::DrawOutlineSamples(TFrameReport& report) {
     }
   }
   if (accumulate) {
+    accumBuffer.EndSeries();
     accumBuffer.Return(1.0f);
     accumBuffer.Clear();
   }
