@@ -1,7 +1,7 @@
 // The foam font's ball shapes and colour walk as the main window supplies them, and the
 // three controls that change fonts or colouring: "Multicolored", "Change Font", "&Change font".
-#include "app/ball_shapes.h"
-#include "app/data_files.h"
+#include "render/ball_shapes.h"
+#include "render/data_files.h"
 #include "app/form1.h"
 #include "fonts/foamfont.h"
 

@@ -1,7 +1,7 @@
 // Page changes (the render mode is the active page), the "&RENDER" button and the "Accu&m"
 // check box: which user actions rebuild the scene and which only redraw it.
 #include "app/form1.h"
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
 #include "app/scoped_flag.h"

@@ -2,8 +2,8 @@
 // each of the three sums returns the plain weighted sum of the samples for every weighting
 // scheme and leaves the GL as it was, and the probe picks a sum that is plain.
 #define GL_GLEXT_PROTOTYPES 1  // the framebuffer-object calls, before any GL header
-#include "app/accum_weights.h"
-#include "app/accumulation.h"
+#include "render/accum_weights.h"
+#include "render/accumulation.h"
 
 #include "support/gl_fixture.h"
 
@@ -541,7 +541,8 @@ TEST_P(SumTest, LeavesTheGLStateAsItFoundIt) {
                             GL_ACTIVE_TEXTURE, GL_TEXTURE_BINDING_2D, GL_BLEND, GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB,
                             GL_BLEND_EQUATION_RGB, GL_BLEND_COLOR, GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST,
                             GL_SCISSOR_BOX, GL_VIEWPORT, GL_COLOR_WRITEMASK, GL_COLOR_CLEAR_VALUE, GL_POLYGON_MODE,
-                            GL_DRAW_BUFFER, GL_READ_BUFFER, GL_MATRIX_MODE, GL_FRAMEBUFFER_SRGB};
+                            GL_DRAW_BUFFER, GL_READ_BUFFER, GL_MATRIX_MODE, GL_FRAMEBUFFER_SRGB, GL_CLIP_ORIGIN,
+                            GL_CLIP_DEPTH_MODE};
   auto state = [&] {
     std::vector<std::vector<GLfloat>> values;
     for (const GLenum q : queries) {
@@ -555,6 +556,14 @@ TEST_P(SumTest, LeavesTheGLStateAsItFoundIt) {
   buffer.Clear();
   buffer.Load(0.5f);
   buffer.Accum(0.25f);
+  buffer.Return(1.0f);
+  // A series too, ended by the return.
+  buffer.Clear();
+  buffer.BeginSeries();
+  for (int i = 0; i < 3; ++i) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    buffer.Accum(0.25f);
+  }
   buffer.Return(1.0f);
   const auto after = state();
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]) << "query 0x" << std::hex << queries[i];

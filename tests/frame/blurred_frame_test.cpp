@@ -3,7 +3,7 @@
 // the pictures agree.
 #include "frame_fixture.h"
 
-#include "app/accumulation.h"
+#include "render/accumulation.h"
 
 #include <cstdlib>
 
