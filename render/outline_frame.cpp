@@ -45,6 +45,7 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
     GLint drawBuffer = GL_BACK;
     glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
     glReadBuffer(static_cast<GLenum>(drawBuffer));
+    accumBuffer.BeginSeries();
   }
 
   report.kind = TFrameReport::outline;
@@ -62,6 +63,7 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
     }
   }
   if (accumulate) {
+    accumBuffer.EndSeries();
     accumBuffer.Return(1.0f);
     accumBuffer.Clear();
   }
