@@ -54,9 +54,7 @@ void TForm1::Button5Click(wxObject*) {
 
 std::optional<RGBImage> TForm1::RenderExport() {
   if (!GLPanel1->HasContext() || keptFrame.Empty()) return std::nullopt;
-  RawFrame frame;
-  DrawOffscreen(*this, shownInput, frame);
-  return ToImage(frame);
+  return DrawOffscreen(*this, shownInput);
 }
 
 void TForm1::Button6Click(wxObject*) {
