@@ -24,6 +24,15 @@ class TFontDialog {
   wxFont Font;
 };
 
+// The picture "Save to file" writes besides its name: its size and its two options.
+struct TPictureChoice {
+  enum Size { drawingArea, twice, fourTimes, typed };
+  int size = drawingArea;          // a Size
+  wxString typedSize;              // "WxH", read when size is typed
+  bool antialias = true;           // "Antialiasing"
+  bool transparent = false;        // "Transparent background"
+};
+
 // Save-file dialog with one filter; no default extension and no overwrite prompt.
 class TSaveDialog {
  public:
@@ -32,6 +41,7 @@ class TSaveDialog {
 
   wxString Filter = "BMP|*.bmp|PNG|*.png";  // description|pattern pairs
   wxString FileName;
+  TPictureChoice Choice;  // not offered in the dialog yet: the drawing area's size, antialiased
 };
 
 }  // namespace glintara

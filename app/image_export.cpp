@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/clipboard_image.h"
+#include "cli/number_options.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
@@ -11,10 +12,55 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <new>
+
 namespace glintara {
 
 namespace {
+
 const char* const kNoPictureYet = "There is no picture yet: press RENDER first.";
+
+wxString SizeText(int width, int height) {
+  return wxString::FromUTF8(std::to_string(width) + " × " + std::to_string(height));
+}
+
+// The picture the save dialog asked for, of the shown frame's input: its size from the choice,
+// its options, written to `path`. Nothing, after a message naming the bad value, when the size
+// is not one the program can draw or transparency is asked of a format without it.
+std::optional<TPictureInput> ChosenPicture(const TPictureInput& shown, const TPictureChoice& choice,
+                                           const std::string& path, wxWindow* parent) {
+  TPictureInput input = shown;
+  const int factor = choice.size == TPictureChoice::fourTimes ? 4 : choice.size == TPictureChoice::twice ? 2 : 1;
+  input.width = shown.width * factor;
+  input.height = shown.height * factor;
+  if (choice.size == TPictureChoice::typed) {
+    const std::optional<TPixelSize> size = ParseSize(choice.typedSize.utf8_string(), kLargestPictureSide);
+    if (!size) {
+      wxMessageBox("The picture size \"" + choice.typedSize + wxString::FromUTF8("\" is not width × height with sides of 1 to ") +
+                       wxString::Format("%d", kLargestPictureSide) + " pixels, e.g. 3840x2160.",
+                   "Save to file", wxOK | wxICON_ERROR, parent);
+      return std::nullopt;
+    }
+    input.width = size->width;
+    input.height = size->height;
+  }
+  if (input.width > kLargestPictureSide || input.height > kLargestPictureSide) {
+    wxMessageBox("A picture of " + SizeText(input.width, input.height) + " pixels is larger than " +
+                     SizeText(kLargestPictureSide, kLargestPictureSide) + ".",
+                 "Save to file", wxOK | wxICON_ERROR, parent);
+    return std::nullopt;
+  }
+  input.antialias = choice.antialias;
+  input.transparent = choice.transparent;
+  const std::optional<ImageFormat> format = FormatOfName(path);
+  if (input.transparent && format && *format != ImageFormat::png && *format != ImageFormat::tiff) {
+    wxMessageBox("\"" + wxString::FromUTF8(path) + "\" cannot have a transparent background: only PNG and TIFF keep one.",
+                 "Save to file", wxOK | wxICON_ERROR, parent);
+    return std::nullopt;
+  }
+  return input;
+}
+
 }  // namespace
 
 // The frame is kept as it is drawn, before the panel presents it: afterwards neither GLX
@@ -43,18 +89,25 @@ void TForm1::Button5Click(wxObject*) {
     return;
   }
   if (!SaveDialog1.Execute(this)) return;
+  const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp);
+  const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path, this);
+  if (!input) return;
   std::optional<RGBImage> picture;
-  {
-    const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples
-    picture = RenderExport();
+  try {
+    const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples or pixels
+    picture = RenderExport(*input);
+  } catch (const std::bad_alloc&) {
+    wxMessageBox("There is not enough memory for a picture of " + SizeText(input->width, input->height) + " pixels.",
+                 "Save to file", wxOK | wxICON_ERROR, this);
+    return;
   }
   if (!picture) return;
-  WriteImageFile(*picture, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
+  WriteImageFile(*picture, path);
 }
 
-std::optional<RGBImage> TForm1::RenderExport() {
+std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {
   if (!GLPanel1->HasContext() || keptFrame.Empty()) return std::nullopt;
-  return DrawOffscreen(*this, shownInput);
+  return DrawOffscreen(*this, input);
 }
 
 void TForm1::Button6Click(wxObject*) {

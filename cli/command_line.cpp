@@ -29,8 +29,7 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
-// The largest side of a picture.
-constexpr int kLargestSide = 16384;
+constexpr int kLargestSide = kLargestPictureSide;
 
 // A bad argument: the option and the value it was given, and why it is refused.
 struct TBadArgument {

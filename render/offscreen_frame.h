@@ -10,6 +10,8 @@
 
 namespace glintara {
 
+// The largest side of a picture, pixels.
+constexpr int kLargestPictureSide = 16384;
 // Samples per pixel of an antialiased offscreen picture (fewer where the GL offers fewer).
 constexpr int kAntialiasSamples = 4;
 
