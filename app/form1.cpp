@@ -163,6 +163,9 @@ void TForm1::CreatePages() {
                                 wxPoint(0, 250), wxSize(157, 90));
   Edit5 = MakeEdit(TabSheet1, "0.25", 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
+  CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
+  CheckBox3->SetValue(true);
+  CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
 
   RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
                                 {"Position", "Balls deviation", "Min and max radius",

@@ -78,6 +78,7 @@ class TForm1 : public wxFrame, public TPicture {
   wxCheckBox* CheckBox1;       // "Accu&m": motion blur in the accumulation buffer
   TRadioGroup* RadioGroup2;    // "Accum attenuation"
   wxTextCtrl* Edit5;           // weight of the first pass
+  wxCheckBox* CheckBox3;       // "&Kerning": the text shaped with the face's kerning
   // Page 1 "Foam"
   wxPanel* TabSheet2;
   TRadioGroup* RadioGroup3;    // the foam settings rows

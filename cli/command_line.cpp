@@ -73,6 +73,7 @@ struct TOptionTexts {
   std::string view = "0,-10,0";
   std::string kind = "balls";
   bool multicolored = false;
+  bool noKerning = false;
   int ballsPerUnit = 10;
   int ballQuality = 8;
   std::uint32_t seed = 1;
@@ -103,6 +104,7 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--text", o.text, "the text (UTF-8)")->capture_default_str();
   app->add_option("--mode", o.mode, "outline|foam")->capture_default_str();
   app->add_option("--font", o.font, "outline mode: the font's face name")->capture_default_str();
+  app->add_flag("--no-kerning", o.noKerning, "outline mode: letters set by their advances alone, not kerned");
   app->add_option("--vector-font", o.vectorFont, "foam mode: the vector font file")->type_name("FILE")->capture_default_str();
   app->add_option("--size", o.size, "picture size in pixels, WxH")->capture_default_str();
   app->add_option("--subdivisions", o.subdivisions, "outline mode: samples per frame minus 1")
@@ -147,6 +149,7 @@ TPictureInput InputOf(const TOptionTexts& o) {
   input.mode = Choice(kModes, "--mode", o.mode);
   input.text = o.text;
   input.outlineFace = o.font;
+  input.kerning = !o.noKerning;
   std::error_code error;
   if (!std::filesystem::is_regular_file(FindDataFile(o.vectorFont), error))
     Refuse("--vector-font", o.vectorFont, "is no such file");

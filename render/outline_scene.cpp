@@ -3,7 +3,6 @@
 #include "render/picture.h"
 
 #include "fonts/ttfont.h"
-#include "render/text_codes.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
 #include "scene/texture.h"
@@ -23,12 +22,13 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   plasmaTexture = texture;
   plasmaTexture->visible = true;
 
-  // Throws "CANT CREATE TT FONT"; the prepare then ends with the root and the texture only.
+  // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
   auto* font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace);
   sceneRoot->Add(font);
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,
-                               s.letterScale.z, WindowsCodes(input.text), font);
+                               s.letterScale.z, input.text, font);
+  text->kerning = input.kerning;
   text->materialParts = MaterialPart::ambient | MaterialPart::diffuse | MaterialPart::specular;
   plasmaTexture->Add(text);
   outlineText = text;

@@ -23,6 +23,7 @@ struct TPictureInput {
   std::string text = "Glintara";       // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
   std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
+  bool kerning = true;                 // "Kerning": the outline text kerned as the face says
   std::string foamFontFile = "electro.fnt";   // the vector font, as FindDataFile looks it up
   // Outline frame.
   int subdivisions = 20;               // N: the frame has N + 1 samples; 1 … 1000

@@ -1,6 +1,8 @@
-// UTF-8 text as 8-bit font codes, converted character by character with the C library's
-// iconv, so one character the target lacks becomes "?" and the rest survive.
+// UTF-8 text as 8-bit font codes: composed, then read character by character with the C
+// library's iconv, so one character the target lacks becomes "?" and the rest survive.
 #include "render/text_codes.h"
+
+#include "fonts/unicode_text.h"
 
 #include <iconv.h>
 
@@ -38,29 +40,9 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
 
 }  // namespace
 
-std::string WindowsCodes(const std::string& utf8) {
-  iconv_t toCp1252 = iconv_open("CP1252", "UTF-32LE");
-  assert(toCp1252 != reinterpret_cast<iconv_t>(-1));
-  std::string codes;
-  for (const char32_t point : CodePoints(utf8)) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(point), static_cast<std::uint8_t>(point >> 8),
-                                   static_cast<std::uint8_t>(point >> 16), static_cast<std::uint8_t>(point >> 24)};
-    char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
-    std::size_t inLeft = sizeof bytes;
-    char byte = '?';
-    char* out = &byte;
-    std::size_t outLeft = 1;
-    if (iconv(toCp1252, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) byte = '?';
-    iconv(toCp1252, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    codes += byte;
-  }
-  iconv_close(toCp1252);
-  return codes;
-}
-
 std::string Latin1Codes(const std::string& utf8) {
   std::string codes;
-  for (const char32_t point : CodePoints(utf8)) codes.push_back(point < 256 ? static_cast<char>(point) : '?');
+  for (const char32_t point : CodePoints(ComposedUtf8(utf8))) codes.push_back(point < 256 ? static_cast<char>(point) : '?');
   return codes;
 }
 

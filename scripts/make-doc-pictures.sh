@@ -47,6 +47,16 @@ render; save outline.png
 click 489 271                      # "Accum": the samples blended into one motion-blurred still
 render; save outline-blur.png
 click 489 271
+# Text of several scripts, shaped, the letters the default face lacks from fallback faces;
+# one subdivision shows the text still, in its first pose.
+click 520 151                      # the "Letter scale" row, smaller for the longer text
+fill 400 40 "0.80"; fill 400 88 "0.80"; fill 400 132 "0.80"; click 403 189
+click 520 67                       # back to the "Position" row
+fill 400 15 "Καλημέρα 你好 שלום नमस्ते"
+fill 400 40 "-4.60"
+fill 566 249 "1"
+render; save outline-scripts.png
+fill 566 249 "20"
 click 549 22                       # the Foam page renders its scene at once
 fill 400 40 "-6.00"; click 403 189 # its "Position" row, applied
 save foam.png

@@ -89,6 +89,27 @@ Picture Decode(const std::string& path) {
   return p;
 }
 
+// Text of any script is shaped and kerned on the command line too: Chinese in the default
+// face comes from a fallback face (wider and fuller than as many "?"), and --no-kerning
+// moves kerned letters apart.
+TEST(CommandLineTest, TextIsShapedAndKerningCanBeTurnedOff) {
+  TempFolder folder;
+  auto render = [&](const std::string& name, std::vector<std::string> options) {
+    const std::string path = folder.Path(name);
+    options.insert(options.begin(), {"--render", path, "--size", "640x240"});
+    const ProgramRun run = Glintara(options);
+    EXPECT_EQ(0, run.status) << name << ": " << run.err;
+    return Decode(path);
+  };
+  const Picture marks = render("marks.png", {"--text", "??"});
+  const Picture chinese = render("chinese.png", {"--text", "\u4f60\u597d"});
+  EXPECT_GT(chinese.others, marks.others * 3 / 2);
+  EXPECT_GT(chinese.x1 - chinese.x0, marks.x1 - marks.x0);
+  const Picture kerned = render("kerned.png", {"--text", "VAV"});
+  const Picture apart = render("apart.png", {"--text", "VAV", "--no-kerning"});
+  EXPECT_GT(apart.x1 - apart.x0, kerned.x1 - kerned.x0 + 3);
+}
+
 TEST(CommandLineTest, WritesThePictureOfEachModeAtTheSizeAskedForWithoutADisplay) {
   TempFolder folder;
   const struct {

@@ -26,6 +26,7 @@ constexpr Spot kBackgroundColorItem{497, 135};  // "Color" on the Background pag
 constexpr Spot kFoamChangeFont{556, 249};       // "Change Font" on the Foam page
 constexpr Spot kOutlineChangeFont{556, 223};    // "&Change font" on the outline page
 constexpr Spot kAccum{489, 271};               // "Accu&m" on the outline page
+constexpr Spot kKerning{580, 271};              // "&Kerning" on the outline page
 constexpr Spot kApply{403, 189};
 constexpr Spot kCopy{403, 211};
 constexpr Spot kSave{403, 236};
@@ -262,6 +263,33 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     EXPECT_EQ("BMP", foam.format);
     EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
   }
+}
+
+// Chinese typed into the box draws its own letters, not a "?" each (the default face has
+// none: they come from a fallback face), and kerning set off on the page moves kerned
+// letters apart.
+TEST_F(EndToEndTest, TypedTextOfAnyScriptIsDrawnAndKerningCanBeTurnedOff) {
+  auto render = [&](const std::string& text, const std::string& name) {
+    Fill(kTextBox, text);
+    Press(kRender);
+    const Picture picture = CopyAndRead(name);
+    std::filesystem::create_directories(GLINTARA_TEST_OUTPUT_DIR);
+    std::filesystem::copy_file(folder.Path(name), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/e2e-" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return picture;
+  };
+  // Short texts: the drawing area shows about two ems of the default text.
+  const Picture questionMarks = render("??", "question-marks.png");
+  const Picture chinese = render("\u4f60\u597d", "chinese.png");
+  EXPECT_GT(chinese.others, questionMarks.others * 3 / 2);
+  EXPECT_GT(chinese.x1 - chinese.x0, questionMarks.x1 - questionMarks.x0);
+
+  const Picture kerned = render("VAV", "kerned.png");
+  Press(kKerning);
+  Press(kRender);
+  const Picture apart = CopyAndRead("not-kerned.png");
+  // Comic Neue sets "VA" and "AV" 0.04 em closer each.
+  EXPECT_GT(apart.x1 - apart.x0, kerned.x1 - kerned.x0 + 3);
 }
 
 // Before the first picture there is nothing to export: each button says so instead of
