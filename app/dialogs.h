@@ -28,20 +28,23 @@ class TFontDialog {
 struct TPictureChoice {
   enum Size { drawingArea, twice, fourTimes, typed };
   int size = drawingArea;          // a Size
-  wxString typedSize;              // "WxH", read when size is typed
+  wxString typedSize;              // "WxH" as typed, read when size is typed
   bool antialias = true;           // "Antialiasing"
   bool transparent = false;        // "Transparent background"
 };
 
-// Save-file dialog with one filter; no default extension and no overwrite prompt.
+// Save-file dialog with one filter; no default extension and no overwrite prompt. Below the
+// files it offers the picture's size (the drawing area's, 2 ×, 4 × or a typed width × height)
+// and the options "Antialiasing" and "Transparent background", each starting as last chosen.
 class TSaveDialog {
  public:
-  // Shows the dialog; true when the user confirmed a name, which then is in FileName.
-  bool Execute(wxWindow* owner);
+  // Shows the dialog; true when the user confirmed a name, which then is in FileName, and the
+  // size and options in Choice. `drawingArea` is the drawing area's size, shown in the choice.
+  bool Execute(wxWindow* owner, const wxString& drawingArea = wxString());
 
   wxString Filter = "BMP|*.bmp|PNG|*.png";  // description|pattern pairs
   wxString FileName;
-  TPictureChoice Choice;  // not offered in the dialog yet: the drawing area's size, antialiased
+  TPictureChoice Choice;
 };
 
 }  // namespace glintara

@@ -88,7 +88,7 @@ void TForm1::Button5Click(wxObject*) {
     wxMessageBox(kNoPictureYet, "Save to file", wxOK | wxICON_INFORMATION, this);
     return;
   }
-  if (!SaveDialog1.Execute(this)) return;
+  if (!SaveDialog1.Execute(this, SizeText(shownInput.width, shownInput.height))) return;
   const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp);
   const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path, this);
   if (!input) return;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace glintara::test {
@@ -90,12 +91,16 @@ class EndToEndTest : public ::testing::Test {
     session->Key("ctrl+a");
     session->Type(text);
   }
-  // "Save to &file", the file name typed into the save dialog; waits until the dialog has
-  // closed again.
-  void SaveAs(const std::string& path) {
+  // "Save to &file", what `choose` does in the save dialog (the picture's size and options),
+  // then the file name typed into it; waits until the dialog has closed again.
+  void SaveAs(const std::string& path, const std::function<void()>& choose = {}) {
     Press(kSave);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
+    if (choose) {
+      choose();  // before the name, whose completion list would take the keys
+      session->Key("alt+n");  // back to "Name:"
+    }
     session->Key("ctrl+a");  // the dialog preselects only the name before its extension
     session->Type(path);
     // Return again while the dialog's path completion swallows it, as a person would.
@@ -381,6 +386,56 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
     digests.push_back(p.digest);
   }
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
+}
+
+// The picture's size and options chosen in the save dialog by their keys, as a person would:
+// the drawing area's size four times over with a transparent background, and a typed size
+// (the wide picture of the user guide). Each equals the command line's picture of the same
+// size and options to within 1 per channel; corners are transparent.
+TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPicture) {
+  Press(kRender);
+  const auto [width, height] = SettledDrawingAreaSize();
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // pressed in turn; "type:TEXT" types the text
+    int width, height;
+  } rows[] = {
+      {"four-times", {"alt+4", "alt+t"}, 4 * width, 4 * height},
+      {"typed", {"alt+w", "Tab", "ctrl+a", "type:3840x2160"}, 3840, 2160},
+  };
+  for (const auto& row : rows) {
+    const std::string saved = folder.Path(std::string(row.name) + "-window.png");
+    SaveAs(saved, [&] {
+      for (const std::string& key : row.keys) {
+        if (key.rfind("type:", 0) == 0) {
+          session->Type(key.substr(5));
+        } else {
+          session->Key(key);
+        }
+      }
+    });
+    ASSERT_TRUE(FileAppears(saved)) << row.name;
+    const Picture p = Decode(*session, saved);
+    EXPECT_EQ(row.width, p.width) << row.name;
+    EXPECT_EQ(row.height, p.height) << row.name;
+    std::istringstream alpha(RunCommand({GLINTARA_DECODE_IMAGE, saved, "alpha:0,0"}, session->Display()).out);
+    std::string skip;
+    int cornerAlpha = -1;
+    alpha >> skip >> skip >> skip >> skip >> cornerAlpha;
+    EXPECT_EQ(0, cornerAlpha) << row.name;
+    const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
+    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--transparent",
+                                          "--size", std::to_string(row.width) + "x" + std::to_string(row.height)},
+                                         "");
+    ASSERT_EQ(0, cli.status) << row.name;
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.name;
+  }
+  std::filesystem::copy_file(folder.Path("typed-window.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/window-3840x2160.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 // Installed under a prefix of its own and started from an empty folder, the program finds its
