@@ -104,7 +104,7 @@ void TGLPanel::SetupPixelFormat() {
   _XDisplay* display = wxGetX11Display();
   const TPixelFormatDescriptor request = Descriptor();
   const std::vector<TFormatDescription> formats = AvailableFormats(display);
-  const std::optional<std::size_t> chosen = ChooseClosestFormat(request, formats);
+  const std::optional<std::size_t> chosen = ChooseClosestFormat(request, Multisample, formats);
   if (!chosen) {
     errorCode_ = 4;
     return;

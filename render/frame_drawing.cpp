@@ -91,6 +91,15 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
 
+  // A multisampled window smooths its edges only with antialiasing on; off, it draws as one
+  // sample per pixel (offscreen targets are made with or without samples instead).
+  if (DrawingToWindow()) {
+    if (input.antialias) {
+      glEnable(GL_MULTISAMPLE);
+    } else {
+      glDisable(GL_MULTISAMPLE);
+    }
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
