@@ -2,11 +2,14 @@
 // again offscreen by the render core) and "Copy to c&lipboard" (the frame on screen).
 #include "app/form1.h"
 
+#include "app/application.h"
 #include "app/clipboard_image.h"
+#include "app/dialogs.h"
 #include "cli/number_options.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
+#include "scene/errors.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
@@ -89,7 +92,7 @@ void TForm1::Button5Click(wxObject*) {
     return;
   }
   if (!SaveDialog1.Execute(this, SizeText(shownInput.width, shownInput.height))) return;
-  const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp);
+  const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
   const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path, this);
   if (!input) return;
   std::optional<RGBImage> picture;
@@ -102,7 +105,12 @@ void TForm1::Button5Click(wxObject*) {
     return;
   }
   if (!picture) return;
-  WriteImageFile(*picture, path);
+  try {
+    WriteImageFile(*picture, path);
+  } catch (const Exception& e) {
+    // The reason names the file, whose name may be longer than the screen is wide.
+    ShowException(WrappedMessage(e.what()));
+  }
 }
 
 std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {

@@ -57,6 +57,13 @@ class DesktopSession {
   // manager the keys go to the window under the pointer, so the pointer moves onto it too.
   std::string WaitForDialog(const std::string& titlePattern) const;
 
+  // Starts a clipboard keeper for this server's desktop (tests/support/clipboard_keeper);
+  // true once it runs. It is stopped with the session.
+  bool StartClipboardKeeper();
+  // Closes the main window as a window manager's close button does and waits for the program
+  // to end; true when it ended by itself with exit status 0.
+  bool Quit();
+
   // The clipboard's offered formats, and its contents in one of them (xclip).
   std::vector<std::string> ClipboardTargets() const;
   bool ClipboardToFile(const std::string& target, const std::string& path) const;
@@ -65,6 +72,7 @@ class DesktopSession {
   std::string display_;
   pid_t server_ = 0;
   pid_t app_ = 0;
+  pid_t keeper_ = 0;
   std::string window_;
 };
 
