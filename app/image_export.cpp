@@ -23,15 +23,13 @@ namespace {
 
 const char* const kNoPictureYet = "There is no picture yet: press RENDER first.";
 
-wxString SizeText(int width, int height) {
-  return wxString::FromUTF8(std::to_string(width) + " × " + std::to_string(height));
-}
+std::string SizeText(int width, int height) { return std::to_string(width) + " × " + std::to_string(height); }
 
 // The picture the save dialog asked for, of the shown frame's input: its size from the choice,
 // its options, written to `path`. Nothing, after a message naming the bad value, when the size
 // is not one the program can draw or transparency is asked of a format without it.
 std::optional<TPictureInput> ChosenPicture(const TPictureInput& shown, const TPictureChoice& choice,
-                                           const std::string& path, wxWindow* parent) {
+                                           const std::string& path) {
   TPictureInput input = shown;
   const int factor = choice.size == TPictureChoice::fourTimes ? 4 : choice.size == TPictureChoice::twice ? 2 : 1;
   input.width = shown.width * factor;
@@ -39,26 +37,23 @@ std::optional<TPictureInput> ChosenPicture(const TPictureInput& shown, const TPi
   if (choice.size == TPictureChoice::typed) {
     const std::optional<TPixelSize> size = ParseSize(choice.typedSize.utf8_string(), kLargestPictureSide);
     if (!size) {
-      wxMessageBox("The picture size \"" + choice.typedSize + wxString::FromUTF8("\" is not width × height with sides of 1 to ") +
-                       wxString::Format("%d", kLargestPictureSide) + " pixels, e.g. 3840x2160.",
-                   "Save to file", wxOK | wxICON_ERROR, parent);
+      ShowException("The picture size \"" + choice.typedSize.utf8_string() + "\" is not width × height with sides of 1 to " +
+                    std::to_string(kLargestPictureSide) + " pixels, e.g. 3840x2160.");
       return std::nullopt;
     }
     input.width = size->width;
     input.height = size->height;
   }
   if (input.width > kLargestPictureSide || input.height > kLargestPictureSide) {
-    wxMessageBox("A picture of " + SizeText(input.width, input.height) + " pixels is larger than " +
-                     SizeText(kLargestPictureSide, kLargestPictureSide) + ".",
-                 "Save to file", wxOK | wxICON_ERROR, parent);
+    ShowException("A picture of " + SizeText(input.width, input.height) + " pixels is larger than " +
+                  SizeText(kLargestPictureSide, kLargestPictureSide) + ".");
     return std::nullopt;
   }
   input.antialias = choice.antialias;
   input.transparent = choice.transparent;
   const std::optional<ImageFormat> format = FormatOfName(path);
   if (input.transparent && format && *format != ImageFormat::png && *format != ImageFormat::tiff) {
-    wxMessageBox("\"" + wxString::FromUTF8(path) + "\" cannot have a transparent background: only PNG and TIFF keep one.",
-                 "Save to file", wxOK | wxICON_ERROR, parent);
+    ShowException(WrappedMessage("\"" + path + "\" cannot have a transparent background: only PNG and TIFF keep one."));
     return std::nullopt;
   }
   return input;
@@ -91,17 +86,16 @@ void TForm1::Button5Click(wxObject*) {
     wxMessageBox(kNoPictureYet, "Save to file", wxOK | wxICON_INFORMATION, this);
     return;
   }
-  if (!SaveDialog1.Execute(this, SizeText(shownInput.width, shownInput.height))) return;
+  if (!SaveDialog1.Execute(this, wxString::FromUTF8(SizeText(shownInput.width, shownInput.height)))) return;
   const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
-  const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path, this);
+  const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path);
   if (!input) return;
   std::optional<RGBImage> picture;
   try {
     const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples or pixels
     picture = RenderExport(*input);
   } catch (const std::bad_alloc&) {
-    wxMessageBox("There is not enough memory for a picture of " + SizeText(input->width, input->height) + " pixels.",
-                 "Save to file", wxOK | wxICON_ERROR, this);
+    ShowException("There is not enough memory for a picture of " + SizeText(input->width, input->height) + " pixels.");
     return;
   }
   if (!picture) return;

@@ -158,6 +158,16 @@ class EndToEndTest : public ::testing::Test {
     session->Key("Return");
     ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
   }
+  // Keys pressed in turn; "type:TEXT" types the text.
+  void PressKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      if (key.rfind("type:", 0) == 0) {
+        session->Type(key.substr(5));
+      } else {
+        session->Key(key);
+      }
+    }
+  }
   // "Copy to c&lipboard" and the clipboard's image read back into a file.
   Picture CopyAndRead(const std::string& name) {
     Press(kCopy);
@@ -540,7 +550,7 @@ TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPic
   const auto [width, height] = SettledDrawingAreaSize();
   const struct {
     const char* name;
-    std::vector<std::string> keys;  // pressed in turn; "type:TEXT" types the text
+    std::vector<std::string> keys;  // as PressKeys takes them
     int width, height;
   } rows[] = {
       {"four-times", {"alt+4", "alt+t"}, 4 * width, 4 * height},
@@ -548,15 +558,7 @@ TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPic
   };
   for (const auto& row : rows) {
     const std::string saved = folder.Path(std::string(row.name) + "-window.png");
-    SaveAs(saved, -1, [&] {
-      for (const std::string& key : row.keys) {
-        if (key.rfind("type:", 0) == 0) {
-          session->Type(key.substr(5));
-        } else {
-          session->Key(key);
-        }
-      }
-    });
+    SaveAs(saved, -1, [&] { PressKeys(row.keys); });
     ASSERT_TRUE(FileAppears(saved)) << row.name;
     const Picture p = Decode(*session, saved);
     EXPECT_EQ(row.width, p.width) << row.name;
@@ -579,6 +581,29 @@ TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPic
   }
   std::filesystem::copy_file(folder.Path("typed-window.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/window-3840x2160.png",
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// A size the program cannot draw and transparency in a format without it are refused with a
+// message when the dialog closes, nothing is written, and the window stays usable.
+TEST_F(EndToEndTest, ASizeOrTransparencyThatCannotBeWrittenIsRefused) {
+  Press(kRender);
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // as PressKeys takes them
+  } rows[] = {
+      {"big.png", {"alt+w", "Tab", "ctrl+a", "type:20000x100"}},
+      {"zero.png", {"alt+w", "Tab", "ctrl+a", "type:0x5"}},
+      {"clear.bmp", {"alt+d", "alt+t"}},
+  };
+  for (const auto& row : rows) {
+    SaveAs(folder.Path(row.name), -1, [&] { PressKeys(row.keys); });
+    const std::string box = WaitForMessageBox();
+    ASSERT_FALSE(box.empty()) << row.name << ": no message";
+    DismissMessageBox(box);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(row.name))) << row.name;
+  }
+  const Picture p = CopyAndRead("after.png");
+  EXPECT_GT(p.others, 0);
 }
 
 // Installed under a prefix of its own and started from an empty folder, the program finds its
