@@ -1,5 +1,6 @@
 // "Multicolored", "Change Font" and "&Change font" on the real main window, with the
 // toolkit's dialogs answered by its own testing hook instead of a person.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "panel_observer.h"
 
@@ -7,85 +8,13 @@
 #include "fonts/foamfont.h"
 
 #include <wx/checkbox.h>
-#include <wx/fontdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
-#include <wx/stattext.h>
-#include <wx/testing.h>
-#include <wx/textdlg.h>
 
 #include <filesystem>
 #include <fstream>
 
 namespace glintara::test {
 namespace {
-
-// Answers the modal dialogs of one action in order, reporting surprises as test failures.
-class DialogScript : public wxTestingModalHook {
- public:
-  ~DialogScript() override { CheckUnmetExpectations(); }
-
- protected:
-  void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
-// Every static text of a window, depth first.
-wxString StaticTexts(wxWindow* window) {
-  wxString texts;
-  for (wxWindow* child : window->GetChildren()) {
-    if (auto* label = dynamic_cast<wxStaticText*>(child)) texts += label->GetLabel();
-    texts += StaticTexts(child);
-  }
-  return texts;
-}
-
-// The input box: notes its caption, prompt and preset answer, then answers with `answer`
-// (OK) or cancels.
-class AnswerInputBox : public wxExpectModalBase<wxTextEntryDialog, AnswerInputBox> {
- public:
-  AnswerInputBox(wxString answer, bool confirm) : answer_(answer), confirm_(confirm) {}
-  mutable wxString caption, prompt, preset;
-
- protected:
-  int OnInvoked(wxTextEntryDialog* box) const override {
-    caption = box->GetTitle();
-    prompt = StaticTexts(box);
-    preset = box->GetValue();
-    box->SetValue(answer_);
-    return confirm_ ? wxID_OK : wxID_CANCEL;
-  }
-
- private:
-  wxString answer_;
-  bool confirm_;
-};
-
-class ConfirmMessage : public wxExpectModalBase<wxMessageDialog, ConfirmMessage> {
- public:
-  mutable wxString message, caption;
-
- protected:
-  int OnInvoked(wxMessageDialog* box) const override {
-    message = box->GetMessage();
-    caption = box->GetTitle();
-    return wxID_OK;
-  }
-};
-
-class ChooseFont : public wxExpectModalBase<wxFontDialog, ChooseFont> {
- public:
-  ChooseFont(wxString face, bool confirm) : face_(face), confirm_(confirm) {}
-
- protected:
-  int OnInvoked(wxFontDialog* dialog) const override {
-    dialog->GetFontData().SetChosenFont(wxFont(wxFontInfo(17).FaceName(face_).Bold()));
-    return confirm_ ? wxID_OK : wxID_CANCEL;
-  }
-
- private:
-  wxString face_;
-  bool confirm_;
-};
 
 class FontFileTest : public FormTest {
  protected:

@@ -314,6 +314,7 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
 
   // Foam page: a shipped vector font by name; an unknown name is refused with a message.
   ASSERT_TRUE(session->Click(kFoamTab.x, kFoamTab.y));
+  Picture previous = CopyAndRead("foam-electro.png");
   const struct {
     bool accepted;
     const char* name;
@@ -337,6 +338,14 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     const Picture foam = Decode(*session, written);
     EXPECT_EQ("BMP", foam.format);
     EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
+    if (row.accepted) {
+      // Other letter shapes cover another share of the picture (a new jitter of the same
+      // letters moves it by a few hundredths only).
+      EXPECT_GT(std::abs(foam.others - previous.others), previous.others / 10) << row.name;
+    } else {
+      EXPECT_EQ(previous.digest, foam.digest) << row.name << ": nothing changes";
+    }
+    previous = foam;
   }
 }
 
@@ -604,6 +613,40 @@ TEST_F(EndToEndTest, ASizeOrTransparencyThatCannotBeWrittenIsRefused) {
   }
   const Picture p = CopyAndRead("after.png");
   EXPECT_GT(p.others, 0);
+}
+
+// Text typed into the window's box, key by key, is the text drawn: the saved picture is the
+// command line's render of that same text with the same seed, and not its render of a text
+// one letter apart.
+TEST_F(SeededWindowTest, TypedTextIsTheCommandLinesPictureOfThatText) {
+  const std::string typed = "Hit";  // the drawing area shows about two ems
+  Fill(kTextBox, typed);
+  Press(kRender);
+  const auto [width, height] = SettledDrawingAreaSize();
+  const std::string saved = folder.Path("typed-window.png");
+  SaveAs(saved);
+  ASSERT_TRUE(FileAppears(saved));
+  const struct {
+    bool same;
+    std::string text;
+  } rows[] = {{true, typed}, {false, "Hot"}};
+  for (const auto& row : rows) {
+    const std::string rendered = folder.Path(row.same ? "typed-cli.png" : "other-cli.png");
+    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--text", row.text,
+                                          "--size", std::to_string(width) + "x" + std::to_string(height)},
+                                         "");
+    ASSERT_EQ(0, cli.status) << row.text;
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.text << ": the pictures differ in size";
+    if (row.same) {
+      EXPECT_LE(largest, 1) << row.text;
+    } else {
+      EXPECT_GT(largest, 64) << row.text << ": the comparison tells one letter apart";
+    }
+  }
 }
 
 // Installed under a prefix of its own and started from an empty folder, the program finds its
