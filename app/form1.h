@@ -166,7 +166,7 @@ class TForm1 : public wxFrame, public TPicture {
   // The picture "Save to file" writes: the scene drawn again by the render core into an
   // offscreen target of the size and with the input of the frame on screen; none where
   // CaptureFrame has none. Throws glintara::Exception when the GL cannot make the target.
-  std::optional<RGBImage> RenderExport();
+  std::optional<RGBImage> RenderExport(const TPictureInput& input);
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
   RawFrame keptFrame;  // the frame KeepFrame kept, as read; empty when there is none

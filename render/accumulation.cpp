@@ -157,6 +157,7 @@ TAccumBuffer::Method TAccumBuffer::Probe() {
   glGetIntegerv(GL_ACCUM_BLUE_BITS, &bits[2]);
   const bool hasDriver = bits[0] > 0 && bits[1] > 0 && bits[2] > 0;
   const bool hasFloat = TGLFloatSum::Available();
+  canResolve_ = hasFloat;
   // The read buffer is the one drawn into, as in a frame.
   GLint readBuffer = GL_BACK;
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);
@@ -215,9 +216,61 @@ void TAccumBuffer::FitToViewport() {
   y_ = viewport[1];
   width_ = width;
   height_ = height;
+  // Fresh storage of the new size: a smaller viewport gives back what a larger one took.
   const std::size_t n = static_cast<std::size_t>(width_) * height_ * 4;
-  sum_.assign(n, 0.0f);
-  colors_.assign(n, 0);
+  sum_ = std::vector<float>(n, 0.0f);
+  colors_ = std::vector<std::uint8_t>(n, 0);
+}
+
+void TAccumBuffer::Release() {
+  floatSum_.Release();
+  ReleaseResolve();
+  x_ = y_ = width_ = height_ = 0;
+  sum_ = std::vector<float>();
+  colors_ = std::vector<std::uint8_t>();
+}
+
+void TAccumBuffer::ReleaseResolve() {
+  if (resolveFramebuffer_ == 0) return;
+  glDeleteFramebuffers(1, &resolveFramebuffer_);
+  glDeleteRenderbuffers(1, &resolveColour_);
+  resolveFramebuffer_ = resolveColour_ = 0;
+  resolveWidth_ = resolveHeight_ = 0;
+}
+
+bool TAccumBuffer::BindResolvedReadFramebuffer() {
+  if (!canResolve_) return false;
+  GLint draw = 0, read = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  // GL_SAMPLE_BUFFERS tells of the draw framebuffer.
+  if (read != draw) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(read));
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (sampleBuffers > 0) {
+    const int width = x_ + width_, height = y_ + height_;
+    if (resolveFramebuffer_ == 0 || width != resolveWidth_ || height != resolveHeight_) {
+      ReleaseResolve();
+      glGenRenderbuffers(1, &resolveColour_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glGenFramebuffers(1, &resolveFramebuffer_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_);
+      resolveWidth_ = width;
+      resolveHeight_ = height;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);  // the blit honours both
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(x_, y_, width, height, x_, y_, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glPopAttrib();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+  return sampleBuffers > 0;
 }
 
 void TAccumBuffer::ReadColors() {
@@ -227,7 +280,11 @@ void TAccumBuffer::ReadColors() {
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const bool resolved = BindResolvedReadFramebuffer();
   glReadPixels(x_, y_, width_, height_, kPixelFormat, GL_UNSIGNED_BYTE, colors_.data());
+  if (resolved) glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
   glPopClientAttrib();
 }
 

@@ -52,6 +52,10 @@ class TAccumBuffer {
   // where they were.
   void BeginSeries();
   void EndSeries();
+  // True while the samples go to the sum's own framebuffers (a GL float series that could be
+  // made): the framebuffer bound before BeginSeries holds none of them, and the sum resolves
+  // multisampled samples itself.
+  bool DrawsSamplesItself() const { return method_ == Method::GLFloat && floatSum_.InSeries(); }
 
   // Sets the whole buffer to the accumulation clear value (GL_ACCUM_CLEAR_VALUE).
   void Clear();
@@ -64,9 +68,10 @@ class TAccumBuffer {
   // the fragment state (no depth, texture, blend or fog).
   void Return(float factor);
 
-  // Deletes the GL float sum's objects (they belong to the context current at Probe and go
-  // with it otherwise); needs that context current.
-  void Release() { floatSum_.Release(); }
+  // Gives back the memory of the sum: deletes the GL float sum's objects (they belong to the
+  // context current at Probe and go with it otherwise; needs that context current) and the
+  // client sum's storage. The next frame makes them again at its size, from zeros.
+  void Release();
 
  private:
   // Load (add false) or Accum (add true) by the current method.
@@ -78,12 +83,21 @@ class TAccumBuffer {
   // whole window; a viewport of another size starts a fresh (cleared) buffer.
   void FitToViewport();
   void ReadColors();
+  // Where the bound read framebuffer is multisampled and the GL blits framebuffers: resolves
+  // the viewport's rectangle of it into a single-sampled framebuffer of ours and binds that
+  // for reading (true; the caller binds its own back). Mesa's glReadPixels of a multisampled
+  // window does not give the averaged samples. False, nothing changed, otherwise.
+  bool BindResolvedReadFramebuffer();
+  void ReleaseResolve();
 
   Method method_ = Method::Client;
   TGLFloatSum floatSum_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::vector<float> sum_;             // BGRA per pixel, bottom row first
   std::vector<std::uint8_t> colors_;   // last read-back or the bytes to return, BGRA
+  bool canResolve_ = false;            // the context blits framebuffers (set by Probe)
+  GLuint resolveFramebuffer_ = 0, resolveColour_ = 0;  // owned GL names, of the context at Probe
+  int resolveWidth_ = 0, resolveHeight_ = 0;
 };
 
 // The method's name as GLINTARA_ACCUM takes it ("driver", "gl", "client"), and back (nullopt

@@ -37,6 +37,8 @@ class TGLFloatSum {
   void BeginSeries();
   // Binds the framebuffers that BeginSeries found again.
   void EndSeries();
+  // True between a BeginSeries that took the samples and EndSeries.
+  bool InSeries() const { return inSeries_; }
 
   // Sets the sum over the whole rectangle to rgba (any values, kept unclamped).
   void Clear(const GLfloat rgba[4]);

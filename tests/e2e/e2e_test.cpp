@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace glintara::test {
@@ -93,8 +94,9 @@ class EndToEndTest : public ::testing::Test {
   }
   // "Save to &file", the file name typed into the save dialog; waits until the dialog has
   // closed again. With a filter (0 BMP, 1 PNG, 2 JPEG, 3 TIFF) that one is picked from the
-  // dialog's filter list first; the dialog opens with the filter picked last.
-  void SaveAs(const std::string& path, int filter = -1) {
+  // dialog's filter list first; the dialog opens with the filter picked last. Then `choose`
+  // does its part in the dialog (the picture's size and options), before the name.
+  void SaveAs(const std::string& path, int filter = -1, const std::function<void()>& choose = {}) {
     Press(kSave);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
@@ -117,6 +119,10 @@ class EndToEndTest : public ::testing::Test {
       WaitFor([] { return false; }, 4);
       ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, "300", "20"}));  // the name box
       ASSERT_TRUE(session->Xdo({"click", "1"}));
+    }
+    if (choose) {
+      choose();
+      session->Key("alt+n");  // back to "Name:"
     }
     // The name is pasted, as a person pastes a path: typed letter by letter, a path in a
     // folder of many similar names opens the dialog's completion list, which swallows keys.
@@ -151,6 +157,16 @@ class EndToEndTest : public ::testing::Test {
     session->Xdo({"windowfocus", "--sync", box});
     session->Key("Return");
     ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
+  }
+  // Keys pressed in turn; "type:TEXT" types the text.
+  void PressKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      if (key.rfind("type:", 0) == 0) {
+        session->Type(key.substr(5));
+      } else {
+        session->Key(key);
+      }
+    }
   }
   // "Copy to c&lipboard" and the clipboard's image read back into a file.
   Picture CopyAndRead(const std::string& name) {
@@ -558,6 +574,71 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
     digests.push_back(p.digest);
   }
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
+}
+
+// The picture's size and options chosen in the save dialog by their keys, as a person would:
+// the drawing area's size four times over with a transparent background, and a typed size
+// (the wide picture of the user guide). Each equals the command line's picture of the same
+// size and options to within 1 per channel; corners are transparent.
+TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPicture) {
+  Press(kRender);
+  const auto [width, height] = SettledDrawingAreaSize();
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // as PressKeys takes them
+    int width, height;
+  } rows[] = {
+      {"four-times", {"alt+4", "alt+t"}, 4 * width, 4 * height},
+      {"typed", {"alt+w", "Tab", "ctrl+a", "type:3840x2160"}, 3840, 2160},
+  };
+  for (const auto& row : rows) {
+    const std::string saved = folder.Path(std::string(row.name) + "-window.png");
+    SaveAs(saved, -1, [&] { PressKeys(row.keys); });
+    ASSERT_TRUE(FileAppears(saved)) << row.name;
+    const Picture p = Decode(*session, saved);
+    EXPECT_EQ(row.width, p.width) << row.name;
+    EXPECT_EQ(row.height, p.height) << row.name;
+    std::istringstream alpha(RunCommand({GLINTARA_DECODE_IMAGE, saved, "alpha:0,0"}, session->Display()).out);
+    std::string skip;
+    int cornerAlpha = -1;
+    alpha >> skip >> skip >> skip >> skip >> cornerAlpha;
+    EXPECT_EQ(0, cornerAlpha) << row.name;
+    const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
+    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--transparent",
+                                          "--size", std::to_string(row.width) + "x" + std::to_string(row.height)},
+                                         "");
+    ASSERT_EQ(0, cli.status) << row.name;
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.name;
+  }
+  std::filesystem::copy_file(folder.Path("typed-window.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/window-3840x2160.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+// A size the program cannot draw and transparency in a format without it are refused with a
+// message when the dialog closes, nothing is written, and the window stays usable.
+TEST_F(EndToEndTest, ASizeOrTransparencyThatCannotBeWrittenIsRefused) {
+  Press(kRender);
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // as PressKeys takes them
+  } rows[] = {
+      {"big.png", {"alt+w", "Tab", "ctrl+a", "type:20000x100"}},
+      {"zero.png", {"alt+w", "Tab", "ctrl+a", "type:0x5"}},
+      {"clear.bmp", {"alt+d", "alt+t"}},
+  };
+  for (const auto& row : rows) {
+    SaveAs(folder.Path(row.name), -1, [&] { PressKeys(row.keys); });
+    const std::string box = WaitForMessageBox();
+    ASSERT_FALSE(box.empty()) << row.name << ": no message";
+    DismissMessageBox(box);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(row.name))) << row.name;
+  }
+  const Picture p = CopyAndRead("after.png");
+  EXPECT_GT(p.others, 0);
 }
 
 // Text typed into the window's box, key by key, is the text drawn: the saved picture is the
