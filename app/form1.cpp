@@ -10,6 +10,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -20,6 +22,7 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <string>
 
 namespace glintara {
@@ -30,9 +33,13 @@ const char* const kWebPageAddress = GLINTARA_WEB_PAGE;
 
 namespace {
 
-constexpr int kDesignWidth = 649;       // outer size
-constexpr int kDesignHeight = 446;
 constexpr int kSidePanelWidth = 329;
+constexpr int kSidePanelHeight = 419;   // the controls' extent: never cut by a smaller window
+constexpr int kOpeningClientHeight = 446;
+// The drawing area opens this many times as wide as it is high: the default text of either
+// mode starts at its centre and the foam letters reach 1.1 heights to the right of it.
+constexpr double kOpeningAspect = 2.4;
+constexpr int kLeastDrawingWidth = 120;
 constexpr int kCollapsedWidth = 10;
 constexpr int kRestoredWidth = 328;
 // The window's font: an em of 11 pixels at the toolkit's 96 dots per inch.
@@ -92,8 +99,8 @@ wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, int min, int max
 }  // namespace
 
 TForm1::TForm1()
-    : wxFrame(nullptr, wxID_ANY, "Glintara", wxPoint(1, 1), wxSize(kDesignWidth, kDesignHeight),
-              wxDEFAULT_FRAME_STYLE, "Form1") {
+    : wxFrame(nullptr, wxID_ANY, "Glintara", wxPoint(1, 1), wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "Form1") {
   Form1 = this;
   UseCompactControls();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
@@ -107,13 +114,29 @@ TForm1::TForm1()
   GLPanel1->SetGLLayerType({});
   CreateStatusLine();
 
-  Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, 419),
+  Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, kSidePanelHeight),
                        wxTAB_TRAVERSAL | wxBORDER_RAISED, "Panel3");
   CreateSidePanel();
   CreatePages();
   BindHandlers();
-  AlignControls();
+  SetOpeningSize();
   FormCreate(this);
+}
+
+// The drawing area gets the room the default text needs (within the screen's work area); the
+// side panel keeps its design size, and the window never gets smaller than it.
+void TForm1::SetOpeningSize() {
+  const int drawingHeight = kOpeningClientHeight - kStatusLineHeight;
+  wxSize client(kSidePanelWidth + static_cast<int>(kOpeningAspect * drawingHeight), kOpeningClientHeight);
+  const int display = wxDisplay::GetFromPoint(wxPoint(1, 1));
+  if (display != wxNOT_FOUND) {
+    const wxSize outer = ClientToWindowSize(client);
+    const wxRect area = wxDisplay(display).GetClientArea();
+    client.x -= std::max(0, outer.x - area.width);
+  }
+  SetMinClientSize(wxSize(kSidePanelWidth + kLeastDrawingWidth, kSidePanelHeight));
+  SetClientSize(client);
+  AlignControls();
 }
 
 TForm1::~TForm1() {
@@ -185,6 +208,7 @@ void TForm1::CreatePages() {
 
 void TForm1::BindHandlers() {
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) { AlignControls(); });
+  Bind(wxEVT_CHAR_HOOK, &TForm1::FormShortcut, this);
 
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
@@ -235,7 +259,7 @@ void TForm1::AlignControls() {
 void TForm1::FormCreate(wxObject*) {
   MaskFPExceptions();
   Move(1, 1);
-  viewAngles = MakeVec3(0, -10, 0);
+  viewAngles = kStartViewAngles;
 }
 
 void TForm1::FormDestroy(wxObject*) {
@@ -260,7 +284,16 @@ void TForm1::Panel3DblClick(wxObject* Sender) {
   AlignControls();
 }
 
-void TForm1::Button7Click(wxObject*) { ShellOpen(this, FindDataFile("glintarahlp.htm")); }
+// Without a viewer the desktop knows for the help document, the message names the file, so
+// that it can be opened by hand.
+void TForm1::Button7Click(wxObject*) {
+  const std::string help = FindDataFile("glintarahlp.htm");
+  if (ShellOpen(this, help)) return;
+  std::error_code ignored;
+  const std::string path = std::filesystem::absolute(help, ignored).string();
+  wxMessageBox(wxString::FromUTF8("No program is registered to show HTML documents. The help is the file\n" + path),
+               "HELP", wxOK | wxICON_INFORMATION, this);
+}
 
 void TForm1::Label2Click(wxObject*) { ShellOpen(this, kWebPageAddress); }
 

@@ -100,7 +100,8 @@ class TForm1 : public wxFrame {
 
   // ---- State kept for every mode --------------------------------------------------------
   TSceneSettings SceneSettings;            // the seven rows; outline defaults at start
-  TVec3 viewAngles{0, -10, 0};             // degrees about x, y, z applied to sceneRoot
+  static constexpr TVec3 kStartViewAngles{0, -10, 0};  // degrees, at start and after Home
+  TVec3 viewAngles = kStartViewAngles;     // degrees about x, y, z applied to sceneRoot
   std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
   std::int32_t lastMouseY = 0;
   bool renderRequested = false;            // true only while "&RENDER" runs "&Apply"
@@ -127,6 +128,11 @@ class TForm1 : public wxFrame {
   void Panel3DblClick(wxObject* Sender);   // 10 → 328 without redraw; else → 10 and redraw
   void Button7Click(wxObject* Sender);     // "HELP": opens the help document
   void Label2Click(wxObject* Sender);      // "Glintara Web Page": opens the web page
+  // ---- Keyboard shortcuts (shortcuts.cpp) -------------------------------------------------
+  // Ctrl+S, Ctrl+C, F1, Ctrl+Q and Home, seen before the control with the focus.
+  void FormShortcut(wxKeyEvent& event);
+  // The view back at kStartViewAngles, drawn at once when there is a picture.
+  void ResetView();
   // Places Panel3 at the right edge with its current width, GLPanel1 over the rest but for
   // the status line under it.
   void AlignControls();
@@ -184,6 +190,7 @@ class TForm1 : public wxFrame {
 
  private:
   void CreateSidePanel();
+  void SetOpeningSize();
   void CreatePages();
   void BindHandlers();
   void CreateStatusLine();

@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace glintara {
@@ -20,21 +21,25 @@ bool HasScheme(const std::string& target) {
 
 }  // namespace
 
-void ShellOpen(wxWindow* owner, const std::string& target) {
+bool ShellOpen(wxWindow* owner, const std::string& target) {
   std::string uri = target;
   if (!HasScheme(target)) {
     std::error_code ignored;
     const std::string path = std::filesystem::absolute(target, ignored).string();
     gchar* fileUri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
-    if (fileUri == nullptr) return;
+    if (fileUri == nullptr) return false;
     uri = fileUri;
     g_free(fileUri);
   }
   GtkWindow* parent = nullptr;
   if (owner != nullptr && GTK_IS_WINDOW(owner->GetHandle())) parent = GTK_WINDOW(owner->GetHandle());
   GError* error = nullptr;
-  gtk_show_uri_on_window(parent, uri.c_str(), GDK_CURRENT_TIME, &error);
-  if (error != nullptr) g_error_free(error);  // not reported, as documented
+  if (gtk_show_uri_on_window(parent, uri.c_str(), GDK_CURRENT_TIME, &error)) return true;
+  if (error != nullptr) {
+    std::fprintf(stderr, "glintara: cannot open %s: %s\n", uri.c_str(), error->message);
+    g_error_free(error);
+  }
+  return false;
 }
 
 }  // namespace glintara

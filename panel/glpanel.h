@@ -62,8 +62,9 @@ class TGLPanel : public wxPanel {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  // Character messages (WM_CHAR) and key-downs (as WM_KEYDOWN) that reach the panel; with no
-  // handler both are dropped.
+  // Character messages (WM_CHAR) and key-downs (as WM_KEYDOWN) that reach the panel. A
+  // message the handler leaves with result 0 (and every message when there is no handler) goes
+  // on to the window: Tab moves the focus to the next control, mnemonics and shortcuts work.
   TKeyEvent OnKeyEvent;
 
   // Raises OnGLPrep, then OnResize. Does not check that a context exists.
@@ -85,6 +86,8 @@ class TGLPanel : public wxPanel {
   wxGLCanvas* Canvas() const { return canvas_; }
 
   bool SetCursor(const wxCursor& cursor) override;
+  // The picture takes the focus from a click, not from Tab: Tab cycles through the controls.
+  bool AcceptsFocusFromKeyboard() const override { return false; }
 
  protected:
   // A size set by the program is noted at once, not at the toolkit's next layout pass.

@@ -125,6 +125,22 @@ bool DesktopSession::Click(int x, int y, int button) const {
          Xdo({"click", std::to_string(button)});
 }
 
+bool DesktopSession::ClickSidePanel(int x, int y, int button) const {
+  constexpr int kSidePanelWidth = 329;
+  return Click(WindowSize().first - kSidePanelWidth + x, y, button);
+}
+
+std::pair<int, int> DesktopSession::WindowSize() const {
+  const std::string info = RunCommand({"xwininfo", "-id", window_}, display_).out;
+  std::pair<int, int> size{0, 0};
+  std::istringstream in(info);
+  for (std::string line; std::getline(in, line);) {
+    std::sscanf(line.c_str(), "  Width: %d", &size.first);
+    std::sscanf(line.c_str(), "  Height: %d", &size.second);
+  }
+  return size;
+}
+
 bool DesktopSession::Drag(int button, int x0, int y0, int x1, int y1) const {
   bool ok = Xdo({"mousemove", "--window", window_, std::to_string(x0), std::to_string(y0)}) &&
             Xdo({"mousedown", std::to_string(button)});

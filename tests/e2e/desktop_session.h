@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ class DesktopSession {
   bool Type(const std::string& text) const { return Xdo({"type", "--delay", "20", text}); }
   // Moves the pointer to (x, y) inside the main window and clicks button (1 left, 3 right).
   bool Click(int x, int y, int button = 1) const;
+  // Clicks at (x, y) from the top-left corner of the open side panel, which sits at the main
+  // window's right edge with its design width.
+  bool ClickSidePanel(int x, int y, int button = 1) const;
+  // The main window's client size, as X reports it now.
+  std::pair<int, int> WindowSize() const;
   // Drags with button from (x0, y0) to (x1, y1) inside the main window, in small steps.
   bool Drag(int button, int x0, int y0, int x1, int y1) const;
   // Id of a visible window whose title matches the pattern, or "" when there is none now /

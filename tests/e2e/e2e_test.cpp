@@ -12,25 +12,26 @@
 namespace glintara::test {
 namespace {
 
-// Spots in the main window (window pixels; the bare server draws no frame around it), taken
-// from the window's layout: the side panel's controls and the page tabs.
+// Spots of the side panel's controls and page tabs, in pixels from the side panel's top-left
+// corner (the panel keeps its design size at the window's right edge).
 struct Spot {
   int x, y;
 };
-constexpr Spot kTextBox{400, 15};        // Edit1, the text to render
-constexpr Spot kValueBoxes[3] = {{400, 40}, {400, 88}, {400, 132}};  // Edit2 … Edit4
-constexpr Spot kOutlineTab{504, 22};
-constexpr Spot kFoamTab{549, 22};
-constexpr Spot kBackgroundTab{605, 22};
-constexpr Spot kBackgroundColorItem{497, 135};  // "Color" on the Background page
-constexpr Spot kFoamChangeFont{556, 249};       // "Change Font" on the Foam page
-constexpr Spot kOutlineChangeFont{556, 223};    // "&Change font" on the outline page
-constexpr Spot kApply{403, 189};
-constexpr Spot kCopy{403, 211};
-constexpr Spot kSave{403, 236};
-constexpr Spot kHide{403, 262};
-constexpr Spot kRender{403, 294};
-constexpr Spot kSidePanelGap{403, 380};         // bare side panel, below the buttons
+constexpr Spot kTextBox{80, 15};         // Edit1, the text to render
+constexpr Spot kValueBoxes[3] = {{80, 40}, {80, 88}, {80, 132}};  // Edit2 … Edit4
+constexpr Spot kOutlineTab{184, 22};
+constexpr Spot kFoamTab{229, 22};
+constexpr Spot kBackgroundTab{285, 22};
+constexpr Spot kBackgroundColorItem{177, 135};  // "Color" on the Background page
+constexpr Spot kFoamChangeFont{236, 249};       // "Change Font" on the Foam page
+constexpr Spot kOutlineChangeFont{236, 223};    // "&Change font" on the outline page
+constexpr Spot kApply{83, 189};
+constexpr Spot kCopy{83, 211};
+constexpr Spot kSave{83, 236};
+constexpr Spot kHide{83, 262};
+constexpr Spot kRender{83, 294};
+constexpr Spot kSidePanelGap{83, 380};          // bare side panel, below the buttons
+// In the drawing area, from the window's top-left corner.
 constexpr Spot kDrawingArea{150, 200};
 
 // A picture as the independent decoder saw it, with the pixels that differ from the
@@ -81,10 +82,10 @@ class EndToEndTest : public ::testing::Test {
     session.reset();
   }
 
-  void Press(Spot button) { ASSERT_TRUE(session->Click(button.x, button.y)); }
+  void Press(Spot button) { ASSERT_TRUE(session->ClickSidePanel(button.x, button.y)); }
   // Replaces the text of a box with the given text.
   void Fill(Spot box, const std::string& text) {
-    ASSERT_TRUE(session->Click(box.x, box.y));
+    ASSERT_TRUE(session->ClickSidePanel(box.x, box.y));
     session->Key("ctrl+a");
     session->Type(text);
   }
@@ -156,7 +157,7 @@ TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
     EXPECT_EQ(height, p.height) << row.written;
     EXPECT_EQ((RGB{0, 0, 0}), p.background) << row.written;
     // The letters: a solid share of the picture, in its upper half, clear of its edges.
-    EXPECT_GT(p.others, width * height / 100) << row.written;
+    EXPECT_GT(p.others, width * height / 400) << row.written;
     EXPECT_GT(p.x0, 0) << row.written;
     EXPECT_GT(p.y0, 0) << row.written;
     EXPECT_LT(p.y0, height / 2) << row.written;
@@ -165,8 +166,8 @@ TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
 }
 
 TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
-  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
-  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
   const char* values[3] = {"0.2", "0.4", "0.6"};
   for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
   Press(kApply);
@@ -174,7 +175,7 @@ TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
   EXPECT_EQ((RGB{51, 102, 153}), cleared.background);
   EXPECT_EQ(0, cleared.others);
 
-  ASSERT_TRUE(session->Click(kOutlineTab.x, kOutlineTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kOutlineTab.x, kOutlineTab.y));
   const Picture text = CopyAndRead("text.png");
   EXPECT_EQ((RGB{51, 102, 153}), text.background);
   EXPECT_GT(text.others, text.width * text.height / 100);
@@ -211,7 +212,8 @@ TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
   const auto hidden = DrawingAreaSize(*session);
   // The collapsed side panel hides the buttons: a double-click on it restores them without
   // drawing, so the picture to copy is still the wide frame drawn by hiding.
-  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(), "644", "200"}));
+  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(),
+                            std::to_string(session->WindowSize().first - 5), "200"}));
   ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
   ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
   const Picture wide = CopyAndRead("wide.png");
@@ -236,14 +238,14 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
   EXPECT_NE(before.digest, serif.digest);
 
   // Foam page: a shipped vector font by name; an unknown name is refused with a message.
-  ASSERT_TRUE(session->Click(kFoamTab.x, kFoamTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kFoamTab.x, kFoamTab.y));
   const struct {
     bool accepted;
     const char* name;
     const char* picture;
   } rows[] = {{true, "hershey-script.fnt", "foam-script"}, {false, "no-such-font.fnt", "foam-kept"}};
   for (const auto& row : rows) {
-    ASSERT_TRUE(session->Click(kFoamChangeFont.x, kFoamChangeFont.y));
+    ASSERT_TRUE(session->ClickSidePanel(kFoamChangeFont.x, kFoamChangeFont.y));
     ASSERT_FALSE(session->WaitForDialog("^Change Font$").empty());
     session->Key("ctrl+a");
     session->Type(row.name);
@@ -311,8 +313,8 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   for (const char* file : installed) EXPECT_TRUE(std::filesystem::exists(prefix.Path(file))) << file;
 
   DesktopSession session(elsewhere.Path(""), prefix.Path("bin/glintara"));
-  ASSERT_TRUE(session.Click(kFoamTab.x, kFoamTab.y));
-  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
+  ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
   const std::string path = elsewhere.Path("foam.png");
   ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }));
   const Picture foam = Decode(session, path);
