@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/fontdata.h>
 #include <wx/fontdlg.h>
 
@@ -36,7 +37,7 @@ gboolean OffersFamily(const PangoFontFamily* family, const PangoFontFace*, gpoin
 
 }  // namespace
 
-TFontDialog::TFontDialog() : Font(wxFontInfo(11).FaceName("Comic Sans MS")) {}
+TFontDialog::TFontDialog() : Font(wxFontInfo(11).FaceName("Comic Sans MS")), Face("Comic Sans MS") {}
 
 bool TFontDialog::Execute(wxWindow* owner) {
   wxFontData data;
@@ -48,13 +49,19 @@ bool TFontDialog::Execute(wxWindow* owner) {
     gtk_font_chooser_set_filter_func(GTK_FONT_CHOOSER(dialog.GetHandle()), OffersFamily, nullptr, nullptr);
   if (dialog.ShowModal() != wxID_OK) return false;
   Font = dialog.GetFontData().GetChosenFont();
+  Face = Font.GetFaceName();
   return true;
 }
 
 bool TSaveDialog::Execute(wxWindow* owner) {
-  wxFileDialog dialog(owner, "Save As", "", FileName, Filter, wxFD_SAVE);
+  // The folder and the name apart: the toolkit's dialog shows nothing when given a full path
+  // as the name together with a folder.
+  const wxFileName last(FileName);
+  const wxString folder = last.IsAbsolute() ? last.GetPath() : Folder;
+  wxFileDialog dialog(owner, "Save As", folder, last.GetFullName(), Filter, wxFD_SAVE);
   if (dialog.ShowModal() != wxID_OK) return false;
   FileName = dialog.GetPath();
+  Folder = dialog.GetDirectory();
   return true;
 }
 

@@ -17,11 +17,14 @@ bool IsOutlineFamily(const wxString& family);
 class TFontDialog {
  public:
   TFontDialog();
-  // Shows the dialog; true when the user confirmed a font, which then is in Font.
+  // Shows the dialog; true when the user confirmed a font, which then is in Font and Face.
   bool Execute(wxWindow* owner);
-  wxString FaceName() const { return Font.GetFaceName(); }
+  wxString FaceName() const { return Face; }
 
-  wxFont Font;
+  wxFont Font;   // the dialog's initial font
+  // The face the outline letters are made of: the last one confirmed, or one set by the
+  // program (a font file it loaded itself, which the toolkit's font list may not show).
+  wxString Face;
 };
 
 // Save-file dialog with one filter; no default extension and no overwrite prompt.
@@ -32,6 +35,7 @@ class TSaveDialog {
 
   wxString Filter = "BMP|*.bmp|PNG|*.png";  // description|pattern pairs
   wxString FileName;
+  wxString Folder;  // the dialog opens here; the folder of the last confirmed name
 };
 
 }  // namespace glintara

@@ -1,14 +1,19 @@
-// The foam font's ball shapes and colour walk as the main window supplies them, and the
-// three controls that change fonts or colouring: "Multicolored", "Change Font", "&Change font".
+// The foam font's ball shapes and colour walk as the main window supplies them, the three
+// controls that change fonts or colouring ("Multicolored", "Change Font", "&Change font"), and
+// font files dropped on the window.
 #include "app/ball_shapes.h"
 #include "app/data_files.h"
+#include "app/font_files.h"
 #include "app/form1.h"
+#include "app/mode_defaults.h"
+#include "app/vector_font_dialog.h"
 #include "fonts/foamfont.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/msgdlg.h>
-#include <wx/textdlg.h>
+#include <wx/notebook.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -37,18 +42,72 @@ void TForm1::CheckBox2Click(wxObject*) {
 // again with it (also when the name did not change: new jitter). Cancelling answers the name
 // shown. A name of no existing file is reported and changes nothing.
 void TForm1::Button8Click(wxObject*) {
-  wxTextEntryDialog box(this, "Enter new font name(3di font):", "Change Font", foamFontFile);
-  const std::string answer = box.ShowModal() == wxID_OK ? box.GetValue().ToStdString() : foamFontFile;
+  UseFoamFontFile(AskVectorFontFile(this, foamFontFile, ShippedVectorFonts()));
+}
+
+void TForm1::UseFoamFontFile(const std::string& name) {
   std::error_code error;
-  if (answer.empty() || !std::filesystem::is_regular_file(FindDataFile(answer), error)) {
+  if (name.empty() || !std::filesystem::is_regular_file(FindDataFile(name), error)) {
     wxMessageBox("No such font found", "Font change error", wxOK, this);
     return;
   }
-  foamFontFile = answer;
+  foamFontFile = name;
   wxBusyCursor busy;
   if (!GLPanel1->needsInit()) GLPanel1->Prepare();
   GLPanel1->Redraw();
 }
+
+bool TForm1::UseOutlineFontFile(const std::string& path, bool render) {
+  const std::string family = LoadPrivateFontFile(path);
+  if (family.empty()) {
+    wxMessageBox(wxString::FromUTF8("This is no outline font file that can be read:\n" + path), "Font change error",
+                 wxOK, this);
+    return false;
+  }
+  outlineFontFile = path;
+  FontDialog1.Face = wxString::FromUTF8(family);
+  if (render) Button1Click(Button1);
+  return true;
+}
+
+// Only the first file counts. It must suit the page shown: ".fnt" the Foam page, ".ttf" or
+// ".otf" the Glintara page; anything else is refused with a message naming it.
+void TForm1::FilesDropped(const wxArrayString& files) {
+  if (files.empty()) return;
+  const std::string path = files[0].utf8_string();
+  const int page = PageControl1->GetSelection();
+  if (page == kFoamPage && HasExtension(path, ".fnt")) {
+    UseFoamFontFile(path);
+  } else if (page == kOutlinePage && (HasExtension(path, ".ttf") || HasExtension(path, ".otf"))) {
+    UseOutlineFontFile(path, true);
+  } else {
+    const char* wanted = page == kFoamPage      ? "The Foam page takes a vector font file (.fnt)."
+                         : page == kOutlinePage ? "The Glintara page takes an outline font file (.ttf or .otf)."
+                                                : "The Background page has no font.";
+    wxMessageBox(wxString::FromUTF8(std::string(wanted) + "\nNot used: " + path), "Font change error", wxOK, this);
+  }
+}
+
+namespace {
+
+// Files dropped anywhere on the main window go to FilesDropped.
+class TFontDropTarget : public wxFileDropTarget {
+ public:
+  explicit TFontDropTarget(TForm1& form) : form_(form) {}
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+    // Answered after the drop has finished, so that message boxes and the render do not
+    // hold up the program that dragged the file.
+    form_.CallAfter([this, files] { form_.FilesDropped(files); });
+    return true;
+  }
+
+ private:
+  TForm1& form_;  // owns this target (through SetDropTarget)
+};
+
+}  // namespace
+
+void TForm1::AcceptFontDrops() { SetDropTarget(new TFontDropTarget(*this)); }
 
 // Lets the user pick the outline font's face; a confirmed choice renders with it.
 void TForm1::Button2Click(wxObject*) {

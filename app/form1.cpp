@@ -4,6 +4,7 @@
 
 #include "app/compact_style.h"
 #include "app/data_files.h"
+#include "app/mode_defaults.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
 #include "scene/fpmask.h"
@@ -119,6 +120,7 @@ TForm1::TForm1()
   CreateSidePanel();
   CreatePages();
   BindHandlers();
+  AcceptFontDrops();
   SetOpeningSize();
   FormCreate(this);
 }
@@ -158,6 +160,8 @@ void TForm1::CreateSidePanel() {
   Button4 = MakeButton(Panel3, "&HIDE>>", 12, 249, 141, 25);
   Button1 = MakeButton(Panel3, "&RENDER", 12, 275, 141, 37);
   Button7 = MakeButton(Panel3, "HELP", 12, 312, 141, 25);
+  Button10 = MakeButton(Panel3, "Reset to defaults", 12, 340, 141, 23);
+  Button10->SetToolTip("The settings of the page shown as the program starts them");
   Button9 = MakeButton(Panel3, "Glintara Web Page", 16, 400, 129, 17);
   Button9->SetFont(Button9->GetFont().Italic());
   PageControl1 = new wxNotebook(Panel3, wxID_ANY, wxPoint(156, 8), wxSize(169, 405), wxNB_TOP,
@@ -178,13 +182,13 @@ void TForm1::CreatePages() {
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
   Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
-  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 3);
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, kDefaultSubdivisions, 3);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, 0,
                                 wxPoint(0, 250), wxSize(157, 90));
-  Edit5 = MakeEdit(TabSheet1, "0.25", 4, 344, 149, 23);
+  Edit5 = MakeEdit(TabSheet1, kDefaultFirstWeight, 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
 
   RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
@@ -193,11 +197,11 @@ void TForm1::CreatePages() {
                                  "Specular color"},
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Label3 = new wxStaticText(TabSheet2, wxID_ANY, "Balls per unit:", wxPoint(4, 181));
-  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, 1, 200, 10, 3);
+  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, 1, 200, kDefaultBallsPerUnit, 3);
   Button8 = MakeButton(TabSheet2, "Change Font", 4, 202, 149, 23);
   CheckBox2 = new wxCheckBox(TabSheet2, wxID_ANY, "Multicolored", wxPoint(4, 229));
   Label4 = new wxStaticText(TabSheet2, wxID_ANY, "Ball quality:", wxPoint(4, 253));
-  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, 2, 40, 8, 0);
+  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, 2, 40, kDefaultBallQuality, 0);
   RadioGroup4 = new TRadioGroup(TabSheet2, "Kind", {"Balls", "Cubes", "Tetrahedrons"}, 0,
                                 wxPoint(0, 274), wxSize(157, 74));
 
@@ -231,7 +235,7 @@ void TForm1::BindHandlers() {
       {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
       {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
       {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
-      {Button9, &TForm1::Label2Click}};
+      {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click}};
   for (const auto& [button, handler] : clicks)
     button->Bind(wxEVT_BUTTON, [this, button, handler](wxCommandEvent&) { (this->*handler)(button); });
 

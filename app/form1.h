@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/frame_capture.h"
 #include "app/image_file.h"
+#include "app/mode_defaults.h"
 #include "app/render_status.h"
 #include "app/scene_settings.h"
 #include "panel/glpanel.h"
@@ -71,6 +72,7 @@ class TForm1 : public wxFrame {
   wxButton* Button1;           // "&RENDER"
   wxButton* Button7;           // "HELP"
   wxButton* Button9;           // "Glintara Web Page"
+  wxButton* Button10;          // "Reset to defaults": the current mode's settings
   wxNotebook* PageControl1;    // its active page is the render mode
   // Page 0 "Glintara" (outline mode)
   wxPanel* TabSheet1;
@@ -105,8 +107,9 @@ class TForm1 : public wxFrame {
   std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
   std::int32_t lastMouseY = 0;
   bool renderRequested = false;            // true only while "&RENDER" runs "&Apply"
-  TRGBA backgroundColor{0, 0, 0, 1};       // clear colour set on the Background page
-  std::string foamFontFile = "electro.fnt";  // the foam mode's vector font file
+  TRGBA backgroundColor = kDefaultBackground;  // clear colour set on the Background page
+  std::string foamFontFile = kDefaultFoamFont;  // the foam mode's vector font file
+  std::string outlineFontFile;             // an outline font file the face comes from; "" installed
   TRGBA ballColor{0, 0, 0, 0};             // colour walked per ball by multicolor
 
   // The scene tree. sceneRoot owns the whole tree (freed with Destroy() by the next prepare
@@ -164,6 +167,18 @@ class TForm1 : public wxFrame {
   void CheckBox2Click(wxObject* Sender);   // "Multicolored"
   void Button8Click(wxObject* Sender);     // "Change Font" (foam)
   void Button2Click(wxObject* Sender);     // "&Change font" (outline)
+  void Button10Click(wxObject* Sender);    // "Reset to defaults" (mode_switching.cpp)
+  // The foam font file `name` (looked up as the data files are) and the scene built again with
+  // it; a name of no existing file is reported and changes nothing (font_changes.cpp).
+  void UseFoamFontFile(const std::string& name);
+  // The outline font file made available to this program (not installed) and its family the
+  // outline face; with `render` drawn at once as "&RENDER" does. A file that is no readable
+  // outline font is reported and changes nothing; false then.
+  bool UseOutlineFontFile(const std::string& path, bool render);
+  // Files dropped on the window: a font file for the page shown becomes its font.
+  void FilesDropped(const wxArrayString& files);
+  // Makes the whole window a drop target for files, which go to FilesDropped.
+  void AcceptFontDrops();
 
   // ---- Picture export (image_export.cpp) -------------------------------------------------
   // The last frame rendered, at the panel's size when it was drawn, top row first; none
