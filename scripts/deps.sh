@@ -9,7 +9,8 @@ GLINTARA_PACKAGES=(
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool xclip
+  xvfb xauth x11-utils xdotool xclip openbox wmctrl
+  appstream desktop-file-utils python3-fonttools
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data
   libftgl-dev
   clang libclang-rt-14-dev

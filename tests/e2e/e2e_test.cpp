@@ -309,8 +309,17 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   ASSERT_EQ(0, RunCommand({"cmake", "--install", GLINTARA_BINARY_DIR, "--prefix", prefix.Path("")}, "").status);
   const char* installed[] = {"bin/glintara", "share/glintara/electro.fnt",
                              "share/glintara/hershey-script.fnt", "share/glintara/glintarahlp.htm",
-                             "share/applications/glintara.desktop"};
+                             "share/applications/glintara.desktop",
+                             "share/icons/hicolor/scalable/apps/glintara.svg",
+                             "share/metainfo/org.glintara.Glintara.metainfo.xml"};
   for (const char* file : installed) EXPECT_TRUE(std::filesystem::exists(prefix.Path(file))) << file;
+  // The desktop entry, its icon and the AppStream file agree, and the program is stripped.
+  EXPECT_EQ(0, RunCommand({"appstreamcli", "validate-tree", "--no-net", prefix.Path("")}, "").status);
+  EXPECT_EQ(0, RunCommand({"desktop-file-validate", prefix.Path("share/applications/glintara.desktop")}, "").status);
+  const std::string sections = RunCommand({"readelf", "-S", prefix.Path("bin/glintara")}, "").out;
+  EXPECT_NE(std::string::npos, sections.find(".text"));
+  EXPECT_EQ(std::string::npos, sections.find(".symtab"));
+  EXPECT_EQ(std::string::npos, sections.find(".debug_info"));
 
   DesktopSession session(elsewhere.Path(""), prefix.Path("bin/glintara"));
   ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
