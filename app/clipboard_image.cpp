@@ -41,8 +41,8 @@ class EncodedPicture : public wxDataObjectSimple {
 
 void CopyImageToClipboard(const RGBImage& image) {
   assert(image.width > 0 && image.height > 0);
-  std::vector<std::uint8_t> png = EncodeImage(image, true);
-  std::vector<std::uint8_t> bmp = EncodeImage(image, false);
+  std::vector<std::uint8_t> png = EncodeImage(image, ImageFormat::png);
+  std::vector<std::uint8_t> bmp = EncodeImage(image, ImageFormat::bmp);
   if (png.empty() || bmp.empty()) throw Exception("Cannot encode the picture for the clipboard");
   auto* picture = new wxDataObjectComposite;  // owned by the clipboard once set
   picture->Add(new EncodedPicture("image/png", std::move(png)), true);

@@ -2,7 +2,7 @@
 // picture is encoded once, both ways, when it is copied.
 #pragma once
 
-#include "app/image_file.h"
+#include "image/image_encoding.h"
 
 namespace glintara {
 

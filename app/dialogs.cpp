@@ -3,7 +3,6 @@
 #include "app/dialogs.h"
 
 #include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/fontdata.h>
 #include <wx/fontdlg.h>
 
@@ -54,11 +53,9 @@ bool TFontDialog::Execute(wxWindow* owner) {
 }
 
 bool TSaveDialog::Execute(wxWindow* owner) {
-  // The folder and the name apart: the toolkit's dialog shows nothing when given a full path
-  // as the name together with a folder.
-  const wxFileName last(FileName);
-  const wxString folder = last.IsAbsolute() ? last.GetPath() : Folder;
-  wxFileDialog dialog(owner, "Save As", folder, last.GetFullName(), Filter, wxFD_SAVE);
+  // The last name chosen in this run brings its folder along; before it, the remembered
+  // folder. (The toolkit's dialog shows nothing when given a folder and a full path together.)
+  wxFileDialog dialog(owner, "Save As", FileName.empty() ? Folder : wxString(), FileName, Filter, wxFD_SAVE);
   if (dialog.ShowModal() != wxID_OK) return false;
   FileName = dialog.GetPath();
   Folder = dialog.GetDirectory();

@@ -1,11 +1,11 @@
 // The foam font's ball shapes and colour walk as the main window supplies them, the three
 // controls that change fonts or colouring ("Multicolored", "Change Font", "&Change font"), and
 // font files dropped on the window.
-#include "app/ball_shapes.h"
-#include "app/data_files.h"
 #include "app/font_files.h"
+#include "render/ball_shapes.h"
+#include "render/data_files.h"
 #include "app/form1.h"
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/vector_font_dialog.h"
 #include "fonts/foamfont.h"
 

@@ -2,7 +2,7 @@
 // fonts found in the data folders.
 #include "app/font_files.h"
 
-#include "app/data_files.h"
+#include "render/data_files.h"
 
 #include <fontconfig/fontconfig.h>
 

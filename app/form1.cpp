@@ -3,8 +3,8 @@
 #include "app/form1.h"
 
 #include "app/compact_style.h"
-#include "app/data_files.h"
-#include "app/mode_defaults.h"
+#include "render/data_files.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
 #include "scene/fpmask.h"
@@ -190,6 +190,10 @@ void TForm1::CreatePages() {
                                 wxPoint(0, 250), wxSize(157, 90));
   Edit5 = MakeEdit(TabSheet1, kDefaultFirstWeight, 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
+  CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
+  CheckBox3->SetValue(true);
+  CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
+  CheckBox3->MoveAfterInTabOrder(CheckBox1);  // Tab goes down the page: it sits beside Accum
 
   RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
                                 {"Position", "Balls deviation", "Min and max radius",
@@ -266,12 +270,7 @@ void TForm1::FormCreate(wxObject*) {
   viewAngles = kStartViewAngles;
 }
 
-void TForm1::FormDestroy(wxObject*) {
-  if (sceneRoot != nullptr) {
-    sceneRoot->Destroy();
-    sceneRoot = nullptr;
-  }
-}
+void TForm1::FormDestroy(wxObject*) { FreeScene(); }
 
 void TForm1::Button4Click(wxObject*) {
   Panel3->SetSize(kCollapsedWidth, Panel3->GetSize().y);

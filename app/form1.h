@@ -2,13 +2,14 @@
 // controls on its right, the state the window keeps for every mode, and its event handlers.
 #pragma once
 
-#include "app/accumulation.h"
 #include "app/dialogs.h"
-#include "app/frame_capture.h"
-#include "app/image_file.h"
-#include "app/mode_defaults.h"
-#include "app/render_status.h"
-#include "app/scene_settings.h"
+#include "image/image_file.h"
+#include "render/frame_capture.h"
+#include "render/mode_defaults.h"
+#include "render/picture.h"
+#include "render/picture_input.h"
+#include "render/render_status.h"
+#include "render/scene_settings.h"
 #include "panel/glpanel.h"
 #include "panel/notify.h"
 #include "scene/globj.h"
@@ -40,17 +41,13 @@
 
 namespace glintara {
 
-class tglPlasmatic;
-class tglTTString;
-class tglrecolorer;
-class tgljumper;
 class tglFoamFont;
-class tglenhcol;
-class tglString;
-class tglAbstractFont;
 
+// The window is the render core's first client: its picture (the scene tree with its
+// references, the accumulation buffer) is the TPicture it derives from, drawn into the
+// drawing area from the input its handlers gather from the controls.
 // Every control is a child window owned by the window tree; the pointers below never own.
-class TForm1 : public wxFrame {
+class TForm1 : public wxFrame, public TPicture {
  public:
   TForm1();
   ~TForm1() override;
@@ -83,6 +80,7 @@ class TForm1 : public wxFrame {
   wxCheckBox* CheckBox1;       // "Accu&m": motion blur in the accumulation buffer
   TRadioGroup* RadioGroup2;    // "Accum attenuation"
   wxTextCtrl* Edit5;           // weight of the first pass
+  wxCheckBox* CheckBox3;       // "&Kerning": the text shaped with the face's kerning
   // Page 1 "Foam"
   wxPanel* TabSheet2;
   TRadioGroup* RadioGroup3;    // the foam settings rows
@@ -110,19 +108,8 @@ class TForm1 : public wxFrame {
   TRGBA backgroundColor = kDefaultBackground;  // clear colour set on the Background page
   std::string foamFontFile = kDefaultFoamFont;  // the foam mode's vector font file
   std::string outlineFontFile;             // an outline font file the face comes from; "" installed
-  TRGBA ballColor{0, 0, 0, 0};             // colour walked per ball by multicolor
-
-  // The scene tree. sceneRoot owns the whole tree (freed with Destroy() by the next prepare
-  // and by FormDestroy); the references below borrow objects of the tree built by the last
-  // prepare of their own mode and are not cleared when it is freed.
-  tglobj* sceneRoot = nullptr;
-  tglPlasmatic* plasmaTexture = nullptr;   // outline mode
-  tglTTString* outlineText = nullptr;
-  tglrecolorer* textRecolorer = nullptr;
-  tgljumper* textJumper = nullptr;
-  tglFoamFont* foamFont = nullptr;         // foam mode
-  tglenhcol* foamMaterial = nullptr;
-  tglString* foamText = nullptr;
+  // The seed of the last scene preparation: from the clock, or GLINTARA_SEED when set.
+  std::uint32_t sceneSeed = 0;
 
   // ---- Window creation and destruction, side panel, help (form1.cpp) -------------------
   void FormCreate(wxObject* Sender);
@@ -140,16 +127,19 @@ class TForm1 : public wxFrame {
   // the status line under it.
   void AlignControls();
 
-  // ---- GL set-up, projection and frame (frame_drawing.cpp) ------------------------------
+  // ---- GL set-up, projection, preparation and frame as the render core's client
+  // (drawing_area.cpp) ---------------------------------------------------------------------
   void GLPanel1GLInit(wxObject* Sender);
   void SetProjection(wxObject* Sender);    // the panel's OnResize
   void GLPanel1GLDraw(wxObject* Sender);
-  TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+  // The picture the controls describe now, at the drawing area's size and with sceneSeed.
+  // Reads a spin box being edited from its text, brought into range.
+  TPictureInput PictureInput();
+  TPictureInput shownInput;                // the input of the last frame drawn
   bool frameRunning = false;               // a frame is being drawn; a nested one is refused
   TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
   wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
   static constexpr int kStatusLineHeight = 18;  // pixels
-  // ---- Scene preparation (scene_prep.cpp) -----------------------------------------------
   void GLPanel1GLPrep(wxObject* Sender);
   // ---- View rotation by mouse (view_rotation.cpp) ---------------------------------------
   void GLPanel1MouseDown(wxObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -184,20 +174,20 @@ class TForm1 : public wxFrame {
   // The last frame rendered, at the panel's size when it was drawn, top row first; none
   // before the first frame and when the panel has no usable context.
   std::optional<RGBImage> CaptureFrame();
+  // The picture "Save to file" writes: the scene drawn again by the render core into an
+  // offscreen target of the size and with the input of the frame on screen; none where
+  // CaptureFrame has none. Throws glintara::Exception when the GL cannot make the target.
+  std::optional<RGBImage> RenderExport();
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
   RawFrame keptFrame;  // the frame KeepFrame kept, as read; empty when there is none
-  // ---- Settings editor, foam scene and ball shapes (settings_editor.cpp, foam_scene.cpp,
-  // font_changes.cpp) ----------------------------------------------------------------------
+  // ---- Settings editor and the foam font's callbacks (settings_editor.cpp, font_changes.cpp)
   bool syncingSliders = false;    // true while SyncSliders moves the sliders
   void SyncSliders();             // sliders from the three boxes
   // Pushes settings row `index` (foam meanings) into the living foam objects.
   void ApplyToFoamScene(int index, float x, float y, float z);
   // The clear colour of every later frame, also when the context is made only later.
   void SetClearColor(float r, float g, float b);
-  // The page-1 branch of GLPanel1GLPrep: the foam tree under a fresh sceneRoot
-  // (foam_scene.cpp).
-  void BuildFoamBranch();
   // The foam font's callbacks: a cube or tetrahedron per ball, the colour walk before it.
   void Cube(const TVec3& position, float size);
   void Tetra(const TVec3& position, float size);
@@ -209,11 +199,6 @@ class TForm1 : public wxFrame {
   void CreatePages();
   void BindHandlers();
   void CreateStatusLine();
-  // The N + 1 samples of an outline frame (outline_frame.cpp).
-  void DrawOutlineSamples(TFrameReport& report);
-  // The page-0 branch of GLPanel1GLPrep: the outline tree under a fresh sceneRoot
-  // (outline_scene.cpp).
-  void BuildOutlineBranch();
 };
 
 // The one main window, created at start-up; null before and after its life.

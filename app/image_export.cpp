@@ -1,12 +1,15 @@
-// The main window's picture export: the frame capture, "Save to &file" and "Copy to c&lipboard".
+// The main window's picture export: the frame capture, "Save to &file" (the picture drawn
+// again offscreen by the render core) and "Copy to c&lipboard" (the frame on screen).
 #include "app/form1.h"
 
 #include "app/clipboard_image.h"
-#include "app/frame_capture.h"
-#include "app/image_file.h"
+#include "image/image_file.h"
+#include "render/frame_capture.h"
+#include "render/offscreen_frame.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 namespace glintara {
 
@@ -40,9 +43,20 @@ void TForm1::Button5Click(wxObject*) {
     return;
   }
   if (!SaveDialog1.Execute(this)) return;
-  const std::optional<RGBImage> frame = CaptureFrame();
-  if (!frame) return;
-  WriteImageFile(*frame, ExportFileName(SaveDialog1.FileName.utf8_string()));
+  std::optional<RGBImage> picture;
+  {
+    const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples
+    picture = RenderExport();
+  }
+  if (!picture) return;
+  WriteImageFile(*picture, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
+}
+
+std::optional<RGBImage> TForm1::RenderExport() {
+  if (!GLPanel1->HasContext() || keptFrame.Empty()) return std::nullopt;
+  RawFrame frame;
+  DrawOffscreen(*this, shownInput, frame);
+  return ToImage(frame);
 }
 
 void TForm1::Button6Click(wxObject*) {

@@ -1,8 +1,8 @@
 // Page changes (the render mode is the active page), the "&RENDER" button and the "Accu&m"
 // check box: which user actions rebuild the scene and which only redraw it.
-#include "app/accum_weights.h"
+#include "render/accum_weights.h"
 #include "app/form1.h"
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
 #include "app/scoped_flag.h"
@@ -62,7 +62,7 @@ void TForm1::CheckBox1Click(wxObject*) {
 }
 
 // The page shown back to how the program starts it: its settings rows and its own controls
-// (outline: subdivisions, Accum with its scheme and weight, the face; foam: balls per unit,
+// (outline: subdivisions, Accum with its scheme and weight, kerning, the face; foam: balls per unit,
 // multicolour, quality, kind, the font file; background: black). Rebuilds and draws when there
 // is a picture.
 void TForm1::Button10Click(wxObject*) {
@@ -74,6 +74,7 @@ void TForm1::Button10Click(wxObject*) {
     CheckBox1Click(CheckBox1);
     RadioGroup2->SetItemIndex(accumNone);
     Edit5->ChangeValue(kDefaultFirstWeight);
+    CheckBox3->SetValue(true);
     FontDialog1 = TFontDialog();
     outlineFontFile.clear();
     list = RadioGroup1;

@@ -3,7 +3,7 @@
 #include "app/remembered_settings.h"
 
 #include "app/form1.h"
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 
 #include <wx/checkbox.h>
@@ -155,6 +155,7 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
     form.CheckBox1->SetValue(true);
     }
   RestoreChoice(form.RadioGroup2, config, "/Outline/Scheme");
+  RestoreCheck(form.CheckBox3, config, "/Outline/Kerning");
   // The box's own text, in the number format it was typed in; the frame reads it as it reads
   // anything typed there.
   if (const auto weight = ReadText(config, "/Outline/FirstWeight"); weight && weight->length() <= kMaxBoxText) {
@@ -201,6 +202,7 @@ void StoreSettings(const TForm1& form, wxConfigBase& config) {
   config.Write("/Outline/Subdivisions", form.SpinEdit1->GetValue());
   config.Write("/Outline/Accum", form.CheckBox1->GetValue() ? 1 : 0);
   config.Write("/Outline/Scheme", form.RadioGroup2->ItemIndex());
+  config.Write("/Outline/Kerning", form.CheckBox3->GetValue() ? 1 : 0);
   config.Write("/Outline/FirstWeight", form.Edit5->GetValue());
   config.Write("/Outline/Face", form.FontDialog1.FaceName());
   config.Write("/Outline/FontFile", wxString::FromUTF8(form.outlineFontFile));

@@ -1,7 +1,7 @@
 // The settings editor: one row of the settings at a time in three edit boxes, a quadratic
 // slider under each box, and "&Apply", which stores the boxes and shows the change.
 #include "app/form1.h"
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/number_text.h"
 #include "app/radio_group.h"
 #include "app/slider_law.h"

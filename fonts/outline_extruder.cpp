@@ -579,23 +579,6 @@ void CompileGlyphList(GLuint list, const GlyphGeometry& g, float depth, GlyphStr
   glEndList();
 }
 
-struct FreeTypeLibrary {
-  FT_Library library = nullptr;
-  FreeTypeLibrary() {
-    if (FT_Init_FreeType(&library) != 0) library = nullptr;
-  }
-  ~FreeTypeLibrary() {
-    if (library != nullptr) FT_Done_FreeType(library);
-  }
-};
-
-struct FreeTypeFace {
-  FT_Face face = nullptr;
-  ~FreeTypeFace() {
-    if (face != nullptr) FT_Done_Face(face);
-  }
-};
-
 // Glyph index of a Windows-1252 code; 0 (the missing-glyph shape) when the face has none.
 FT_UInt GlyphIndexOf(FT_Face face, std::uint8_t code, bool symbolFace) {
   if (symbolFace) {  // symbol faces put their glyphs at U+F000 + code
@@ -612,6 +595,102 @@ void Fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
+// Everything an open face needs to extrude its glyphs: FreeType's library and face, the
+// flattener, the tessellator and the buffers they reuse from glyph to glyph.
+struct GlyphExtruder::Parts {
+  explicit Parts(const OutlineStyle& style, double unitsPerEm)
+      : style(style),
+        emPerUnit(1.0 / unitsPerEm),
+        flattener((std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4) * unitsPerEm,
+                  outline) {}
+  OutlineStyle style;
+  double emPerUnit;
+  FlatOutline outline;
+  Flattener flattener;
+  CapTessellator tessellator;
+  GlyphGeometry geometry;
+  GlyphStrip strip;
+};
+
+GlyphExtruder::GlyphExtruder(const FaceFile& file, const OutlineStyle& style) : path_(file.path) {
+  if (file.path.empty()) {
+    error_ = "no scalable face is installed";
+    return;
+  }
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    error_ = "FreeType cannot start";
+    return;
+  }
+  if (const FT_Error e = FT_New_Face(library_, file.path.c_str(), file.index, &face_); e != 0) {
+    face_ = nullptr;
+    error_ = "cannot open face file \"" + file.path + "\" (FreeType error " + std::to_string(e) + ")";
+    return;
+  }
+  if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0) {
+    error_ = "face file \"" + file.path + "\" has no outlines";
+    return;
+  }
+  symbolFace_ = FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0 &&
+                FT_Select_Charmap(face_, FT_ENCODING_MS_SYMBOL) == 0;
+  auto parts = std::make_unique<Parts>(style, face_->units_per_EM);
+  if (!parts->tessellator.Ready()) {
+    error_ = "the GLU tessellator cannot be created";
+    return;
+  }
+  parts_ = std::move(parts);
+}
+
+GlyphExtruder::~GlyphExtruder() {
+  parts_.reset();
+  if (face_ != nullptr) FT_Done_Face(face_);
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+unsigned GlyphExtruder::GlyphOfCode(std::uint8_t code) const {
+  return parts_ != nullptr ? GlyphIndexOf(face_, code, symbolFace_) : 0;
+}
+
+bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
+  if (parts_ == nullptr) {
+    Fail(error, error_);
+    return false;
+  }
+  Parts& p = *parts_;
+  auto glyphError = [&](const std::string& what) {
+    Fail(error, "glyph " + std::to_string(glyph) + " of \"" + path_ + "\": " + what);
+  };
+  if (const FT_Error e = FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE); e != 0) {
+    glyphError("cannot be loaded (FreeType error " + std::to_string(e) + ")");
+    return false;
+  }
+  const FT_GlyphSlot slot = face_->glyph;
+  GlyphGeometry& geometry = p.geometry;
+  geometry.advance = static_cast<float>(slot->metrics.horiAdvance * p.emPerUnit);
+  geometry.cap.Clear();
+  geometry.walls.Clear();
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
+    FT_Outline& ftOutline = slot->outline;
+    if (!p.flattener.Run(ftOutline)) {
+      glyphError("has a damaged outline");
+      return false;
+    }
+    const FT_Orientation orientation = FT_Outline_Get_Orientation(&ftOutline);
+    geometry.filledOnRight = orientation == FT_ORIENTATION_NONE
+                                 ? (ftOutline.flags & FT_OUTLINE_REVERSE_FILL) == 0
+                                 : orientation == FT_ORIENTATION_TRUETYPE;
+    const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+    if (const GLenum e = p.tessellator.Fill(p.outline, p.emPerUnit, evenOdd, geometry.cap); e != 0) {
+      glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
+                 reinterpret_cast<const char*>(gluErrorString(e)) + ")");
+      return false;
+    }
+    BuildWalls(p.outline, p.emPerUnit, geometry.filledOnRight, p.style.walls, geometry.walls);
+  }
+  CompileGlyphList(list, geometry, p.style.extrusion, p.strip);
+  return true;
+}
+
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
                          std::string* error) {
   if (listBase == 0) {
@@ -623,42 +702,16 @@ bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const Out
     Fail(error, "no scalable face is installed to stand for \"" + faceName + "\"");
     return false;
   }
-  FreeTypeLibrary ft;
-  if (ft.library == nullptr) {
-    Fail(error, "FreeType cannot start");
+  GlyphExtruder extruder(file, style);
+  if (!extruder.Ready()) {
+    Fail(error, extruder.Error());
     return false;
   }
-  FreeTypeFace face;
-  if (const FT_Error e = FT_New_Face(ft.library, file.path.c_str(), file.index, &face.face); e != 0) {
-    face.face = nullptr;
-    Fail(error, "cannot open face file \"" + file.path + "\" (FreeType error " + std::to_string(e) + ")");
-    return false;
-  }
-  if (!FT_IS_SCALABLE(face.face) || face.face->units_per_EM == 0) {
-    Fail(error, "face file \"" + file.path + "\" has no outlines");
-    return false;
-  }
-  const bool symbolFace = FT_Select_Charmap(face.face, FT_ENCODING_UNICODE) != 0 &&
-                          FT_Select_Charmap(face.face, FT_ENCODING_MS_SYMBOL) == 0;
-  CapTessellator tessellator;
-  if (!tessellator.Ready()) {
-    Fail(error, "the GLU tessellator cannot be created");
-    return false;
-  }
-
-  const double unitsPerEm = face.face->units_per_EM;
-  const double emPerUnit = 1.0 / unitsPerEm;
-  const double deviation = std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4;
-  FlatOutline outline;
-  Flattener flattener(deviation * unitsPerEm, outline);
-  GlyphGeometry geometry;
-  GlyphStrip strip;
   // Codes sharing a glyph (every code without one shares the missing-glyph shape) share its
   // list: the later ones call the first one's list, which draws and advances.
-  std::map<FT_UInt, GLuint> listOfGlyph;
-
+  std::map<unsigned, GLuint> listOfGlyph;
   for (int code = 0; code < 256; ++code) {
-    const FT_UInt index = GlyphIndexOf(face.face, static_cast<std::uint8_t>(code), symbolFace);
+    const unsigned index = extruder.GlyphOfCode(static_cast<std::uint8_t>(code));
     if (const auto made = listOfGlyph.find(index); made != listOfGlyph.end()) {
       glNewList(listBase + code, GL_COMPILE);
       glCallList(made->second);
@@ -666,37 +719,11 @@ bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const Out
       continue;
     }
     listOfGlyph.emplace(index, listBase + code);
-    auto glyphError = [&](const std::string& what) {
-      Fail(error, "glyph " + std::to_string(index) + " (code " + std::to_string(code) + ") of \"" + file.path +
-                      "\": " + what);
-    };
-    if (const FT_Error e = FT_Load_Glyph(face.face, index, FT_LOAD_NO_SCALE); e != 0) {
-      glyphError("cannot be loaded (FreeType error " + std::to_string(e) + ")");
+    std::string why;
+    if (!extruder.Compile(index, listBase + code, &why)) {
+      Fail(error, "code " + std::to_string(code) + ": " + why);
       return false;
     }
-    const FT_GlyphSlot slot = face.face->glyph;
-    geometry.advance = static_cast<float>(slot->metrics.horiAdvance * emPerUnit);
-    geometry.cap.Clear();
-    geometry.walls.Clear();
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
-      FT_Outline& ftOutline = slot->outline;
-      if (!flattener.Run(ftOutline)) {
-        glyphError("has a damaged outline");
-        return false;
-      }
-      const FT_Orientation orientation = FT_Outline_Get_Orientation(&ftOutline);
-      geometry.filledOnRight = orientation == FT_ORIENTATION_NONE
-                                   ? (ftOutline.flags & FT_OUTLINE_REVERSE_FILL) == 0
-                                   : orientation == FT_ORIENTATION_TRUETYPE;
-      const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
-      if (const GLenum e = tessellator.Fill(outline, emPerUnit, evenOdd, geometry.cap); e != 0) {
-        glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
-                   reinterpret_cast<const char*>(gluErrorString(e)) + ")");
-        return false;
-      }
-      BuildWalls(outline, emPerUnit, geometry.filledOnRight, style.walls, geometry.walls);
-    }
-    CompileGlyphList(listBase + code, geometry, style.extrusion, strip);
   }
   return true;
 }

@@ -5,7 +5,11 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace glintara {
 
@@ -45,5 +49,34 @@ struct OutlineStyle {
 // error is given, stores why (naming the face and the glyph); lists may then be half made.
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
                          std::string* error = nullptr);
+
+// One installed face opened for extruding its glyphs one at a time, by glyph index (the index
+// FreeType and a shaper give), into lists of the same form as the code lists above.
+class GlyphExtruder {
+ public:
+  // Opens the face file; when that fails Ready() is false and Error() says why.
+  GlyphExtruder(const FaceFile& file, const OutlineStyle& style);
+  ~GlyphExtruder();
+  GlyphExtruder(const GlyphExtruder&) = delete;
+  GlyphExtruder& operator=(const GlyphExtruder&) = delete;
+
+  bool Ready() const { return parts_ != nullptr; }
+  const std::string& Error() const { return error_; }
+  // The glyph a Windows-1252 code draws in this face; 0 (the missing-glyph shape) when none.
+  unsigned GlyphOfCode(std::uint8_t code) const;
+  // Compiles `glyph` into `list`: the solid in em units, then the translation by its advance.
+  // Needs a current GL context and no list being compiled. Returns false (and why, naming the
+  // glyph and the file, when error is given) for a glyph that cannot be made or a face not Ready.
+  bool Compile(unsigned glyph, GLuint list, std::string* error = nullptr);
+
+ private:
+  struct Parts;
+  std::string path_;
+  std::string error_;
+  FT_LibraryRec_* library_ = nullptr;  // owned
+  FT_FaceRec_* face_ = nullptr;        // owned
+  bool symbolFace_ = false;
+  std::unique_ptr<Parts> parts_;  // null until the face is open and the tessellator made
+};
 
 }  // namespace glintara

@@ -2,13 +2,16 @@
 // layout over them, and the one-line string object.
 #include "fonts/ttfont.h"
 
+#include "fonts/glyph_lists.h"
 #include "fonts/outline_extruder.h"
+#include "fonts/text_shaper.h"
+#include "fonts/unicode_text.h"
 #include "scene/errors.h"
 #include "scene/fpmask.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdio>
 
 namespace glintara {
 namespace {
@@ -39,28 +42,73 @@ void LayOutLines(const std::string& text, AtLineEnd atLineEnd) {
   }
 }
 
+// A serial number for each font made, never 0.
+unsigned NewFontSerial() {
+  static std::atomic<unsigned> last{0};
+  return ++last;
+}
+
+OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extrusion, WallNormals::smooth}; }
+
 }  // namespace
 
 tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName)
-    : tglAbstractFont(id, 0, 0, 0) {
-  if (faceName.size() > kMaxFaceName) return;
+    : tglAbstractFont(id, 0, 0, 0),
+      serial(NewFontSerial()),
+      faceName_(faceName),
+      extrusion_(extrusion),
+      deviation_(deviation) {
   listBase = glGenLists(kListCount);
-  std::string why = "no display lists are available";
-  const bool made =
-      listBase != 0 && CompileOutlineLists(faceName, listBase, {deviation, extrusion, WallNormals::smooth}, &why);
+  std::string why = "no display lists are available (is a GL context current?)";
+  const bool made = listBase != 0 && CompileOutlineLists(faceName, listBase, StyleOf(extrusion, deviation), &why);
   MaskFPExceptions();
   if (!made) {
-    std::fprintf(stderr, "glintara: cannot make the outline font \"%s\": %s\n", faceName.c_str(), why.c_str());
     if (listBase != 0) glDeleteLists(listBase, kListCount);
     listBase = 0;
-    throw Exception("CANT CREATE TT FONT");
+    throw Exception("CANT CREATE TT FONT: \"" + faceName + "\": " + why);
   }
 }
 
 void tglTTfont::Teardown() {
+  glyphs_.reset();
+  shaper_.reset();
   if (listBase != 0) glDeleteLists(listBase, kListCount);
   listBase = 0;
   tglAbstractFont::Teardown();
+}
+
+unsigned tglTTfont::GlyphGeneration() const { return glyphs_ != nullptr ? glyphs_->Generation() : 0; }
+
+// Sets: the modelview matrix, restored within the list.
+void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLuint list) {
+  if (shaper_ == nullptr) {
+    shaper_ = std::make_unique<TextShaper>(faceName_);
+    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
+  }
+  std::vector<ShapedLine> lines;
+  std::vector<ShapedGlyph> all;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(u'\r', start), text.size());
+    std::u16string line = text.substr(start, end - start);
+    std::erase(line, u'\n');
+    lines.push_back(shaper_->Shape(line, kerning));
+    all.insert(all.end(), lines.back().glyphs.begin(), lines.back().glyphs.end());
+    start = end + 1;
+  }
+  glyphs_->Make(all);
+  MaskFPExceptions();
+  glNewList(list, GL_COMPILE);
+  for (size_t l = 0; l < lines.size(); ++l) {
+    for (const ShapedGlyph& g : lines[l].glyphs) {
+      const GLuint glyphList = glyphs_->ListOf(g.face, g.glyph);
+      if (glyphList == 0) continue;
+      glPushMatrix();
+      glTranslatef(g.x, g.y - static_cast<float>(l), 0);
+      glCallList(glyphList);
+      glPopMatrix();
+    }
+  }
+  glEndList();
 }
 
 void tglTTfont::OpenFontTransform(float yOffset) const {
@@ -121,14 +169,43 @@ tglTTString::tglTTString(ItemId id, float x, float y, float z, float sx, float s
                          const std::string& text, tglTTfont* font)
     : tglobj(id, x, y, z), scale{sx, sy, sz}, text(text), font(font) {}
 
+void tglTTString::Teardown() {
+  if (list_ != 0) glDeleteLists(list_, 1);
+  list_ = 0;
+  tglobj::Teardown();
+}
+
+bool tglTTString::Current() const {
+  return hasLayout_ && laidOut_.text == text && laidOut_.kerning == kerning && laidOut_.fontSerial == font->serial &&
+         (!laidOut_.shaped || laidOut_.generation == font->GlyphGeneration());
+}
+
 // Sets: the modelview matrix and the list base, both restored.
 void tglTTString::DrawSelf() {
   if (text.empty() || font == nullptr || font->listBase == 0) return;
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (!Current() && compiling == 0) {
+    const std::u16string composed = ComposedUtf16(text);
+    const std::optional<std::string> codes = kerning ? std::nullopt : Windows1252Codes(composed);
+    laidOut_ = {text, kerning, font->serial, 0, !codes.has_value(), codes.value_or("")};
+    if (laidOut_.shaped) {
+      if (list_ == 0) list_ = glGenLists(1);
+      if (list_ != 0) font->CompileShapedText(composed, kerning, list_);
+      laidOut_.generation = font->GlyphGeneration();
+    }
+    hasLayout_ = true;
+  }
+  if (!hasLayout_) return;
   glPushMatrix();
   glScalef(scale.x, scale.y, scale.z);
   glPushAttrib(GL_POLYGON_BIT | GL_LIST_BIT);
-  glListBase(font->listBase);
-  glCallLists(static_cast<GLsizei>(text.size()), GL_UNSIGNED_BYTE, text.data());
+  if (laidOut_.shaped) {
+    if (list_ != 0) glCallList(list_);
+  } else {
+    glListBase(font->listBase);
+    glCallLists(static_cast<GLsizei>(laidOut_.codes.size()), GL_UNSIGNED_BYTE, laidOut_.codes.data());
+  }
   glPopAttrib();
   glPopMatrix();
 }

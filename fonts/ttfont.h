@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <memory>
 #include <string>
 
 #include "fonts/abstractfont.h"
@@ -11,25 +12,38 @@
 
 namespace glintara {
 
+class GlyphLists;
+class TextShaper;
+
 // A font of 256 consecutive glyph display lists, one per 8-bit code of the Windows-1252 code
 // page. The list of a code draws its glyph in em units (one unit = the em square), baseline at
 // y = 0, text running towards +x, extruded from z = 0 to -extrusion; then it moves the matrix
 // by the glyph's advance along x, so calling the lists of a text one after another lays out a
-// line. The font owns its lists: destroying it deletes the 256 of them.
+// line. Shaped text (CompileShapedText) also draws glyphs beyond those codes, from the face
+// and from the faces standing in for it, extruded alike on first use. The font owns its
+// lists: destroying it deletes the 256 of them and every glyph list it made.
 class tglTTfont : public tglAbstractFont {
  public:
-  static constexpr std::size_t kMaxFaceName = 31;  // longer face names give a font without lists
-
   // Makes the font at (0, 0, 0) with scale (0, 0, 0) and compiles its lists from faceName's
-  // face (an unknown name takes the substitute the system picks); extrusion and deviation (the
-  // largest distance of the polygons from the true outline) are in em. A face name longer than
-  // kMaxFaceName characters gives a font without lists (listBase 0) and no error. Throws
-  // Exception("CANT CREATE TT FONT") when the lists cannot be made, after releasing them; the
-  // reason goes to standard error. Needs the rendering context current; masks floating-point
-  // exceptions again afterwards.
+  // face (a name of any length; an unknown one takes the substitute the system picks);
+  // extrusion and deviation (the largest distance of the polygons from the true outline) are
+  // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
+  // cannot be made, after releasing them. Needs the rendering context current; masks
+  // floating-point exceptions again afterwards.
   tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName);
 
-  GLuint listBase = 0;  // first of the 256 lists, owned; 0: the font has no lists
+  GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
+
+  // Compiles into `list` the drawing of a composed text shaped with this face (kerning on or
+  // off, standard ligatures on): lines split at carriage returns, line feeds ignored, the
+  // first baseline at y = 0 and each further line one em below, each line from x = 0. The
+  // pen is where it was afterwards. Glyph lists it needs are made first (see GlyphLists);
+  // those of an earlier generation may be gone, so a list compiled here is good only while
+  // GlyphGeneration() stays what it was. Needs a current context and no list being compiled.
+  void CompileShapedText(const std::u16string& text, bool kerning, GLuint list);
+  unsigned GlyphGeneration() const;
+  // A number no other font made in this program has, for telling fonts apart.
+  const unsigned serial;
 
   // Lays out the text at pos, turned by rot and scaled by scale: the first baseline 0.9 em
   // (scaled) below pos, line feeds ignored, each carriage return starting a new line one em
@@ -47,32 +61,61 @@ class tglTTfont : public tglAbstractFont {
 
  protected:
   ~tglTTfont() override = default;
-  // Deletes the 256 lists from listBase on (none when listBase is 0).
+  // Deletes the 256 lists from listBase on (none when listBase is 0) and the glyph lists.
   void Teardown() override;
 
  private:
+  const std::string faceName_;
+  const float extrusion_, deviation_;
+  std::unique_ptr<TextShaper> shaper_;   // owned; made by the first shaped text
+  std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
+
   // glPushMatrix, then pos (less yOffset × scale.y), the three rotations (all issued, also
   // for zero angles) and scale.
   void OpenFontTransform(float yOffset) const;
 };
 
-// A scene object drawing one line of text with a tglTTfont's lists: one glCallLists of all
-// its characters, scaled by its own scale; carriage returns and line feeds are drawn as the
-// glyphs the face has for those codes. The font's position, rotation and scale play no part.
+// A scene object drawing a text with a tglTTfont, scaled by its own scale, from its origin
+// with the first baseline at y = 0; the font's position, rotation and scale play no part.
+// The text is Unicode, composed to NFC before it is drawn. With kerning off and every
+// character in Windows-1252 it is drawn as the font's 8-bit codes with one glCallLists, on
+// one line, carriage returns and line feeds being drawn as the glyphs the face has for those
+// codes. Otherwise it is shaped (CompileShapedText): kerned when kerning is on, lines broken at
+// carriage returns, any script, fallback faces for characters the font's face lacks.
 class tglTTString : public tglobj {
  public:
   tglTTString(ItemId id, float x, float y, float z, float sx, float sy, float sz, const std::string& text,
               tglTTfont* font);
 
-  TVec3 scale;       // applied to the whole text
-  std::string text;  // 8-bit codes, drawn as they stand
-  tglTTfont* font;   // whose lists are called; not owned, must outlive every Draw
+  TVec3 scale;          // applied to the whole text
+  std::string text;     // UTF-8; bytes that are no UTF-8 draw as U+FFFD
+  tglTTfont* font;      // whose lists are called; not owned, must outlive every Draw
+  bool kerning = true;  // shaped with the face's kerning
 
-  // Draws nothing for an empty text, a null font or a font without lists.
+  // Draws nothing for an empty text, a null font or a font without lists. A shaped text is
+  // laid out again when text, kerning, font or the font's glyph generation change; drawn while
+  // a display list is being compiled it cannot be, and then draws its last layout.
   void DrawSelf() override;
 
  protected:
   ~tglTTString() override = default;
+  // Deletes the layout list.
+  void Teardown() override;
+
+ private:
+  // What the layout was made from.
+  struct LaidOut {
+    std::string text;
+    bool kerning = true;
+    unsigned fontSerial = 0;
+    unsigned generation = 0;
+    bool shaped = false;  // false: drawn as `codes`; true: as `list`
+    std::string codes;
+  };
+  bool Current() const;
+  LaidOut laidOut_;
+  bool hasLayout_ = false;
+  GLuint list_ = 0;  // owned: the shaped layout, 0 until needed
 };
 
 }  // namespace glintara

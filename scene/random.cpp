@@ -11,10 +11,12 @@ std::uint32_t state = 0;
 
 }  // namespace
 
-void Randomize() {
+std::uint32_t ClockSeed() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  RandSeed(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
+
+void Randomize() { RandSeed(ClockSeed()); }
 
 void RandSeed(std::uint32_t seed) { state = seed; }
 

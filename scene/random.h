@@ -6,7 +6,9 @@
 
 namespace glintara {
 
-// Seeds the generator from the current time.
+// A seed from the current time (its microseconds, 32 bits of them).
+std::uint32_t ClockSeed();
+// Seeds the generator from the current time: RandSeed(ClockSeed()).
 void Randomize();
 // Seeds the generator with a fixed value; the same seed gives the same sequence.
 void RandSeed(std::uint32_t seed);

@@ -47,6 +47,16 @@ render; save outline.png
 click 489 271                      # "Accum": the samples blended into one motion-blurred still
 render; save outline-blur.png
 click 489 271
+# Text of several scripts, shaped, the letters the default face lacks from fallback faces;
+# one subdivision shows the text still, in its first pose.
+click 520 151                      # the "Letter scale" row, smaller for the longer text
+fill 400 40 "0.80"; fill 400 88 "0.80"; fill 400 132 "0.80"; click 403 189
+click 520 67                       # back to the "Position" row
+fill 400 15 "Καλημέρα 你好 שלום नमस्ते"
+fill 400 40 "-4.60"
+fill 566 249 "1"
+render; save outline-scripts.png
+fill 566 249 "20"
 click 549 22                       # the Foam page renders its scene at once
 fill 400 40 "-6.00"; click 403 189 # its "Position" row, applied
 save foam.png
@@ -60,3 +70,10 @@ click 605 22; click 497 135        # Background page, its "Color" row
 fill 400 40 "0.10"; fill 400 88 "0.22"; fill 400 132 "0.45"; click 403 189
 click 504 22                       # back on the outline page, drawn over the new colour
 fill 400 40 "-3.00"; render; save background.png
+
+# The command line's pictures: no window and no display.
+env -u DISPLAY "$app" --render "$docs/cli-hello.png" --text "Hello" --size 640x300 \
+  --position -3.4,-0.9,0 --letter-scale 2.6,2.6,2.6 --accum linear --subdivisions 40
+env -u DISPLAY "$app" --render "$docs/cli-foam.png" --mode foam --text "Foam" --size 640x300 \
+  --position -4.5,-1,0 --kind cubes --multicolored --background 0.1,0.22,0.45 --seed 7
+echo "saved docs/cli-hello.png docs/cli-foam.png"

@@ -1,6 +1,6 @@
 // Finding the shipped data files: the current directory first, then the data folders, tried
 // with real files in a temporary folder.
-#include "app/data_files.h"
+#include "render/data_files.h"
 
 #include <gtest/gtest.h>
 

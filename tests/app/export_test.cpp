@@ -4,8 +4,8 @@
 #include "support/gl_fixture.h"  // before the window header, which undoes X11's ButtonN macros
 #include "form_fixture.h"
 
-#include "app/frame_capture.h"
-#include "app/mode_defaults.h"
+#include "render/frame_capture.h"
+#include "render/mode_defaults.h"
 
 #include <GL/gl.h>
 #include <wx/frame.h>
@@ -123,10 +123,10 @@ TEST_F(ExportTest, ClipboardHoldsTheFrameForOtherPrograms) {
   const struct {
     const char* format;
     const char* target;
-    bool png;
+    ImageFormat encoding;
   } rows[] = {
-      {"PNG", "image/png", true},
-      {"BMP", "image/bmp", false},
+      {"PNG", "image/png", ImageFormat::png},
+      {"BMP", "image/bmp", ImageFormat::bmp},
   };
   for (const auto& row : rows) {
     EXPECT_NE(std::string::npos, targets.find(row.target)) << targets;
@@ -136,7 +136,7 @@ TEST_F(ExportTest, ClipboardHoldsTheFrameForOtherPrograms) {
                      .empty());
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<std::uint8_t> fileBytes = EncodeImage(*form->CaptureFrame(), row.png);
+    const std::vector<std::uint8_t> fileBytes = EncodeImage(*form->CaptureFrame(), row.encoding);
     EXPECT_TRUE(std::string(fileBytes.begin(), fileBytes.end()) == bytes)
         << row.target << " does not hold exactly the picture's file";
     const std::string decoded = RunBeside(std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE +

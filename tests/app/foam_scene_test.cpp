@@ -3,7 +3,7 @@
 #include "form_fixture.h"
 #include "panel_observer.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
@@ -48,7 +48,7 @@ TEST_F(FormTest, FoamTreeTakesTheSettingsAndControls) {
   LoadModeDefaults(form->SceneSettings, kFoamPage, form->backgroundColor);
   form->SceneSettings.textureColor = {0.3f, 0.4f, 0.5f, 0.25f};
   form->SceneSettings.letterScale = {2, 3, 4};
-  form->Edit1->ChangeValue(wxString::FromUTF8("Grüße €"));
+  form->Edit1->ChangeValue(wxString::FromUTF8("Grüße €e\u0301"));  // the last letter decomposed
   form->GLPanel1->Redraw();
 
   ASSERT_NE(nullptr, form->foamFont);
@@ -74,7 +74,7 @@ TEST_F(FormTest, FoamTreeTakesTheSettingsAndControls) {
   EXPECT_EQ(10.0f, form->foamMaterial->shininess);
   EXPECT_FALSE(resetSpecularAfterDraw);
   EXPECT_EQ((TVec3{2, 3, 1}), form->foamText->scale);
-  EXPECT_EQ("Gr\xfc\xdf" "e ?", form->foamText->text) << "8-bit codes; ? beyond them";
+  EXPECT_EQ("Gr\xfc\xdf" "e ?\xe9", form->foamText->text) << "8-bit codes of the composed text; ? beyond them";
   EXPECT_EQ((TRGBA{0.2f, 0.8f, 0.2f, 1}), form->foamText->color);
   EXPECT_EQ(static_cast<iglenhcol*>(form->foamMaterial), form->foamText->enhancedColor);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));

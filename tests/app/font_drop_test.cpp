@@ -4,8 +4,8 @@
 #include "form_fixture.h"
 #include "panel_observer.h"
 
-#include "app/data_files.h"
-#include "app/mode_defaults.h"
+#include "render/data_files.h"
+#include "render/mode_defaults.h"
 #include "export_support.h"
 #include "fonts/outline_extruder.h"
 

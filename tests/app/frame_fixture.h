@@ -9,7 +9,7 @@
 #include "frame_probe.h"
 #include "panel_observer.h"
 
-#include "app/image_file.h"
+#include "image/image_file.h"
 #include "app/number_text.h"
 #include "fonts/ttfont.h"
 

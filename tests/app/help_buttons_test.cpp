@@ -3,7 +3,7 @@
 // was asked to open.
 #include "form_fixture.h"
 
-#include "app/data_files.h"
+#include "render/data_files.h"
 #include "app/shell_open.h"
 #include "test_desktop.h"
 

@@ -4,7 +4,7 @@
 #include "panel_observer.h"
 #include "test_desktop.h"
 
-#include "app/data_files.h"
+#include "render/data_files.h"
 
 #include <wx/spinctrl.h>
 #include <wx/glcanvas.h>

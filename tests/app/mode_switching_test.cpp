@@ -3,7 +3,7 @@
 #include "form_fixture.h"
 #include "panel_observer.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 
 #include <wx/checkbox.h>

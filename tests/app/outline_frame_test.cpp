@@ -209,7 +209,7 @@ TEST_F(FrameDrawingTest, PrepareEndedByAnErrorLeavesNothingStaleForTheFrames) {
     form->GLPanel1->Prepare();
     ADD_FAILURE() << "the prepare did not fail";
   } catch (const Exception& e) {
-    EXPECT_STREQ("CANT CREATE TT FONT", e.what());
+    EXPECT_EQ(0u, std::string(e.what()).rfind("CANT CREATE TT FONT: ", 0)) << e.what();
   }
   glXMakeCurrent(display, drawable, context);
   ASSERT_NE(nullptr, form->sceneRoot);

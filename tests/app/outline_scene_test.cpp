@@ -77,8 +77,9 @@ TEST_F(FrameDrawingTest, OutlineTreeHoldsItsObjectsInOrderWithTheirIdsAndLinks) 
 
   EXPECT_EQ((TVec3{0, 0, -15}), f.sceneRoot->pos);
   EXPECT_EQ(font, f.outlineText->font);
-  // The font's 8-bit codes: é and € have theirs, a character the code page lacks becomes "?".
-  EXPECT_EQ(std::string("Gl\xe9\x80?"), f.outlineText->text);
+  // The text as typed, in UTF-8, shaped with kerning as the check box starts.
+  EXPECT_EQ("Gl\u00e9\u20ac\u4e2d", f.outlineText->text);
+  EXPECT_TRUE(f.outlineText->kerning);
   EXPECT_EQ((TVec3{2, 1.5f, 0.5f}), f.outlineText->scale);
   EXPECT_EQ(7, f.outlineText->materialParts.Bits());
   EXPECT_EQ((TVec3{0.5f, -0.25f, 1}), f.outlineText->pos);

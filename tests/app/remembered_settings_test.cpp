@@ -2,7 +2,7 @@
 // restores; a damaged or foreign file restores the defaults; "Reset to defaults" by a click.
 #include "form_fixture.h"
 
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 #include "app/remembered_settings.h"
 
@@ -26,7 +26,7 @@ struct Shown {
   int page;
   TSceneSettings rows;
   int subdivisions, scheme, ballsPerUnit, quality, kind;
-  bool accum, multicolored;
+  bool accum, multicolored, kerning;
   wxString weight, face;
   std::string foamFont;
   TRGBA background;
@@ -43,7 +43,7 @@ bool operator==(const TSceneSettings& a, const TSceneSettings& b) {
 Shown ShownBy(const TForm1& f) {
   return {f.Edit1->GetValue(), f.PageControl1->GetSelection(), f.SceneSettings, f.SpinEdit1->GetValue(),
           f.RadioGroup2->ItemIndex(), f.SpinEdit2->GetValue(), f.SpinEdit3->GetValue(), f.RadioGroup4->ItemIndex(),
-          f.CheckBox1->GetValue(), f.CheckBox2->GetValue(), f.Edit5->GetValue(), f.FontDialog1.FaceName(),
+          f.CheckBox1->GetValue(), f.CheckBox2->GetValue(), f.CheckBox3->GetValue(), f.Edit5->GetValue(), f.FontDialog1.FaceName(),
           f.foamFontFile, f.backgroundColor};
 }
 
@@ -81,6 +81,7 @@ TEST_F(RememberedSettingsTest, WhatOneWindowStoresTheNextRestores) {
   form->SpinEdit3->SetValue(17);
   form->RadioGroup4->SetItemIndex(2);
   form->CheckBox2->SetValue(true);
+  form->CheckBox3->SetValue(false);
   form->FontDialog1.Face = "DejaVu Serif";
   form->foamFontFile = "hershey-script.fnt";
   form->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
@@ -132,6 +133,7 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsBringsBackThePageShown) {
   form->SceneSettings.position = {1, 2, 3};
   form->SpinEdit1->SetValue(500);
   form->CheckBox1->SetValue(true);
+  form->CheckBox3->SetValue(false);
   form->FontDialog1.Face = "DejaVu Serif";
   form->SpinEdit2->SetValue(99);  // a foam control: not the page shown
   wxUIActionSimulator sim;

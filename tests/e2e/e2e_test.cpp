@@ -25,6 +25,8 @@ constexpr Spot kBackgroundTab{285, 22};
 constexpr Spot kBackgroundColorItem{177, 135};  // "Color" on the Background page
 constexpr Spot kFoamChangeFont{236, 249};       // "Change Font" on the Foam page
 constexpr Spot kOutlineChangeFont{236, 223};    // "&Change font" on the outline page
+constexpr Spot kAccum{169, 271};                // "Accu&m" on the outline page
+constexpr Spot kKerning{260, 271};              // "&Kerning" on the outline page
 constexpr Spot kApply{83, 189};
 constexpr Spot kCopy{83, 211};
 constexpr Spot kSave{83, 236};
@@ -265,6 +267,33 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
   }
 }
 
+// Chinese typed into the box draws its own letters, not a "?" each (the default face has
+// none: they come from a fallback face), and kerning set off on the page moves kerned
+// letters apart.
+TEST_F(EndToEndTest, TypedTextOfAnyScriptIsDrawnAndKerningCanBeTurnedOff) {
+  auto render = [&](const std::string& text, const std::string& name) {
+    Fill(kTextBox, text);
+    Press(kRender);
+    const Picture picture = CopyAndRead(name);
+    std::filesystem::create_directories(GLINTARA_TEST_OUTPUT_DIR);
+    std::filesystem::copy_file(folder.Path(name), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/e2e-" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+    return picture;
+  };
+  // Short texts: the drawing area shows about two ems of the default text.
+  const Picture questionMarks = render("??", "question-marks.png");
+  const Picture chinese = render("\u4f60\u597d", "chinese.png");
+  EXPECT_GT(chinese.others, questionMarks.others * 3 / 2);
+  EXPECT_GT(chinese.x1 - chinese.x0, questionMarks.x1 - questionMarks.x0);
+
+  const Picture kerned = render("VAV", "kerned.png");
+  Press(kKerning);
+  Press(kRender);
+  const Picture apart = CopyAndRead("not-kerned.png");
+  // Comic Neue sets "VA" and "AV" 0.04 em closer each.
+  EXPECT_GT(apart.x1 - apart.x0, kerned.x1 - kerned.x0 + 3);
+}
+
 // Before the first picture there is nothing to export: each button says so instead of
 // offering a save dialog that would write nothing.
 TEST_F(EndToEndTest, BeforeTheFirstPictureTheExportButtonsAskForARender) {
@@ -300,6 +329,60 @@ TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
   const Picture p = CopyAndRead("after.png");
   EXPECT_GT(p.others, 0);
+}
+
+// The window started with GLINTARA_SEED prepares every scene with that seed, so its pictures
+// can be made again with the command line's --seed.
+class SeededWindowTest : public EndToEndTest {
+ protected:
+  static constexpr const char* kSeed = "7";
+  void SetUp() override {
+    setenv("GLINTARA_SEED", kSeed, 1);
+    EndToEndTest::SetUp();
+  }
+  void TearDown() override {
+    EndToEndTest::TearDown();
+    unsetenv("GLINTARA_SEED");
+  }
+};
+
+// "Save to file" in the window and --render with the same settings and seed give the same
+// default pictures of both modes, blurred too, at the drawing area's size, to within 1 per
+// channel.
+TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
+  const struct {
+    const char* name;
+    std::vector<Spot> show;            // what brings the picture up, after the previous row's
+    std::vector<std::string> options;  // the command line's for the same picture
+  } rows[] = {
+      {"outline", {kRender}, {"--mode", "outline"}},
+      {"blurred", {kAccum, kRender}, {"--mode", "outline", "--accum", "none"}},
+      {"foam", {kFoamTab}, {"--mode", "foam"}},
+  };
+  std::vector<std::string> digests;  // of the window's pictures, in the rows' order
+  for (const auto& row : rows) {
+    for (const Spot& spot : row.show) Press(spot);
+    const auto [width, height] = SettledDrawingAreaSize();
+    const std::string saved = folder.Path(std::string(row.name) + "-window.png");
+    SaveAs(saved);
+    ASSERT_TRUE(FileAppears(saved)) << row.name;
+    const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
+    std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed,
+                                     "--size", std::to_string(width) + "x" + std::to_string(height)};
+    command.insert(command.end(), row.options.begin(), row.options.end());
+    const CommandResult cli = RunCommand(command, "");
+    ASSERT_EQ(0, cli.status) << row.name;
+    const Picture p = Decode(*session, saved);
+    EXPECT_GT(p.others, width * height / 200) << row.name << ": the window saved no letters";
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.name;
+    digests.push_back(p.digest);
+  }
+  EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
 }
 
 // Installed under a prefix of its own and started from an empty folder, the program finds its

@@ -33,17 +33,37 @@ std::vector<std::string> TempFolder::Entries() const {
   return names;
 }
 
-Decoded DecodeImage(const std::string& path, const std::vector<std::array<int, 2>>& spots) {
+namespace {
+
+// What the decoder prints for the asked queries, each spot prefixed; "" when it failed.
+std::string RunDecoder(const std::string& path, const std::vector<std::array<int, 2>>& spots,
+                       const std::string& prefix) {
   std::string command = std::string(GLINTARA_DECODE_IMAGE) + " '" + path + "'";
-  for (const auto& s : spots) command += " " + std::to_string(s[0]) + "," + std::to_string(s[1]);
+  for (const auto& s : spots) command += " " + prefix + std::to_string(s[0]) + "," + std::to_string(s[1]);
   command += " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
+  if (pipe == nullptr) return "";
   std::string out;
   char buffer[4096];
   while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  if (pclose(pipe) != 0) return {};
-  std::istringstream in(out);
+  if (pclose(pipe) != 0) return "";
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> DecodeAlpha(const std::string& path, const std::vector<std::array<int, 2>>& spots) {
+  std::istringstream in(RunDecoder(path, spots, "alpha:"));
+  std::string skip;
+  in >> skip >> skip >> skip >> skip;
+  std::vector<int> alphas(spots.size());
+  for (int& a : alphas) in >> a;
+  if (!in) return {};
+  return alphas;
+}
+
+Decoded DecodeImage(const std::string& path, const std::vector<std::array<int, 2>>& spots) {
+  std::istringstream in(RunDecoder(path, spots, ""));
   Decoded d;
   in >> d.format >> d.width >> d.height >> d.mode;
   for (std::size_t i = 0; i < spots.size(); ++i) {

@@ -26,7 +26,7 @@ class TempFolder {
 
 using RGB = std::array<int, 3>;
 
-// What the independent decoder saw; format is "PNG" or "BMP", or "" when it failed.
+// What the independent decoder saw; format is "PNG", "BMP", "JPEG" or "TIFF", or "" when it failed.
 struct Decoded {
   std::string format;
   int width = 0, height = 0;
@@ -36,6 +36,9 @@ struct Decoded {
 
 // Decodes the file at path; spots are {x, y} with (0, 0) the top-left pixel.
 Decoded DecodeImage(const std::string& path, const std::vector<std::array<int, 2>>& spots);
+
+// The alpha (0 … 255; 255 for a picture without alpha) at each spot; empty when decoding failed.
+std::vector<int> DecodeAlpha(const std::string& path, const std::vector<std::array<int, 2>>& spots);
 
 std::string ReadFileText(const std::string& path);
 

@@ -1,8 +1,9 @@
 // Reading a frame back from a real GLX context: exact colours, on-screen orientation, any
 // width, and the picture file made from it as an independent decoder sees it.
-#include "app/frame_capture.h"
+#include "render/frame_capture.h"
 
 #include "export_support.h"
+#include "image/image_file.h"
 #include "support/gl_fixture.h"
 
 namespace glintara::test {

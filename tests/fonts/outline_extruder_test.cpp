@@ -2,6 +2,10 @@
 // mode, is a closed, outward-facing solid that follows the face's true outline.
 #include "fonts/outline_extruder.h"
 
+#include "fonts/glyph_lists.h"
+#include "fonts/text_shaper.h"
+#include "fonts/unicode_text.h"
+
 #include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
 #include "support/true_outline.h"
@@ -249,6 +253,42 @@ TEST_F(OutlineExtruderTest, FailsWithoutListsToFill) {
   std::string error;
   EXPECT_FALSE(CompileOutlineLists("DejaVu Sans", 0, {}, &error));
   EXPECT_NE(std::string::npos, error.find("list")) << error;
+}
+
+// Glyphs built on demand for shaped text, from the chosen face and from fallback faces, are
+// closed, outward solids on their true outline like those of the code lists.
+TEST_F(OutlineExtruderTest, GlyphsBuiltOnDemandAreClosedOutwardSolidsOnTheirOutline) {
+  const char* texts[] = {"Добрый день", "Καλημέρα", "שלום", "नमस्ते", "你好", "fi ffl", "\U0010FFFD"};
+  for (const FaceRow& face : kFaces) {
+    TextShaper shaper(face.faceName);
+    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+    for (const char* text : texts) {
+      const std::u16string composed = ComposedUtf16(text);
+      const ShapedLine line = shaper.Shape(composed, true);
+      lists.Make(line.glyphs);
+      for (const ShapedGlyph& g : line.glyphs) {
+        const FaceFile& file = shaper.File(g.face);
+        SCOPED_TRACE(std::string(face.faceName) + " \"" + text + "\" glyph " + std::to_string(g.glyph) + " of " +
+                     file.path);
+        const ListCapture capture = CaptureList(lists.ListOf(g.face, g.glyph));
+        const GlyphSolid solid(capture);
+        EXPECT_TRUE(solid.stray.empty());
+        EXPECT_NEAR(solid.frontArea, solid.backArea, 1e-6);
+        EXPECT_EQ(0, solid.badFacing);
+        EXPECT_EQ(0, solid.inwardWalls);
+        EXPECT_EQ(0, solid.unitErrors);
+        EXPECT_EQ(0, solid.openEdges);
+        if (composed[g.cluster] == u' ') continue;
+        EXPECT_FALSE(solid.front.empty());
+        // Letters whose glyph stands for their character alone: on their true outline.
+        const char32_t c = composed[g.cluster];
+        const TrueGlyph truth = LoadTrueGlyph(file.path, file.index, c);
+        if (truth.glyphIndex != g.glyph || truth.glyphIndex == 0) continue;
+        EXPECT_NEAR(truth.area, solid.frontArea, kDeviation * truth.length);
+        EXPECT_LE(LargestDistance(solid.outlineEdges, truth), kDeviation + kSampling);
+      }
+    }
+  }
 }
 
 }  // namespace

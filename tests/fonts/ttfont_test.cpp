@@ -16,6 +16,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -68,25 +69,28 @@ Owned<tglTTfont> MakeFont(const std::string& faceName) {
 
 using TTfontTest = GLTest;
 
-TEST_F(TTfontTest, CreateMakesTheListsOfTheFaceOrNoneForOverlongNames) {
-  const std::string name31(31, 'x'), name32(32, 'x');
+// Face names of any length: the installed face of that name (one of 32 characters among them)
+// or the substitute the system picks.
+TEST_F(TTfontTest, CreateMakesTheListsOfTheFaceForNamesOfAnyLength) {
   const struct {
-    bool hasLists;
+    std::string expectedFamily;  // empty: the substitute, whichever it is
     std::string faceName;
   } rows[] = {
-      {true, "DejaVu Sans"},
-      {true, "Comic Sans MS"},
-      {true, "Glintara No Such Face"},  // the substitute's lists
-      {true, name31},
-      {false, name32},
+      {"DejaVu Sans", "DejaVu Sans"},
+      {"Comic Neue", "Comic Sans MS"},
+      {"", "Glintara No Such Face"},
+      {"", std::string(31, 'x')},
+      {"", std::string(32, 'x')},
+      {"", std::string(300, 'x')},
+      {"Noto Sans Inscriptional Parthian", "Noto Sans Inscriptional Parthian"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.faceName);
+    if (!row.expectedFamily.empty()) EXPECT_EQ(row.expectedFamily, ResolveFace(row.faceName).family);
     Owned<tglTTfont> font = MakeFont(row.faceName);
     EXPECT_EQ((TVec3{0, 0, 0}), font->pos);
     EXPECT_EQ((TVec3{0, 0, 0}), font->scale);
-    EXPECT_EQ(row.hasLists, font->listBase != 0);
-    if (!row.hasLists) continue;
+    ASSERT_NE(0u, font->listBase);
     int lists = 0;
     for (GLuint i = 0; i < 256; ++i) lists += glIsList(font->listBase + i) ? 1 : 0;
     EXPECT_EQ(256, lists);
@@ -116,14 +120,18 @@ TEST_F(TTfontTest, FailureThrowsAndBothPathsRestoreTheFloatingPointSetting) {
     EXPECT_EQ(FE_TONEAREST, std::fegetround());
     std::fesetround(FE_TONEAREST);
     window->MakeCurrent();
-    EXPECT_EQ(row.fails ? "CANT CREATE TT FONT" : "", message);
+    // The message names the face and the reason.
+    EXPECT_EQ(row.fails ? "CANT CREATE TT FONT: \"DejaVu Sans\": no display lists are available (is a GL "
+                          "context current?)"
+                        : "",
+              message);
   }
 }
 
-// The font deletes its own 256 lists and no other, also when it has none.
+// The font deletes its own 256 lists and the glyph lists shaped text made, and no other.
 TEST_F(TTfontTest, DestroyingDeletesExactlyItsOwnLists) {
-  for (const std::string& faceName : {std::string(kFace), std::string(32, 'x')}) {
-    SCOPED_TRACE(faceName);
+  for (const std::u16string& shaped : {std::u16string(), std::u16string(u"\u0416\u4e2d")}) {
+    SCOPED_TRACE(shaped.size());
     auto guard = [] {
       const GLuint list = glGenLists(1);
       glNewList(list, GL_COMPILE);
@@ -131,13 +139,20 @@ TEST_F(TTfontTest, DestroyingDeletesExactlyItsOwnLists) {
       return list;
     };
     const GLuint before = guard();
-    Owned<tglTTfont> font = MakeFont(faceName);
+    Owned<tglTTfont> font = MakeFont(kFace);
     const GLuint after = guard();
+    const GLuint layout = glGenLists(1);
+    if (!shaped.empty()) font->CompileShapedText(shaped, true, layout);
+    const GLuint last = guard();
     const GLuint base = font->listBase;
     font.reset();
     int left = 0;
-    for (GLuint i = 0; base != 0 && i < 256; ++i) left += glIsList(base + i) ? 1 : 0;
+    for (GLuint i = 0; i < 256; ++i) left += glIsList(base + i) ? 1 : 0;
+    for (GLuint i = layout + 1; i < last; ++i) left += glIsList(i) ? 1 : 0;  // the glyph lists
     EXPECT_EQ(0, left);
+    EXPECT_TRUE(glIsList(layout) || shaped.empty());
+    glDeleteLists(layout, 1);
+    glDeleteLists(last, 1);
     EXPECT_TRUE(glIsList(before));
     EXPECT_TRUE(glIsList(after));
     glDeleteLists(before, 1);
@@ -226,31 +241,41 @@ TEST_F(TTfontTest, MeasureTextReadsThePenWithoutDrawing) {
   }
 }
 
-// tglTTString: one line whatever the text holds, drawn with its own scale; the font's
-// position and scale play no part; nothing for an empty text or a font without lists.
-TEST_F(TTfontTest, StringDrawsItsTextOnOneLineWithItsOwnScale) {
+// tglTTString, drawn with its own scale (the font's position and scale play no part): with
+// kerning off a text within Windows-1252 goes on one line as the font's codes, carriage
+// returns and line feeds drawn as the face's glyphs for those codes; shaped, lines break at
+// carriage returns and line feeds are ignored. Nothing for an empty text or a null font.
+TEST_F(TTfontTest, StringDrawsItsTextWithItsOwnScale) {
   Owned<tglTTfont> font = MakeFont(kFace);
-  Owned<tglTTfont> listless = MakeFont(std::string(32, 'x'));
   font->SetPosition(9, 9, 9);  // not used by the string
   const GlyphShape bar = ShapeOf(font->listBase + 'I');
   const GlyphShape cr = ShapeOf(font->listBase + '\r');
   const GlyphShape lf = ShapeOf(font->listBase + '\n');
   const struct {
+    bool kerning;
     tglTTfont* font;
     std::string text;
-    std::vector<std::pair<const GlyphShape*, double>> glyphs;  // shape and pen x (em)
+    std::vector<std::tuple<const GlyphShape*, double, double>> glyphs;  // shape, pen x and y (em)
   } rows[] = {
-      {font.get(), "", {}},
-      {listless.get(), "II", {}},
-      {font.get(), "II", {{&bar, 0}, {&bar, bar.advance}}},
-      {font.get(), "I\rI", {{&bar, 0}, {&cr, bar.advance}, {&bar, bar.advance + cr.advance}}},
-      {font.get(), "I\nI", {{&bar, 0}, {&lf, bar.advance}, {&bar, bar.advance + lf.advance}}},
+      {false, font.get(), "", {}},
+      {true, font.get(), "", {}},
+      {false, nullptr, "II", {}},
+      {false, font.get(), "II", {{&bar, 0, 0}, {&bar, bar.advance, 0}}},
+      {true, font.get(), "II", {{&bar, 0, 0}, {&bar, bar.advance, 0}}},
+      {false, font.get(), "I\rI", {{&bar, 0, 0}, {&cr, bar.advance, 0}, {&bar, bar.advance + cr.advance, 0}}},
+      {false, font.get(), "I\nI", {{&bar, 0, 0}, {&lf, bar.advance, 0}, {&bar, bar.advance + lf.advance, 0}}},
+      {true, font.get(), "I\rI", {{&bar, 0, 0}, {&bar, 0, -1}}},
+      {true, font.get(), "I\r\rI\r", {{&bar, 0, 0}, {&bar, 0, -2}}},
+      {true, font.get(), "I\nI", {{&bar, 0, 0}, {&bar, bar.advance, 0}}},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(::testing::PrintToString(row.text));
+    SCOPED_TRACE(::testing::PrintToString(row.text) + (row.kerning ? " kerned" : ""));
     Owned<tglTTString> string(new tglTTString(0, -2, 0.5f, 0, 0.5f, 1.5f, 1, row.text, row.font));
+    string->kerning = row.kerning;
     PointSet expected;
-    for (const auto& [shape, penX] : row.glyphs) AddGlyph(expected, *shape, -2 + penX * 0.5, 0.5, 0.5, 1.5);
+    for (const auto& [shape, penX, penY] : row.glyphs) {
+      AddGlyph(expected, *shape, -2 + penX * 0.5, 0.5 + penY * 1.5, 0.5, 1.5);
+    }
     EXPECT_EQ(expected, Points(CaptureDrawing([&] { string->Draw(); })));
   }
 }

@@ -1,6 +1,6 @@
 // The sample weights of a motion-blurred frame: the worked values of each scheme and the
 // clamp of the typed first-pass weight.
-#include "app/accum_weights.h"
+#include "render/accum_weights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The accumulation buffer on the real GLX window and on a pbuffer: the returned picture is the
 // plain weighted sum of the samples for every weighting scheme, whichever method the probe picked.
-#include "app/accum_weights.h"
-#include "app/accumulation.h"
+#include "render/accum_weights.h"
+#include "render/accumulation.h"
 
 #include "support/gl_fixture.h"
 

@@ -1,7 +1,7 @@
 // How many random numbers a foam ball takes with each shape and colouring, and which of them
 // go where: the font's four (jitter x, y, z, radius), then the colour walk's three, then the
 // shape's three turns.
-#include "app/ball_shapes.h"
+#include "render/ball_shapes.h"
 #include "fonts/foamfont.h"
 #include "scene/lists.h"
 #include "scene/random.h"

@@ -1,6 +1,6 @@
 // The foam mode's cube and tetrahedron balls and its colour walk, on a real GL context: shape
 // geometry, what reaches the GL (read back through feedback mode), and the random draws used.
-#include "app/ball_shapes.h"
+#include "render/ball_shapes.h"
 
 #include "scene/random.h"
 #include "support/gl_fixture.h"

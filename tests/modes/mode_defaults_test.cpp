@@ -1,6 +1,6 @@
 // The settings each page loads when it is selected: every row of every mode, and what each
 // mode keeps.
-#include "app/mode_defaults.h"
+#include "render/mode_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,17 @@
+// The command line: `glintara --render OUT.png [options]` writes one picture without a window
+// or a display; --help and --version print and exit.
+#pragma once
+
+namespace glintara {
+
+// True when the arguments are the command line's (any of its options, --help, -h or
+// --version) rather than the window's; decided before any toolkit starts.
+bool WantsCommandLine(int argc, char** argv);
+
+// Parses the options, renders the picture on a display-less GL context and writes it.
+// Returns the exit status: 0 written (or help or version printed), 2 a bad argument (the
+// message names the option and the value), 1 rendering or writing failed (with the reason).
+// Nothing is written unless the status is 0.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace glintara

@@ -1,0 +1,58 @@
+// The display lists of the glyphs shaped text needs: those of the 256 code lists where they
+// hold the glyph, the rest extruded on first use into a bounded cache owned per font.
+#pragma once
+
+#include "fonts/outline_extruder.h"
+#include "fonts/text_shaper.h"
+
+#include <GL/gl.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace glintara {
+
+class GlyphLists {
+ public:
+  // Most glyph lists one cache holds beyond the 256 code lists; about 6 MB of GL memory at
+  // the outline mode's deviation (Latin letters take about 1.5 KB, CJK ones up to 12 KB).
+  static constexpr size_t kCapacity = 2048;
+
+  // codeListBase: the font's 256 code lists of the shaper's chosen face (0: none); glyphs
+  // are extruded with `style`, each face being opened on first use.
+  GlyphLists(const TextShaper& shaper, GLuint codeListBase, const OutlineStyle& style);
+  // Deletes the lists it made, not the code lists. Needs the font's context current.
+  ~GlyphLists();
+  GlyphLists(const GlyphLists&) = delete;
+  GlyphLists& operator=(const GlyphLists&) = delete;
+
+  // Makes the lists of every glyph given that has none yet. When they would not all fit, the
+  // cache is emptied first, which deletes every list made before and counts a new generation;
+  // of a set larger than the whole cache only the first kCapacity new glyphs get lists.
+  // Needs a current context and no list being compiled. A glyph that cannot be made gets an
+  // empty list, and why is written to standard error.
+  void Make(const std::vector<ShapedGlyph>& glyphs);
+
+  // The list that draws `glyph` of shaper face `face`, then moves the pen by its advance;
+  // 0 for a glyph Make did not give a list.
+  GLuint ListOf(int face, unsigned glyph) const;
+
+  // Counts how often the cache was emptied: lists obtained in another generation are gone.
+  unsigned Generation() const { return generation_; }
+  size_t Size() const { return made_.size(); }
+
+ private:
+  GlyphExtruder& ExtruderOf(int face);
+  void Clear();
+
+  const TextShaper& shaper_;  // not owned; outlives the lists (both are the font's)
+  OutlineStyle style_;
+  std::map<unsigned, GLuint> codeLists_;  // glyph of the chosen face → the first code list drawing it
+  std::map<std::pair<int, unsigned>, GLuint> made_;  // (face, glyph) → list made here, owned
+  std::vector<std::unique_ptr<GlyphExtruder>> extruders_;  // per shaper face, opened on first use
+  unsigned generation_ = 0;
+};
+
+}  // namespace glintara

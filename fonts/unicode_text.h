@@ -1,0 +1,21 @@
+// Unicode text for the outline fonts: UTF-8 composed to NFC, as UTF-16 for bidi and shaping,
+// and as the 8-bit codes of Windows-1252 that the 256 code lists draw.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace glintara {
+
+// The text in UTF-16, composed (NFC: "e" + U+0301 becomes "é"). Bytes that are no UTF-8 become
+// U+FFFD each.
+std::u16string ComposedUtf16(const std::string& utf8);
+
+// The text in UTF-8, composed as ComposedUtf16 composes it.
+std::string ComposedUtf8(const std::string& utf8);
+
+// The Windows-1252 codes of a composed text, or nothing when one of its characters is not in
+// that code page.
+std::optional<std::string> Windows1252Codes(const std::u16string& text);
+
+}  // namespace glintara

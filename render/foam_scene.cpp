@@ -1,0 +1,67 @@
+// The foam mode's scene: the text written with the vector font of foamFontFile, every stroke
+// a row of jittered balls (or cubes or tetrahedrons), compiled once into the text's list.
+#include "render/picture.h"
+
+#include "fonts/foamfont.h"
+#include "fonts/vfstring.h"
+#include "render/ball_shapes.h"
+#include "render/data_files.h"
+#include "render/text_codes.h"
+#include "scene/enhcol.h"
+
+#include <GL/gl.h>
+
+namespace glintara {
+
+// Builds the foam branch under sceneRoot, which Prepare has just made with every reference
+// cleared. The foam references are set as their objects join the tree, so that after a build
+// that ended with an error they name nothing of a freed tree.
+//
+// Order: font with its settings and callbacks, material (added), the specular switch, font
+// (added), text built with the letter scale and the walk started from textureColor, its
+// colour and material link, text (added).
+void TPicture::BuildFoamBranch(const TPictureInput& input) {
+  const TSceneSettings& s = input.settings;
+
+  glDisable(GL_TEXTURE_2D);
+  Owned<tglFoamFont> font(new tglFoamFont(1, FindDataFile(input.foamFontFile)));
+  font->ballsPerUnit = input.ballsPerUnit;
+  font->minRadius = s.rotationVector.x;
+  font->maxRadius = s.rotationVector.y;
+  font->ballQuality = input.ballQuality;
+  font->deviation = s.moveVector;
+  if (input.kind == ballKindCubes) font->onDrawBall = DrawCubeBall;
+  if (input.kind == ballKindTetrahedrons) font->onDrawBall = DrawTetraBall;
+  if (input.multicolored) font->onBallColor = [this](tglFoamFont&) { WalkBallColor(ballColor); };
+
+  auto* material = new tglenhcol(5, 0, 0, 0);
+  sceneRoot->Add(material);
+  foamMaterial = material;
+  // The colour rows' alpha is not the material's: both parts are opaque.
+  material->SetMaterialColor(MaterialPart::ambient | MaterialPart::diffuse, s.textureColor.r, s.textureColor.g,
+                             s.textureColor.b, 1);
+  material->SetMaterialColor(MaterialPart::specular, s.objectColor.r, s.objectColor.g, s.objectColor.b, 1);
+  // The material's specular must carry over to the balls drawn after it.
+  resetSpecularAfterDraw = false;
+  material->shininess = s.jumpVector.x;
+
+  tglFoamFont* fontInTree = font.release();
+  sceneRoot->Add(fontInTree);
+  foamFont = fontInTree;
+
+  // Made empty and given its text before the one build that counts: a build at the creation
+  // scale would only be thrown away, and with many balls it costs as much as the real one.
+  Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
+  text->text = Latin1Codes(input.text);
+  text->scale.x = s.letterScale.x;
+  text->scale.y = s.letterScale.y;
+  ballColor = s.textureColor;
+  text->Rebuild();
+  text->SetColor(0.2f, 0.8f, 0.2f, 1);
+  text->enhancedColor = material;
+  tglString* textInTree = text.release();
+  sceneRoot->Add(textInTree);
+  foamText = textInTree;
+}
+
+}  // namespace glintara

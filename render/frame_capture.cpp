@@ -1,0 +1,51 @@
+// Reading a rendered frame back from the current GL context: unsigned-byte RGBA as the GL
+// returns it fastest, turned to RGB rows top first only for export.
+#include "render/frame_capture.h"
+
+#include <cassert>
+
+namespace glintara {
+
+void ReadRawFrame(int width, int height, GLenum buffer, RawFrame& frame) {
+  assert(width > 0 && height > 0);
+  frame.width = width;
+  frame.height = height;
+  frame.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+
+  GLint readBuffer = GL_BACK;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);  // RGBA rows are always whole words
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glReadBuffer(buffer);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  glPopClientAttrib();
+}
+
+RGBImage ToImage(const RawFrame& frame) {
+  RGBImage image;
+  image.width = frame.width;
+  image.height = frame.height;
+  image.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
+  std::uint8_t* out = image.rgb.data();
+  for (int y = frame.height - 1; y >= 0; --y) {
+    const std::uint8_t* in = frame.rgba.data() + static_cast<std::size_t>(y) * frame.width * 4;
+    for (int x = 0; x < frame.width; ++x, in += 4, out += 3) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+    }
+  }
+  return image;
+}
+
+RGBImage ReadFrame(int width, int height, GLenum buffer) {
+  RawFrame frame;
+  ReadRawFrame(width, height, buffer, frame);
+  return ToImage(frame);
+}
+
+}  // namespace glintara

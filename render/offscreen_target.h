@@ -1,0 +1,36 @@
+// An offscreen target of a given pixel size on the current GL context: a framebuffer object
+// with colour and depth, bound for drawing and reading while it lives.
+#pragma once
+
+#include "render/frame_capture.h"
+
+namespace glintara {
+
+// Colour is 8-bit RGBA (as the window's), depth 24-bit. The previous framebuffer bindings
+// and draw and read buffers come back when the target goes. Needs framebuffer objects
+// (GL 3.0 or ARB_framebuffer_object).
+class TOffscreenTarget {
+ public:
+  // Throws glintara::Exception naming the size when the GL cannot make such a target (a side
+  // beyond its largest renderbuffer or viewport, or an incomplete framebuffer).
+  TOffscreenTarget(int width, int height);
+  ~TOffscreenTarget();
+  TOffscreenTarget(const TOffscreenTarget&) = delete;
+  TOffscreenTarget& operator=(const TOffscreenTarget&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // The target's pixels as RGBA bytes, bottom row first.
+  void Read(RawFrame& frame) const;
+
+ private:
+  // Binds back what was bound on entry and deletes the GL objects; idempotent.
+  void Release();
+
+  int width_, height_;
+  unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;  // GL names, owned
+  int previousDraw_ = 0, previousRead_ = 0;            // framebuffer bindings on entry
+  int previousDrawBuffer_ = 0, previousReadBuffer_ = 0;
+};
+
+}  // namespace glintara

@@ -1,0 +1,69 @@
+// TPicture: the scene of one picture and its frame, drawn with legacy OpenGL on whatever
+// context and framebuffer are current; the window, the export and the command line all use it.
+#pragma once
+
+#include "render/accumulation.h"
+#include "render/frame_capture.h"
+#include "render/picture_input.h"
+#include "render/render_status.h"
+#include "scene/globj.h"
+
+namespace glintara {
+
+class tglPlasmatic;
+class tglTTString;
+class tglrecolorer;
+class tgljumper;
+class tglFoamFont;
+class tglenhcol;
+class tglString;
+
+// Use: SetUpGL once per context, SetProjection for the target's size, Prepare whenever the
+// scene's inputs change, then DrawFrame for every frame. All calls need the context current.
+class TPicture {
+ public:
+  TPicture() = default;
+  TPicture(const TPicture&) = delete;
+  TPicture& operator=(const TPicture&) = delete;
+  // Frees the tree left by the last Prepare (the context it was built on must be current).
+  ~TPicture();
+
+  // The fixed GL state every frame relies on (depth test, culling, light 0, texture
+  // environment, normals), the accumulation probe, and the clear colour `background`.
+  void SetUpGL(const TRGBA& background);
+  // The 30° perspective for a target of width × height pixels and the viewport over all of
+  // it. The composition depends only on the aspect; a side of 0 counts as 1.
+  static void SetProjection(int width, int height);
+  // Builds the scene of input.mode under a fresh root, after seeding the random generator
+  // with input.seed. Throws glintara::Exception when a font cannot be made (the scene then
+  // holds what was built before, and the frame reports it incomplete).
+  void Prepare(const TPictureInput& input);
+  // Draws one frame of the prepared scene into the current draw buffer, glFinish included.
+  TFrameReport DrawFrame(const TPictureInput& input);
+  // Frees the tree and clears the references into it.
+  void FreeScene();
+
+  // The scene tree. sceneRoot owns the whole tree (freed with Destroy() by the next Prepare
+  // and by FreeScene); the references below borrow objects of the tree built by the last
+  // prepare of their own mode.
+  tglobj* sceneRoot = nullptr;
+  tglPlasmatic* plasmaTexture = nullptr;   // outline mode
+  tglTTString* outlineText = nullptr;
+  tglrecolorer* textRecolorer = nullptr;
+  tgljumper* textJumper = nullptr;
+  tglFoamFont* foamFont = nullptr;         // foam mode
+  tglenhcol* foamMaterial = nullptr;
+  tglString* foamText = nullptr;
+  TRGBA ballColor{0, 0, 0, 0};             // colour walked per ball by multicoloured foam
+  TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+
+ private:
+  // The outline tree under sceneRoot (outline_scene.cpp).
+  void BuildOutlineBranch(const TPictureInput& input);
+  // The foam tree under sceneRoot (foam_scene.cpp).
+  void BuildFoamBranch(const TPictureInput& input);
+  // The N + 1 samples of an outline frame (outline_frame.cpp).
+  void DrawOutlineSamples(const TPictureInput& input, TFrameReport& report);
+};
+
+}  // namespace glintara

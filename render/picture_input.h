@@ -1,0 +1,46 @@
+// Everything one picture depends on, gathered in one plain value: the mode, the text, the
+// seven settings rows, fonts, sampling, foam options, background, view, seed and size.
+#pragma once
+
+#include "render/accum_weights.h"
+#include "render/mode_defaults.h"
+#include "render/scene_settings.h"
+#include "scene/globj.h"
+#include "scene/vect3d.h"
+
+#include <cstdint>
+#include <string>
+
+namespace glintara {
+
+// The shapes the foam mode draws for its balls (the "Kind" group's order).
+enum TBallKind : int { ballKindBalls = 0, ballKindCubes = 1, ballKindTetrahedrons = 2 };
+
+// The defaults are the program's at start: the outline mode's picture at the drawing area's
+// size of the default window.
+struct TPictureInput {
+  int mode = kOutlinePage;             // kOutlinePage, kFoamPage or kBackgroundPage
+  std::string text = "Glintara";       // UTF-8
+  TSceneSettings settings;             // the rows in the mode's meanings
+  std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
+  bool kerning = true;                 // "Kerning": the outline text kerned as the face says
+  std::string foamFontFile = "electro.fnt";   // the vector font, as FindDataFile looks it up
+  // Outline frame.
+  int subdivisions = 20;               // N: the frame has N + 1 samples; 1 … 1000
+  bool accumulate = false;             // "Accum": samples summed with weights (motion blur)
+  int scheme = accumNone;              // "Accum attenuation", read only when accumulating
+  float firstWeight = 0.25f;           // already clamped (ClampFirstWeight)
+  // Foam scene.
+  int ballsPerUnit = 10;               // 1 … 200
+  int ballQuality = 8;                 // 2 … 40
+  int kind = ballKindBalls;            // TBallKind
+  bool multicolored = false;
+  // Every mode.
+  TRGBA background{0, 0, 0, 1};        // the clear colour (alpha unused)
+  TVec3 view{0, -10, 0};               // degrees about x, y, z applied to the scene's root
+  std::uint32_t seed = 1;              // of the random generator, set at scene preparation
+  int width = 320;                     // target size, pixels (the default drawing area)
+  int height = 428;
+};
+
+}  // namespace glintara

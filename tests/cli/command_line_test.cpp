@@ -1,0 +1,227 @@
+// `glintara --render` as a script runs it, with DISPLAY unset: the picture of each mode at the
+// size asked for, the same file for the same seed, and bad arguments refused with nothing
+// written.
+#include "export_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace glintara::test {
+namespace {
+
+struct ProgramRun {
+  int status = -1;  // exit code, or -1 when the program did not end normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, n);
+  close(fd);
+  return text;
+}
+
+// Runs the program with these arguments and no display (DISPLAY and WAYLAND_DISPLAY unset),
+// plus the given environment settings.
+ProgramRun Glintara(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    close(out[0]);
+    close(err[0]);
+    std::vector<char*> argv{const_cast<char*>(GLINTARA_APP_PATH)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  ProgramRun run;
+  run.out = Drain(out[0]);  // the outputs are small: reading one after the other cannot block
+  run.err = Drain(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The decoder's view: "FORMAT W H MODE", then the pixels unlike the top-left one.
+struct Picture {
+  std::string format;
+  int width = 0, height = 0;
+  long others = 0;  // pixels of another colour than the top-left one (the background)
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+};
+
+Picture Decode(const std::string& path) {
+  const Decoded corner = DecodeImage(path, {{0, 0}});
+  Picture p{corner.format, corner.width, corner.height};
+  if (corner.spots.empty()) return p;
+  const RGB& c = corner.spots[0];
+  const std::string command = std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE + " '" + path + "' other:" +
+                              std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[256];
+  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  std::istringstream in(text);
+  std::string skip;
+  in >> skip >> skip >> skip >> skip >> p.others >> p.x0 >> p.y0 >> p.x1 >> p.y1;
+  return p;
+}
+
+// Text of any script is shaped and kerned on the command line too: Chinese in the default
+// face comes from a fallback face (wider and fuller than as many "?"), and --no-kerning
+// moves kerned letters apart.
+TEST(CommandLineTest, TextIsShapedAndKerningCanBeTurnedOff) {
+  TempFolder folder;
+  auto render = [&](const std::string& name, std::vector<std::string> options) {
+    const std::string path = folder.Path(name);
+    options.insert(options.begin(), {"--render", path, "--size", "640x240"});
+    const ProgramRun run = Glintara(options);
+    EXPECT_EQ(0, run.status) << name << ": " << run.err;
+    return Decode(path);
+  };
+  const Picture marks = render("marks.png", {"--text", "??"});
+  const Picture chinese = render("chinese.png", {"--text", "\u4f60\u597d"});
+  EXPECT_GT(chinese.others, marks.others * 3 / 2);
+  EXPECT_GT(chinese.x1 - chinese.x0, marks.x1 - marks.x0);
+  const Picture kerned = render("kerned.png", {"--text", "VAV"});
+  const Picture apart = render("apart.png", {"--text", "VAV", "--no-kerning"});
+  EXPECT_GT(apart.x1 - apart.x0, kerned.x1 - kerned.x0 + 3);
+}
+
+TEST(CommandLineTest, WritesThePictureOfEachModeAtTheSizeAskedForWithoutADisplay) {
+  TempFolder folder;
+  const struct {
+    const char* mode;
+    int width, height;
+  } rows[] = {{"outline", 320, 428}, {"outline", 640, 240}, {"foam", 320, 428}, {"foam", 500, 300}};
+  for (const auto& row : rows) {
+    const std::string size = std::to_string(row.width) + "x" + std::to_string(row.height);
+    const std::string path = folder.Path(std::string(row.mode) + size + ".png");
+    const ProgramRun run = Glintara({"--render", path, "--mode", row.mode, "--size", size, "--text", "Hello"});
+    ASSERT_EQ(0, run.status) << row.mode << " " << size << ": " << run.err;
+    EXPECT_EQ("", run.err);
+    const Picture p = Decode(path);
+    EXPECT_EQ("PNG", p.format);
+    EXPECT_EQ(row.width, p.width);
+    EXPECT_EQ(row.height, p.height);
+    // The letters: a solid share of the picture, clear of its top and bottom edges (a long
+    // text may run off at the sides, as it does on screen).
+    EXPECT_GT(p.others, row.width * row.height / 200) << row.mode << " " << size;
+    EXPECT_GT(p.x0, 0);
+    EXPECT_GT(p.y0, 0);
+    EXPECT_LT(p.y1, row.height - 1);
+  }
+  std::filesystem::copy_file(folder.Path("outline320x428.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/cli_outline.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(folder.Path("foam320x428.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/cli_foam.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string FileBytes(const std::string& path) { return ReadFileText(path); }
+
+TEST(CommandLineTest, TheSameSeedGivesTheSameFileAndAnotherSeedAnotherPicture) {
+  TempFolder folder;
+  const struct {
+    std::vector<std::string> options;
+  } rows[] = {
+      {{"--mode", "foam", "--multicolored"}},
+      {{"--mode", "outline", "--accum", "linear", "--subdivisions", "30"}},
+  };
+  for (const auto& row : rows) {
+    const auto render = [&](const std::string& name, const std::string& seed) {
+      std::vector<std::string> arguments{"--render", folder.Path(name), "--seed", seed};
+      arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+      EXPECT_EQ(0, Glintara(arguments).status) << name;
+      return FileBytes(folder.Path(name));
+    };
+    const std::string first = render("a.png", "42");
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(first == render("b.png", "42")) << row.options[1];
+    EXPECT_FALSE(first == render("c.png", "43")) << row.options[1];
+  }
+}
+
+// Numbers are read with a point whatever the user's locale: a comma-decimal locale neither
+// refuses "0.5" nor reads it as 0 or 5.
+TEST(CommandLineTest, NumbersUseAPointInAnyLocale) {
+  TempFolder folder;
+  const std::string path = folder.Path("grey.png");
+  const ProgramRun run = Glintara({"--render", path, "--background", "0.5,0.5,0.5", "--size", "20x20"},
+                           {"LC_ALL=de_DE.UTF-8"});
+  ASSERT_EQ(0, run.status) << run.err;
+  const Decoded d = DecodeImage(path, {{0, 0}});
+  ASSERT_EQ(1u, d.spots.size());
+  EXPECT_EQ((RGB{128, 128, 128}), d.spots[0]);
+}
+
+TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) {
+  TempFolder folder;
+  const std::string out = folder.Path("out.png");
+  const struct {
+    int status;
+    std::string message;  // part of what standard error says
+    std::vector<std::string> arguments;
+  } rows[] = {
+      {2, "--no-such-option", {"--render", out, "--no-such-option"}},
+      {2, "--size: \"0x10\"", {"--render", out, "--size", "0x10"}},
+      {2, "--size: \"99999x99999\"", {"--render", out, "--size", "99999x99999"}},
+      {2, "--size: \"10\"", {"--render", out, "--size", "10"}},
+      {2, "--subdivisions", {"--render", out, "--subdivisions", "0"}},
+      {2, "--background: \"1,2\"", {"--render", out, "--background", "1,2"}},
+      {2, "--view: \"1,2,x\"", {"--render", out, "--view", "1,2,x"}},
+      {2, "--first-weight: \"0,5\"", {"--render", out, "--first-weight", "0,5"}},
+      {2, "--accum: \"fast\"", {"--render", out, "--accum", "fast"}},
+      {2, "--mode: \"lines\"", {"--render", out, "--mode", "lines"}},
+      {2, "--vector-font: \"missing.fnt\" is no such file", {"--render", out, "--vector-font", "missing.fnt"}},
+      {2, "--render: \"" + out + ".gif\" names no format that can be written: PNG", {"--render", out + ".gif"}},
+      {2, "--render is required", {"--text", "Hello"}},
+      {1, "Cannot write the picture to \"" + folder.Path("no/such/folder.png") + "\"",
+       {"--render", folder.Path("no/such/folder.png")}},
+      {1, "Cannot write the picture to \"/proc/picture.png\"", {"--render", "/proc/picture.png"}},
+  };
+  for (const auto& row : rows) {
+    const ProgramRun run = Glintara(row.arguments);
+    EXPECT_EQ(row.status, run.status) << row.message << "\n" << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(row.message)) << run.err;
+    EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << row.message;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/proc/picture.png"));
+}
+
+TEST(CommandLineTest, HelpAndVersionPrintAndExitWithoutRendering) {
+  const struct {
+    const char* expected;  // part of standard output
+    const char* argument;
+  } rows[] = {{"--render OUT.png", "--help"}, {"--render OUT.png", "-h"}, {"glintara 0.", "--version"}};
+  for (const auto& row : rows) {
+    const ProgramRun run = Glintara({row.argument});
+    EXPECT_EQ(0, run.status) << row.argument;
+    EXPECT_NE(std::string::npos, run.out.find(row.expected)) << run.out;
+    EXPECT_EQ("", run.err) << row.argument;
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
