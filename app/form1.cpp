@@ -217,6 +217,8 @@ void TForm1::CreatePages() {
 void TForm1::BindHandlers() {
   Bind(wxEVT_SIZE, [this](wxSizeEvent&) { AlignControls(); });
   Bind(wxEVT_CHAR_HOOK, &TForm1::FormShortcut, this);
+  resizeRedraw.SetOwner(this);
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ResizeSettled(); }, resizeRedraw.GetId());
 
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };

@@ -26,6 +26,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdint>
 #include <optional>
@@ -136,6 +137,15 @@ class TForm1 : public wxFrame, public TPicture {
   // Reads a spin box being edited from its text, brought into range.
   TPictureInput PictureInput();
   TPictureInput shownInput;                // the input of the last frame drawn
+  // The drawing area's size in device pixels (its client size times the content scale).
+  wxSize DrawingAreaPixels() const;
+  wxSize drawnSize;                        // device pixels of the last frame drawn whole
+  bool projectionStale = false;            // the size changed during a frame
+  // Started by every size change; when it runs out (the size has settled) a frame at the new
+  // size is drawn, one for a whole drag-resize.
+  wxTimer resizeRedraw;
+  static constexpr int kResizeSettleMs = 150;
+  void ResizeSettled();
   bool frameRunning = false;               // a frame is being drawn; a nested one is refused
   TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
   wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time

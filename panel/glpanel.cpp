@@ -73,7 +73,14 @@ void TGLPanel::Redraw() {
   } else if (ResetEachFrame && canvas_ != nullptr && context_ != nullptr) {
     context_->SetCurrent(*canvas_);
   }
-  Raise(OnGLDraw);
+  {
+    drawing_ = true;  // a frame that lets paint requests through is not shown half drawn
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{drawing_};
+    Raise(OnGLDraw);
+  }
   Present();
 }
 
@@ -157,7 +164,7 @@ void TGLPanel::Present() {
 
 void TGLPanel::HandleCanvasPaint(wxPaintEvent&) {
   wxPaintDC validate(canvas_);
-  if (context_ != nullptr) Present();
+  if (context_ != nullptr && !drawing_) Present();
 }
 
 void TGLPanel::HandleSize(wxSizeEvent& event) {

@@ -17,7 +17,8 @@ namespace glintara {
 
 // The GL surface is a canvas child made at the first Redraw with the format chosen from the
 // format properties; until then the panel shows only its background. A paint request only
-// presents the back buffer again and never raises a notification.
+// presents the back buffer again and never raises a notification; while OnGLDraw runs (a
+// frame may let events through) it presents nothing.
 //
 // Failures of the creation sequence are recorded in errorCode() and never raised:
 //   1 creating the rendering context, 2 making it current,
@@ -118,6 +119,7 @@ class TGLPanel : public wxPanel {
   std::uint32_t colorBits_ = 24;
   std::uint32_t depthBits_ = 32;
   bool needsInit_ = true;
+  bool drawing_ = false;             // OnGLDraw is running
   wxGLCanvas* canvas_ = nullptr;     // child window, owned by the window tree
   wxGLContext* context_ = nullptr;   // owned
   std::uint32_t errorCode_ = 0;
