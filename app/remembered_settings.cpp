@@ -12,13 +12,18 @@
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
+#include <wx/sstream.h>
 #include <wx/textctrl.h>
+#include <wx/wfstream.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -229,22 +234,58 @@ void StoreSettings(const TForm1& form, wxConfigBase& config) {
   }
 }
 
-void RestoreSettingsFile(TForm1& form) {
-  const wxLogNull quiet;  // a damaged line is skipped, not shown
-  const wxFileConfig config(wxEmptyString, wxEmptyString, wxString::FromUTF8(SettingsFilePath()),
-                            wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-  RestoreSettings(form, config);
+std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
+  std::string usable;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    });
+    const std::size_t first = line.find_first_not_of(" \t");
+    bool wellFormed = first == std::string::npos || line[first] == '#' || line[first] == ';';
+    if (!wellFormed && line[first] == '[') {
+      const std::size_t last = line.find_last_not_of(" \t");
+      wellFormed = line[last] == ']' && last > first + 1 && line.find_first_of("[]", first + 1) == last;
+    } else if (!wellFormed) {
+      const std::size_t equals = line.find('=');
+      wellFormed = equals != std::string::npos && equals > first && line.find_first_of("[]", first) > equals;
+    }
+    if (control || !wellFormed || (!line.empty() && wxString::FromUTF8(line).empty())) continue;
+    usable += line;
+    usable += '\n';
+  }
+  wxStringInputStream in(wxString::FromUTF8(usable));
+  const wxLogNull quiet;
+  return std::make_unique<wxFileConfig>(in);
 }
 
+namespace {
+
+// The settings file's text; empty when there is none or it cannot be read.
+std::string SettingsFileText() {
+  std::ifstream in(SettingsFilePath(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void RestoreSettingsFile(TForm1& form) { RestoreSettings(form, *ReadSettingsText(SettingsFileText())); }
+
+// The other lines of the file stay (another mode's rows); the new file replaces the old one
+// only once it is completely written.
 void StoreSettingsFile(const TForm1& form) {
   const std::string path = SettingsFilePath();
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const std::unique_ptr<wxFileConfig> config = ReadSettingsText(SettingsFileText());
+  StoreSettings(form, *config);
   const wxLogNull quiet;
-  wxFileConfig config(wxEmptyString, wxEmptyString, wxString::FromUTF8(path), wxEmptyString,
-                      wxCONFIG_USE_LOCAL_FILE);
-  StoreSettings(form, config);
-  if (!config.Flush()) std::fprintf(stderr, "glintara: cannot write the settings file %s\n", path.c_str());
+  wxTempFileOutputStream out(wxString::FromUTF8(path));
+  if (!out.IsOk() || !config->Save(out) || !out.Commit())
+    std::fprintf(stderr, "glintara: cannot write the settings file %s\n", path.c_str());
 }
 
 }  // namespace glintara

@@ -47,11 +47,6 @@ Shown ShownBy(const TForm1& f) {
           f.foamFontFile, f.backgroundColor};
 }
 
-wxFileConfig ConfigOf(const std::string& text) {
-  wxStringInputStream in(wxString::FromUTF8(text));
-  return wxFileConfig(in);
-}
-
 class RememberedSettingsTest : public FormTest {
  protected:
   // A second window, restored from config; closed by TearDown.
@@ -98,18 +93,19 @@ TEST_F(RememberedSettingsTest, WhatOneWindowStoresTheNextRestores) {
 
 TEST_F(RememberedSettingsTest, DamagedOrForeignFilesGiveTheDefaults) {
   const Shown defaults = ShownBy(*form);
-  const char* files[] = {
+  const std::string files[] = {
       "",
       "\x01\x02\xff\xfe garbage [[[ = = =\n\n[",
+      std::string("\x00\xff[Text\n=\x01\x02\n=Glintara\n[]\n[a]b]\nPage=99\n", 39),
       "Page=7\nText=\n[Outline]\nRow0=1 2\nRow1=nan 0 0\nRow2=1e999 0 0\nSubdivisions=0\nAccum=yes\n"
       "Scheme=9\n[Foam]\nKind=-1\nQuality=1000\nBallsPerUnit=x\n[Background]\nColor=0.5 0.5\n",
       "[Window]\nX=99999\nY=99999\nWidth=10\nHeight=10\n[Outline]\nRow4=1,5 1,5 1,5\n",
   };
-  for (const char* text : files) {
+  for (const std::string& text : files) {
     SCOPED_TRACE(text);
     Shown expected = defaults;
-    if (std::string(text).find("Text=\n") != std::string::npos) expected.text = "";  // an empty text is a text
-    EXPECT_EQ(expected, ShownBy(*Restored(ConfigOf(text))));
+    if (text.find("Text=\n") != std::string::npos) expected.text = "";  // an empty text is a text
+    EXPECT_EQ(expected, ShownBy(*Restored(*ReadSettingsText(text))));
     EXPECT_EQ(form->GetSize(), other->GetSize());
     other->Destroy();
     other = nullptr;

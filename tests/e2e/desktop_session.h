@@ -25,6 +25,14 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
 // measure it.
 bool WaitFor(const std::function<bool()>& done, int rounds = 1200);
 
+// How a session runs the program.
+struct SessionOptions {
+  std::string program = GLINTARA_APP_PATH;
+  std::vector<std::pair<std::string, std::string>> environment;  // set for the program
+  bool windowManager = false;  // openbox manages the server's windows
+  int scale = 1;               // the program's GDK_SCALE, for the side panel's spots
+};
+
 // An X server of the suite's own (so no other test's windows take the keyboard or the
 // clipboard) and the application running on it; both stopped when the session ends.
 class DesktopSession {
@@ -32,11 +40,16 @@ class DesktopSession {
   // Starts Xvfb and then the program (the built application unless given) in workingDir;
   // waits until its main window shows.
   explicit DesktopSession(const std::string& workingDir, const std::string& program = GLINTARA_APP_PATH);
+  DesktopSession(const std::string& workingDir, const SessionOptions& options);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
   const std::string& Display() const { return display_; }
+  // Starts the program again (after QuitApp) and waits for its main window.
+  void StartApp();
+  // Ctrl+Q in the main window; true once the program has ended.
+  bool QuitApp();
   bool AppRunning() const;
   // The main window's X id as xdotool names it.
   const std::string& MainWindow() const { return window_; }
@@ -63,13 +76,18 @@ class DesktopSession {
   // manager the keys go to the window under the pointer, so the pointer moves onto it too.
   std::string WaitForDialog(const std::string& titlePattern) const;
 
+  // The clipboard's text.
+  std::string ClipboardText() const;
   // The clipboard's offered formats, and its contents in one of them (xclip).
   std::vector<std::string> ClipboardTargets() const;
   bool ClipboardToFile(const std::string& target, const std::string& path) const;
 
  private:
+  std::string workingDir_;
+  SessionOptions options_;
   std::string display_;
   pid_t server_ = 0;
+  pid_t windowManager_ = 0;
   pid_t app_ = 0;
   std::string window_;
 };

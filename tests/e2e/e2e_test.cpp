@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace glintara::test {
@@ -107,11 +108,17 @@ class EndToEndTest : public ::testing::Test {
     }
     ASSERT_TRUE(closed());
   }
-  // "Copy to c&lipboard" and the clipboard's image read back into a file.
+  // "Copy to c&lipboard" and the clipboard's image read back into a file. The clipboard is
+  // emptied first, so only this copy fills it, and the click is repeated while the program
+  // drops it (input made while a long frame runs is dropped).
   Picture CopyAndRead(const std::string& name) {
-    Press(kCopy);
+    // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
+    RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, session->Display());
     const std::string path = folder.Path(name);
-    EXPECT_TRUE(WaitFor([&] { return session->ClipboardToFile("image/png", path); }));
+    EXPECT_TRUE(WaitFor([&] {
+      session->ClickSidePanel(kCopy.x, kCopy.y);
+      return WaitFor([&] { return session->ClipboardToFile("image/png", path); }, 40);
+    }, 30));
     return Decode(*session, path);
   }
   // The drawing area's size once its GL window has been given one: the window is made at the
@@ -333,6 +340,131 @@ TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
 
 // The window started with GLINTARA_SEED prepares every scene with that seed, so its pictures
 // can be made again with the command line's --seed.
+// The keyboard from the picture: after a click on it a mnemonic still presses its button, and
+// Tab goes on to the text box, whose text Ctrl+C then copies (not the picture).
+TEST_F(EndToEndTest, AfterAClickOnThePictureAltRRendersAndTabReachesTheTextBox) {
+  Press(kRender);
+  const Picture first = CopyAndRead("first.png");
+  ASSERT_TRUE(session->Click(kDrawingArea.x, kDrawingArea.y));
+  session->Key("alt+r");  // a new scene: a new plasma texture, so another picture
+  ASSERT_TRUE(WaitFor([&] { return CopyAndRead("again.png").digest != first.digest; }, 200));
+  ASSERT_TRUE(session->Click(kDrawingArea.x, kDrawingArea.y));
+  session->Key("Tab");
+  session->Key("ctrl+a");
+  session->Key("ctrl+c");
+  EXPECT_TRUE(WaitFor([&] { return session->ClipboardText() == "Glintara"; }, 200)) << session->ClipboardText();
+}
+
+// What the window shows comes back after Ctrl+Q and a new start; a damaged settings file
+// starts the window with its defaults.
+TEST_F(EndToEndTest, SettingsSurviveARestartAndADamagedFileGivesTheDefaults) {
+  const auto textBoxHolds = [&](const std::string& text) {
+    EXPECT_TRUE(session->ClickSidePanel(kTextBox.x, kTextBox.y));
+    session->Key("ctrl+a");
+    session->Key("ctrl+c");
+    return WaitFor([&] { return session->ClipboardText() == text; }, 200);
+  };
+  Fill(kTextBox, "Remembered");
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  const char* values[3] = {"0.2", "0.4", "0.6"};
+  for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
+  Press(kApply);
+  ASSERT_TRUE(session->QuitApp());
+
+  session->StartApp();
+  EXPECT_TRUE(textBoxHolds("Remembered"));
+  Press(kRender);  // the Background page again, over the remembered colour
+  const Picture restored = CopyAndRead("restored.png");
+  EXPECT_EQ((RGB{51, 102, 153}), restored.background);
+  EXPECT_EQ(0, restored.others);
+  ASSERT_TRUE(session->QuitApp());
+
+  const std::string file = folder.Path(".config/glintara/glintara.conf");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ofstream(file, std::ios::binary) << std::string("\x00\xff[Text\n=\x01\x02\nPage=99\n[Window]\nWidth=-5\n", 38);
+  session->StartApp();
+  EXPECT_TRUE(textBoxHolds("Glintara"));
+  Press(kRender);
+  const Picture fresh = CopyAndRead("fresh.png");
+  EXPECT_EQ((RGB{0, 0, 0}), fresh.background);
+  EXPECT_GT(fresh.others, 0);  // the outline page's letters
+}
+
+// A window manager's maximise and resize draw the picture at the new size, and the exported
+// picture has that size.
+TEST(WindowManagerTest, MaximiseAndResizeRedrawAtTheNewSize) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {}, true});
+  ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
+  const auto copiedSize = [&](const std::string& name) {
+    session.ClickSidePanel(kCopy.x, kCopy.y);
+    const std::string path = folder.Path(name);
+    WaitFor([&] { return session.ClipboardToFile("image/png", path); }, 200);
+    const Picture p = Decode(session, path);
+    return std::make_pair(p.width, p.height);
+  };
+  const auto opening = DrawingAreaSize(session);
+  EXPECT_EQ(opening, copiedSize("opening.png"));
+  const struct {
+    const char* name;
+    std::vector<std::string> command;
+  } rows[] = {
+      {"maximised", {"wmctrl", "-i", "-r", session.MainWindow(), "-b", "add,maximized_vert,maximized_horz"}},
+      {"restored", {"wmctrl", "-i", "-r", session.MainWindow(), "-b", "remove,maximized_vert,maximized_horz"}},
+      {"resized", {"xdotool", "windowsize", session.MainWindow(), "900", "500"}},
+  };
+  std::pair<int, int> before = opening;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(0, RunCommand(row.command, session.Display()).status);
+    ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(session) != before; }, 200));
+    const auto now = DrawingAreaSize(session);
+    // Drawn anew without any button: the copy has the new size (a stale frame would not).
+    EXPECT_TRUE(WaitFor([&] { return copiedSize(std::string(row.name) + ".png") == now; }, 100));
+    before = now;
+  }
+  EXPECT_TRUE(session.AppRunning());
+}
+
+// With the toolkit's scale 2 the picture fills the whole drawing area and is exported at its
+// size in device pixels.
+TEST(HighDensityTest, ScaleTwoDrawsTheWholeAreaAndExportsAtDeviceSize) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"GDK_SCALE", "2"}}, false, 2});
+  ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
+  const auto area = DrawingAreaSize(session);  // X window pixels: device pixels
+  ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
+  const std::string path = folder.Path("scaled.png");
+  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }, 200));
+  const Picture p = Decode(session, path);
+  EXPECT_EQ(area, std::make_pair(p.width, p.height));
+  // The text starts at the middle and stands in the upper half: drawn over the whole area, not
+  // into its lower-left quarter.
+  EXPECT_GT(p.x0, p.width / 2 - p.width / 10);
+  EXPECT_GT(p.x1, p.width * 3 / 4);
+  EXPECT_LT(p.y0, p.height / 2);
+  EXPECT_GT(p.others, p.width * p.height / 400);
+}
+
+// Where the desktop names no program for HTML documents, HELP says so in a message box (and
+// names the file) instead of doing nothing.
+TEST(HelpTest, HelpWithoutAViewerSaysSo) {
+  TempFolder folder;
+  // The system's MIME database, icons and settings, but none of its programs.
+  for (const char* shared : {"mime", "icons", "glib-2.0", "themes"}) {
+    std::filesystem::create_directories(folder.Path("share"));
+    std::filesystem::create_symlink(std::string("/usr/share/") + shared, folder.Path(std::string("share/") + shared));
+  }
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"XDG_DATA_DIRS", folder.Path("share")}}});
+  constexpr Spot kHelp{83, 325};
+  ASSERT_TRUE(session.ClickSidePanel(kHelp.x, kHelp.y));
+  ASSERT_FALSE(session.WaitForDialog("^HELP$").empty());
+  session.Key("Return");
+  EXPECT_TRUE(WaitFor([&] { return session.FindWindow("^HELP$").empty(); }));
+  EXPECT_TRUE(session.AppRunning());
+}
+
 class SeededWindowTest : public EndToEndTest {
  protected:
   static constexpr const char* kSeed = "7";
