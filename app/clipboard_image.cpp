@@ -1,11 +1,12 @@
 // Handing a picture to the system clipboard: the exact bytes of a PNG and of a BMP file,
-// offered under their MIME types, PNG preferred.
+// offered under their MIME types, PNG preferred, and handed to the desktop's keeper at exit.
 #include "app/clipboard_image.h"
 
 #include "scene/errors.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/module.h>
 
 #include <cassert>
 #include <cstring>
@@ -37,7 +38,29 @@ class EncodedPicture : public wxDataObjectSimple {
   std::vector<std::uint8_t> bytes_;
 };
 
+bool pictureCopied = false;  // set once this program has put a picture on the clipboard
+
+// At exit, before the toolkit's clipboard goes, the clipboard's contents are handed to the
+// desktop's clipboard keeper (where there is one; otherwise nothing happens), so that a copied
+// picture can still be pasted once the program has quit.
+class KeepClipboardAtExit : public wxModule {
+ public:
+  KeepClipboardAtExit() { AddDependency("wxClipboardModule"); }  // so it is cleaned up first
+  bool OnInit() override { return true; }
+  void OnExit() override {
+    if (pictureCopied && wxTheClipboard->Open()) {
+      wxTheClipboard->Flush();
+      wxTheClipboard->Close();
+    }
+  }
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(KeepClipboardAtExit);
+};
+
 }  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(KeepClipboardAtExit, wxModule);
 
 void CopyImageToClipboard(const RGBImage& image) {
   assert(image.width > 0 && image.height > 0);
@@ -53,6 +76,7 @@ void CopyImageToClipboard(const RGBImage& image) {
   }
   wxTheClipboard->SetData(picture);
   wxTheClipboard->Close();
+  pictureCopied = true;
 }
 
 }  // namespace glintara

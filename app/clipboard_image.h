@@ -8,7 +8,7 @@ namespace glintara {
 
 // Replaces the clipboard's contents with the picture, offered as "image/png" (preferred) and
 // "image/bmp". The clipboard keeps its own copy, served by this program's event loop while it
-// runs. Throws glintara::Exception when the picture cannot be encoded or the clipboard
+// runs and handed to the desktop's clipboard keeper when the program quits. Throws glintara::Exception when the picture cannot be encoded or the clipboard
 // cannot be opened.
 void CopyImageToClipboard(const RGBImage& image);
 

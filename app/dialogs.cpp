@@ -1,6 +1,8 @@
 // The main window's two dialogs: the font choice limited to outline families (asked of
-// fontconfig once per family) and the save dialog.
+// fontconfig once per family) and the save dialog with a filter per format; message wrapping.
 #include "app/dialogs.h"
+
+#include "image/image_file.h"
 
 #include <wx/filedlg.h>
 #include <wx/fontdata.h>
@@ -9,6 +11,9 @@
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
+#include <wx/tokenzr.h>
+
+#include <cassert>
 #include <map>
 
 namespace glintara {
@@ -56,10 +61,72 @@ bool TSaveDialog::Execute(wxWindow* owner) {
   // The last name chosen in this run brings its folder along; before it, the remembered
   // folder. (The toolkit's dialog shows nothing when given a folder and a full path together.)
   wxFileDialog dialog(owner, "Save As", FileName.empty() ? Folder : wxString(), FileName, Filter, wxFD_SAVE);
+  dialog.SetFilterIndex(FilterIndex);
   if (dialog.ShowModal() != wxID_OK) return false;
   FileName = dialog.GetPath();
   Folder = dialog.GetDirectory();
+  FilterIndex = dialog.GetFilterIndex();
   return true;
+}
+
+ImageFormat TSaveDialog::ChosenFormat() const {
+  const wxArrayString parts = wxStringTokenize(Filter, "|", wxTOKEN_RET_EMPTY_ALL);
+  const std::size_t pattern = 2 * static_cast<std::size_t>(FilterIndex) + 1;
+  assert(FilterIndex >= 0 && pattern < parts.size());
+  const std::optional<ImageFormat> format = FormatOfName(parts[pattern].BeforeFirst(';').utf8_string());
+  assert(format && "every filter names a format that can be written");
+  return *format;
+}
+
+namespace {
+
+// Characters, not bytes: UTF-8 continuation bytes do not count.
+std::size_t Characters(const std::string& text) {
+  std::size_t n = 0;
+  for (const unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The byte length of the first `count` characters of the text (all of it when shorter).
+std::size_t BytesOf(const std::string& text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == count) break;
+  }
+  return i;
+}
+
+// One line of the message, wrapped.
+std::string WrappedLine(std::string rest, std::size_t columns) {
+  std::string out;
+  while (Characters(rest) > columns) {
+    const std::size_t limit = BytesOf(rest, columns);
+    std::size_t cut = rest.rfind(' ', limit);
+    std::size_t next = cut == std::string::npos ? 0 : cut + 1;  // the blank is dropped
+    if (cut == std::string::npos || cut == 0) {
+      cut = rest.rfind('/', limit - 1);
+      cut = cut == std::string::npos || cut == 0 ? limit : cut + 1;  // after the slash
+      next = cut;
+    }
+    out += rest.substr(0, cut) + "\n";
+    rest.erase(0, next);
+  }
+  return out + rest;
+}
+
+}  // namespace
+
+std::string WrappedMessage(const std::string& text, std::size_t columns) {
+  assert(columns > 0);
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    out += WrappedLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start), columns);
+    if (end == std::string::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
 }
 
 }  // namespace glintara

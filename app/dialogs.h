@@ -1,9 +1,14 @@
 // The main window's two dialogs: the font choice (only the face name is used) and the save
-// dialog of the picture export.
+// dialog of the picture export; and the text of a message box, wrapped to fit the screen.
 #pragma once
+
+#include "image/image_encoding.h"
 
 #include <wx/font.h>
 #include <wx/string.h>
+
+#include <cstddef>
+#include <string>
 
 class wxWindow;
 
@@ -27,15 +32,27 @@ class TFontDialog {
   wxString Face;
 };
 
-// Save-file dialog with one filter; no default extension and no overwrite prompt.
+// Save-file dialog with one filter per format the picture can be written in; no default
+// extension and no overwrite prompt. It opens with the filter chosen last.
 class TSaveDialog {
  public:
-  // Shows the dialog; true when the user confirmed a name, which then is in FileName.
+  // Shows the dialog; true when the user confirmed a name, which then is in FileName, and the
+  // filter then chosen is in FilterIndex.
   bool Execute(wxWindow* owner);
+  // The format of the chosen filter (its first pattern's extension): the one a name typed
+  // without an extension is written in.
+  ImageFormat ChosenFormat() const;
 
-  wxString Filter = "BMP|*.bmp|PNG|*.png";  // description|pattern pairs
+  // description|pattern pairs; each pattern names a format that can be written
+  wxString Filter = "BMP|*.bmp|PNG|*.png|JPEG|*.jpg;*.jpeg|TIFF|*.tif;*.tiff";
+  int FilterIndex = 0;  // the chosen pair, from 0
   wxString FileName;
   wxString Folder;  // the dialog opens here; the folder of the last confirmed name
 };
+
+// The message with line breaks put in so that no line is longer than `columns` characters:
+// at blanks where it can, otherwise after a '/' or, in a longer run, anywhere, so that a long
+// file name wraps too. Existing line breaks stay.
+std::string WrappedMessage(const std::string& text, std::size_t columns = 72);
 
 }  // namespace glintara

@@ -3,10 +3,11 @@
 #include "app/form1.h"
 
 #include "app/compact_style.h"
-#include "render/data_files.h"
+#include "app/number_text.h"
 #include "render/mode_defaults.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
+#include "render/data_files.h"
 #include "scene/fpmask.h"
 
 #include <wx/button.h>
@@ -148,11 +149,11 @@ TForm1::~TForm1() {
 
 void TForm1::CreateSidePanel() {
   Edit1 = MakeEdit(Panel3, "Glintara", 12, 4, 136, 23);
-  Edit2 = MakeEdit(Panel3, "0", 12, 28, 137, 23);
+  Edit2 = MakeEdit(Panel3, FloatToFixedText(0), 12, 28, 137, 23);
   TrackBar1 = MakeTrackBar(Panel3, 4, 48);
-  Edit3 = MakeEdit(Panel3, "0", 12, 76, 137, 23);
+  Edit3 = MakeEdit(Panel3, FloatToFixedText(0), 12, 76, 137, 23);
   TrackBar2 = MakeTrackBar(Panel3, 4, 96);
-  Edit4 = MakeEdit(Panel3, "0", 12, 120, 137, 23);
+  Edit4 = MakeEdit(Panel3, FloatToFixedText(0), 12, 120, 137, 23);
   TrackBar3 = MakeTrackBar(Panel3, 4, 144);
   Button3 = MakeButton(Panel3, "&Apply", 12, 180, 141, 17);
   Button6 = MakeButton(Panel3, "Copy to c&lipboard", 12, 198, 141, 24);
@@ -188,7 +189,7 @@ void TForm1::CreatePages() {
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, 0,
                                 wxPoint(0, 250), wxSize(157, 90));
-  Edit5 = MakeEdit(TabSheet1, kDefaultFirstWeight, 4, 344, 149, 23);
+  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(kDefaultFirstWeight), 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
   CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
   CheckBox3->SetValue(true);
@@ -249,6 +250,7 @@ void TForm1::BindHandlers() {
   CheckBox2->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { CheckBox2Click(CheckBox2); });
   RadioGroup1->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
   RadioGroup3->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
+  RadioGroup5->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
   for (wxSlider* slider : {TrackBar1, TrackBar2, TrackBar3})
     slider->Bind(wxEVT_SLIDER, [this, slider](wxCommandEvent&) { TrackBar1Change(slider); });
   PageControl1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {

@@ -159,7 +159,7 @@ class TForm1 : public wxFrame, public TPicture {
   void PageControl1Change(wxObject* Sender);
   void Button1Click(wxObject* Sender);     // "&RENDER"
   void CheckBox1Click(wxObject* Sender);   // "Accu&m"
-  void RadioGroup1Click(wxObject* Sender); // settings row display (RadioGroup1 and 3)
+  void RadioGroup1Click(wxObject* Sender); // settings row display (RadioGroup1, 3 and 5)
   void TrackBar1Change(wxObject* Sender);  // all three sliders
   void Button3Click(wxObject* Sender);     // "&Apply"
   void Button5Click(wxObject* Sender);     // "Save to &file" (image_export.cpp)

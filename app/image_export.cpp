@@ -2,10 +2,13 @@
 // again offscreen by the render core) and "Copy to c&lipboard" (the frame on screen).
 #include "app/form1.h"
 
+#include "app/application.h"
 #include "app/clipboard_image.h"
+#include "app/dialogs.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
+#include "scene/errors.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
@@ -49,7 +52,13 @@ void TForm1::Button5Click(wxObject*) {
     picture = RenderExport();
   }
   if (!picture) return;
-  WriteImageFile(*picture, ExportFileName(SaveDialog1.FileName.utf8_string(), ImageFormat::bmp));
+  const std::string name = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
+  try {
+    WriteImageFile(*picture, name);
+  } catch (const Exception& e) {
+    // The reason names the file, whose name may be longer than the screen is wide.
+    ShowException(WrappedMessage(e.what()));
+  }
 }
 
 std::optional<RGBImage> TForm1::RenderExport() {

@@ -2,6 +2,7 @@
 // check box: which user actions rebuild the scene and which only redraw it.
 #include "render/accum_weights.h"
 #include "app/form1.h"
+#include "app/number_text.h"
 #include "render/mode_defaults.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
@@ -73,7 +74,7 @@ void TForm1::Button10Click(wxObject*) {
     CheckBox1->SetValue(false);
     CheckBox1Click(CheckBox1);
     RadioGroup2->SetItemIndex(accumNone);
-    Edit5->ChangeValue(kDefaultFirstWeight);
+    Edit5->ChangeValue(FloatToFixedText(kDefaultFirstWeight));
     CheckBox3->SetValue(true);
     FontDialog1 = TFontDialog();
     outlineFontFile.clear();

@@ -41,9 +41,10 @@ void StoreRow(TSceneSettings& settings, int index, float x, float y, float z) {
 
 }  // namespace
 
-// Shows row `index` of the sender's list in the three boxes and moves the sliders to match.
-// With no item selected nothing changes. The row is the same for every list: a "Reserved"
-// item of the Background list shows rows 0 … 4, its "Color" the borrowed textureColor.
+// Shows row `index` of the sender's list in the three boxes and moves the sliders to match;
+// the click handler of all three lists. With no item selected nothing changes. The row is the
+// same for every list: a "Reserved" item of the Background list shows rows 0 … 4, its "Color"
+// the borrowed textureColor, which holds the current background colour on that page.
 void TForm1::RadioGroup1Click(wxObject* Sender) {
   const auto* group = dynamic_cast<const TRadioGroup*>(Sender);
   assert(group != nullptr);

@@ -1,6 +1,7 @@
 // Making the 256 glyph lists of a face: our outline extruder against FTGL's extruded font
 // compiling the same codes into display lists, side by side on one GLX context of the
-// private Xvfb; prints both medians, their ratio, triangles per glyph and our chord error.
+// private Xvfb, ours at the app's deviation and at the deviation whose largest chord error
+// equals FTGL's; prints the medians, both ratios, triangles per glyph and chord errors.
 #include "fonts/outline_extruder.h"
 
 #include "support/feedback_mesh.h"
@@ -40,11 +41,12 @@ test::GLWindow& BenchWindow() {
   return window;
 }
 
-void BM_OurOutlineLists(benchmark::State& state) {
+// Makes our 256 lists at the given deviation, once per iteration.
+void OurOutlineLists(benchmark::State& state, float deviation) {
   BenchWindow();
   for (auto _ : state) {
     const GLuint base = glGenLists(256);
-    if (!CompileOutlineLists(kFaceName, base, {kDeviation, kExtrusion, WallNormals::smooth})) {
+    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth})) {
       state.SkipWithError("the outline lists could not be made");
     }
     glDeleteLists(base, 256);
@@ -66,9 +68,6 @@ void BM_FtglExtrudedLists(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_OurOutlineLists)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FtglExtrudedLists)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
-
 // Keeps the median of every benchmark while the console shows the usual table.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
@@ -81,48 +80,82 @@ class MedianReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// Triangles per glyph of our lists and the largest distance of their outline edges (the
-// walls' front edges) from the true outline, over all 256 codes.
-void MeasureOurs(double& trianglesPerGlyph, double& chordError) {
-  const GLuint base = glGenLists(256);
-  CompileOutlineLists(kFaceName, base, {kDeviation, kExtrusion, WallNormals::smooth});
+// What a glyph mesh is measured by: its real triangles and the largest distance, both ways,
+// of its outline edges (the walls' edges on the front face) from the true outline.
+struct MeshMeasure {
+  double trianglesPerGlyph = 0;
+  double chordError = 0;  // em, the largest over all 256 codes
+};
+
+// Measures the meshes `capture` returns for the 256 codes (in em).
+template <typename Capture>
+MeshMeasure Measure(Capture capture) {
   const FaceFile face = ResolveFace(kFaceName);
+  MeshMeasure measure;
   size_t triangles = 0;
-  chordError = 0;
   for (int code = 0; code < 256; ++code) {
-    const test::ListCapture capture = test::CaptureList(base + code);
-    triangles += test::CountRealTriangles(capture);
+    const test::ListCapture mesh = capture(code);
+    triangles += test::CountRealTriangles(mesh);
+    float front = -1e30f;  // the front face is the mesh's nearest plane
+    for (const test::MeshTriangle& t : mesh.triangles) {
+      for (const test::MeshVertex& v : t) front = std::max(front, v.z);
+    }
     std::vector<test::Segment2> edges;
-    for (const test::MeshTriangle& t : capture.triangles) {
-      if (t[0].nz != 0 || t[1].nz != 0 || t[2].nz != 0) continue;  // caps
+    for (const test::MeshTriangle& t : mesh.triangles) {
+      if (test::HasRepeatedCorner(t) || t[0].nz != 0 || t[1].nz != 0 || t[2].nz != 0) continue;  // caps
       for (int i = 0; i < 3; ++i) {
         const test::MeshVertex &a = t[i], &b = t[(i + 1) % 3];
-        if (std::abs(a.z) < 1e-6f && std::abs(b.z) < 1e-6f) edges.push_back({{a.x, a.y}, {b.x, b.y}});
+        if (std::abs(a.z - front) < 1e-5f && std::abs(b.z - front) < 1e-5f) edges.push_back({{a.x, a.y}, {b.x, b.y}});
       }
     }
     const test::TrueGlyph truth = test::LoadTrueGlyph(face.path, face.index, FtglChar(code));
-    if (!edges.empty()) chordError = std::max(chordError, test::LargestDistance(edges, truth));
+    if (!edges.empty()) measure.chordError = std::max(measure.chordError, test::LargestDistance(edges, truth));
   }
+  measure.trianglesPerGlyph = triangles / 256.0;
+  return measure;
+}
+
+MeshMeasure MeasureOurs(float deviation) {
+  const GLuint base = glGenLists(256);
+  CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth});
+  const MeshMeasure measure = Measure([base](int code) { return test::CaptureList(base + code); });
   glDeleteLists(base, 256);
-  trianglesPerGlyph = triangles / 256.0;
+  return measure;
 }
 
 // Counted from FTGL's immediate drawing of the same glyphs: Mesa's feedback path crashes on
 // lists that mix primitive kinds, as FTGL's do.
-double FtglTrianglesPerGlyph() {
+MeshMeasure MeasureFtgl() {
   FTExtrudeFont font(ResolveFace(kFaceName).path.c_str());
   font.FaceSize(kFtglSize);
   font.Depth(kExtrusion * kFtglSize);
   font.UseDisplayList(false);
-  size_t triangles = 0;
-  for (int code = 0; code < 256; ++code) {
+  return Measure([&font](int code) {
     const wchar_t text[2] = {FtglChar(code), 0};
-    triangles += test::CountRealTriangles(test::CaptureDrawing([&] {
+    return test::CaptureDrawing([&] {
       glScalef(1.0f / kFtglSize, 1.0f / kFtglSize, 1.0f / kFtglSize);
       font.Render(text);
-    }));
+    });
+  });
+}
+
+// Our deviation whose largest measured chord error comes to FTGL's (within 2 %, never above):
+// the error grows with the deviation, so a few proportional steps find it.
+float MatchedDeviation(double ftglError, MeshMeasure& ours) {
+  float deviation = static_cast<float>(ftglError);
+  float best = 1e-4f;
+  ours = MeasureOurs(best);
+  for (int step = 0; step < 8; ++step) {
+    const MeshMeasure m = MeasureOurs(deviation);
+    if (m.chordError <= ftglError && deviation > best) {
+      best = deviation;
+      ours = m;
+    }
+    if (std::abs(m.chordError - ftglError) <= 0.02 * ftglError && m.chordError <= ftglError) break;
+    const double ratio = m.chordError > 0 ? ftglError / m.chordError : 2.0;
+    deviation = static_cast<float>(deviation * std::clamp(ratio, 0.5, 2.0) * (ratio < 1 ? 0.995 : 1.0));
   }
-  return triangles / 256.0;
+  return best;
 }
 
 }  // namespace
@@ -130,7 +163,18 @@ double FtglTrianglesPerGlyph() {
 
 int main(int argc, char** argv) {
   using namespace glintara;
-  // Repetitions of the two benchmarks alternate, so a change of machine load hits both.
+  BenchWindow();
+  const MeshMeasure ftglMesh = MeasureFtgl();
+  const MeshMeasure defaultMesh = MeasureOurs(kDeviation);
+  MeshMeasure matchedMesh;
+  const float matched = MatchedDeviation(ftglMesh.chordError, matchedMesh);
+  benchmark::RegisterBenchmark("BM_OurOutlineLists", OurOutlineLists, kDeviation)
+      ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_OurOutlineListsAtFtglError", OurOutlineLists, matched)
+      ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_FtglExtrudedLists", BM_FtglExtrudedLists)
+      ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+  // Repetitions of the benchmarks alternate, so a change of machine load hits all of them.
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   args.insert(args.begin() + 1, interleave.data());
@@ -138,17 +182,19 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  BenchWindow();
-  double ourTriangles = 0, chordError = 0;
-  MeasureOurs(ourTriangles, chordError);
-  const double ftglTriangles = FtglTrianglesPerGlyph();
   const double ours = reporter.medians["BM_OurOutlineLists"];
+  const double oursMatched = reporter.medians["BM_OurOutlineListsAtFtglError"];
   const double ftgl = reporter.medians["BM_FtglExtrudedLists"];
-  std::printf("\n%s, 256 lists, deviation %.2f em, extrusion %.2f em\n", kFaceName, kDeviation, kExtrusion);
-  std::printf("median time     ours %.2f ms   FTGL %.2f ms   ours/FTGL %.3f (goal <= 0.25)\n", ours, ftgl,
-              ftgl > 0 ? ours / ftgl : 0.0);
-  std::printf("triangles/glyph ours %.1f   FTGL %.1f\n", ourTriangles, ftglTriangles);
-  std::printf("largest chord error of ours %.4f em (deviation %.2f)\n", chordError, kDeviation);
+  auto ratio = [ftgl](double t) { return ftgl > 0 ? t / ftgl : 0.0; };
+  std::printf("\n%s, 256 lists, extrusion %.2f em; FTGL's largest chord error %.4f em\n", kFaceName, kExtrusion,
+              ftglMesh.chordError);
+  std::printf("                        deviation  largest error  triangles/glyph  median time  time/FTGL\n");
+  std::printf("ours, default           %.4f em  %.4f em      %7.1f          %7.2f ms   %.3f (goal <= 0.25)\n",
+              kDeviation, defaultMesh.chordError, defaultMesh.trianglesPerGlyph, ours, ratio(ours));
+  std::printf("ours, at FTGL's error   %.4f em  %.4f em      %7.1f          %7.2f ms   %.3f (goal <= 0.25)\n",
+              matched, matchedMesh.chordError, matchedMesh.trianglesPerGlyph, oursMatched, ratio(oursMatched));
+  std::printf("FTGL                    -          %.4f em      %7.1f          %7.2f ms\n", ftglMesh.chordError,
+              ftglMesh.trianglesPerGlyph, ftgl);
   benchmark::Shutdown();
   return 0;
 }

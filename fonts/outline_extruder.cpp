@@ -1,6 +1,9 @@
 // Turns an installed outline face into 256 extruded, lit glyph display lists: fontconfig finds
-// the file, FreeType reads the outlines, curves are flattened adaptively, GLU fills the caps.
+// the file, FreeType reads the outlines, which are flattened and unioned; GLU fills the caps.
 #include "fonts/outline_extruder.h"
+
+#include "fonts/outline_flattener.h"
+#include "fonts/outline_union.h"
 
 #include <GL/glu.h>
 #include <fontconfig/fontconfig.h>
@@ -84,213 +87,10 @@ FaceFile ResolveFace(const std::string& faceName) {
 
 namespace {
 
-struct Vec2 {
-  double x, y;
-};
-Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 operator*(double s, Vec2 a) { return {s * a.x, s * a.y}; }
-double Length(Vec2 a) { return std::hypot(a.x, a.y); }
-// Unit vector along a, or fallback when a has no direction.
-Vec2 Direction(Vec2 a, Vec2 fallback) {
-  const double len = Length(a);
-  return len > 1e-12 ? (1.0 / len) * a : fallback;
-}
-
-// One vertex of a flattened contour, in font units, with the true outline's unit tangents
-// arriving at it and leaving it (they differ only at corners).
-struct OutlinePoint {
-  Vec2 p;
-  Vec2 tangentIn;
-  Vec2 tangentOut;
-};
-
-// The flattened contours of one glyph: all points in one array, contour c running from
-// starts[c] to starts[c + 1] (exclusive), closed implicitly.
-struct FlatOutline {
-  std::vector<OutlinePoint> points;
-  std::vector<size_t> starts;
-
-  void Clear() {
-    points.clear();
-    starts.clear();
-  }
-  size_t ContourCount() const { return starts.size(); }
-  size_t Begin(size_t c) const { return starts[c]; }
-  size_t End(size_t c) const { return c + 1 < starts.size() ? starts[c + 1] : points.size(); }
-};
-
-// Flattens an outline so that every chord stays within `tolerance` (font units) of its curve
-// piece. For a quadratic piece over a parameter step h the chord strays at most |B''|·h²/8,
-// and |B''| is 2|P0 − 2P1 + P2|; for a cubic |B''| ≤ 6·max(|P0 − 2P1 + P2|, |P1 − 2P2 + P3|).
-class Flattener {
- public:
-  static constexpr int kMaxSteps = 256;
-
-  Flattener(double tolerance, FlatOutline& out) : tolerance_(tolerance), out_(out) {}
-
-  // Returns false when FreeType rejects the outline.
-  bool Run(FT_Outline& outline) {
-    out_.Clear();
-    FT_Outline_Funcs funcs{};
-    funcs.move_to = &MoveTo;
-    funcs.line_to = &LineTo;
-    funcs.conic_to = &ConicTo;
-    funcs.cubic_to = &CubicTo;
-    const bool ok = FT_Outline_Decompose(&outline, &funcs, this) == 0;
-    CloseContour();
-    return ok;
-  }
-
- private:
-  static Vec2 V(const FT_Vector* v) { return {static_cast<double>(v->x), static_cast<double>(v->y)}; }
-  static Flattener& Self(void* user) { return *static_cast<Flattener*>(user); }
-
-  static int MoveTo(const FT_Vector* to, void* user) {
-    Flattener& f = Self(user);
-    f.CloseContour();
-    f.out_.starts.push_back(f.out_.points.size());
-    f.out_.points.push_back({V(to), {0, 0}, {0, 0}});
-    f.current_ = V(to);
-    f.open_ = true;
-    return 0;
-  }
-
-  static int LineTo(const FT_Vector* to, void* user) {
-    Flattener& f = Self(user);
-    const Vec2 end = V(to);
-    const Vec2 t = Direction(end - f.current_, {0, 0});
-    if (t.x == 0 && t.y == 0) return 0;  // zero-length edge
-    f.LeaveWith(t);
-    f.Append(end, t, t);
-    return 0;
-  }
-
-  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    Flattener& f = Self(user);
-    const Vec2 p0 = f.current_, p1 = V(control), p2 = V(to);
-    const double bend = Length(p0 - 2.0 * p1 + p2);
-    const int steps = f.Steps(bend / 4.0);
-    const Vec2 chord = Direction(p2 - p0, {1, 0});
-    auto tangent = [&](double t) {
-      return Direction((1 - t) * (p1 - p0) + t * (p2 - p1), chord);
-    };
-    auto point = [&](double t) {
-      const double u = 1 - t;
-      return (u * u) * p0 + (2 * u * t) * p1 + (t * t) * p2;
-    };
-    f.Curve(steps, tangent, point, p2);
-    return 0;
-  }
-
-  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    Flattener& f = Self(user);
-    const Vec2 p0 = f.current_, p1 = V(c1), p2 = V(c2), p3 = V(to);
-    const double bend = std::max(Length(p0 - 2.0 * p1 + p2), Length(p1 - 2.0 * p2 + p3));
-    const int steps = f.Steps(0.75 * bend);
-    const Vec2 chord = Direction(p3 - p0, {1, 0});
-    auto tangent = [&](double t) {
-      const double u = 1 - t;
-      return Direction((u * u) * (p1 - p0) + (2 * u * t) * (p2 - p1) + (t * t) * (p3 - p2), chord);
-    };
-    auto point = [&](double t) {
-      const double u = 1 - t;
-      return (u * u * u) * p0 + (3 * u * u * t) * p1 + (3 * u * t * t) * p2 + (t * t * t) * p3;
-    };
-    f.Curve(steps, tangent, point, p3);
-    return 0;
-  }
-
-  // Steps so that errorScale·h² ≤ tolerance with h = 1/steps.
-  int Steps(double errorScale) const {
-    const double n = std::ceil(std::sqrt(errorScale / tolerance_));
-    return n >= 1 ? static_cast<int>(std::min<double>(n, kMaxSteps)) : 1;
-  }
-
-  template <typename Tangent, typename Point>
-  void Curve(int steps, Tangent tangent, Point point, Vec2 end) {
-    if (Length(end - current_) == 0 && steps == 1) return;
-    LeaveWith(tangent(0.0));
-    for (int i = 1; i < steps; ++i) {
-      const double t = static_cast<double>(i) / steps;
-      const Vec2 tt = tangent(t);
-      Append(point(t), tt, tt);
-    }
-    const Vec2 te = tangent(1.0);
-    Append(end, te, te);
-  }
-
-  void LeaveWith(Vec2 t) { out_.points.back().tangentOut = t; }
-
-  void Append(Vec2 p, Vec2 tin, Vec2 tout) {
-    current_ = p;
-    OutlinePoint& last = out_.points.back();
-    if (last.p.x == p.x && last.p.y == p.y) {
-      last.tangentIn = Length(last.tangentIn) > 0 ? last.tangentIn : tin;
-      return;
-    }
-    out_.points.push_back({p, tin, tout});
-  }
-
-  // Joins the last point onto the first (FreeType repeats the start point at the end) and
-  // drops contours too small to enclose anything.
-  void CloseContour() {
-    if (!open_) return;
-    open_ = false;
-    const size_t begin = out_.starts.back();
-    OutlinePoint& first = out_.points[begin];
-    if (out_.points.size() - begin >= 2) {
-      const OutlinePoint& last = out_.points.back();
-      if (last.p.x == first.p.x && last.p.y == first.p.y) {
-        first.tangentIn = last.tangentIn;
-        out_.points.pop_back();
-      } else {
-        const Vec2 t = Direction(first.p - last.p, {1, 0});
-        out_.points.back().tangentOut = t;
-        first.tangentIn = t;
-      }
-    }
-    DropStraightPoints(begin);
-    if (out_.points.size() - begin < 3) {
-      out_.points.resize(begin);
-      out_.starts.pop_back();
-    }
-  }
-
-  // Removes the points of the contour from `begin` on that lie on the straight line through
-  // their neighbours (faces keep such points for hinting); the tessellator would make
-  // zero-area triangles of them.
-  void DropStraightPoints(size_t begin) {
-    std::vector<OutlinePoint>& pts = out_.points;
-    size_t count = pts.size() - begin;
-    auto straight = [&](const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& c) {
-      const Vec2 u = b.p - a.p, v = c.p - b.p;
-      const double cross = u.x * v.y - u.y * v.x, dot = u.x * v.x + u.y * v.y;
-      return dot > 0 && std::abs(cross) <= 1e-9 * Length(u) * Length(v);
-    };
-    bool dropped = true;
-    while (dropped && count >= 3) {
-      dropped = false;
-      size_t kept = begin;
-      for (size_t i = 0; i < count; ++i) {
-        const OutlinePoint& prev = kept > begin ? pts[kept - 1] : pts[begin + count - 1];
-        const OutlinePoint& next = pts[begin + (i + 1) % count];
-        if (count - (i - (kept - begin)) > 3 && straight(prev, pts[begin + i], next)) {
-          dropped = true;
-          continue;
-        }
-        pts[kept++] = pts[begin + i];
-      }
-      count = kept - begin;
-      pts.resize(kept);
-    }
-  }
-
-  double tolerance_;
-  FlatOutline& out_;
-  Vec2 current_{0, 0};
-  bool open_ = false;
-};
+using outline::Direction;
+using outline::FlatOutline;
+using outline::OutlinePoint;
+using outline::Vec2;
 
 // The front cap as the tessellator hands it out: triangle fans, strips and lone triangles,
 // counter-clockwise seen from +z, x and y in em.
@@ -308,7 +108,8 @@ struct Cap {
   }
 };
 
-// Fills flattened contours through the GLU tessellator with the given fill rule.
+// Fills boundaries (outer ones counter-clockwise, holes clockwise, in em) through the GLU
+// tessellator.
 class CapTessellator {
  public:
   CapTessellator() : tess_(gluNewTess()) {
@@ -318,6 +119,7 @@ class CapTessellator {
     gluTessCallback(tess_, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
     gluTessCallback(tess_, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnError));
     gluTessNormal(tess_, 0, 0, 1);
+    gluTessProperty(tess_, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_POSITIVE);
   }
   ~CapTessellator() {
     if (tess_ != nullptr) gluDeleteTess(tess_);
@@ -329,16 +131,15 @@ class CapTessellator {
 
   // Fills `cap`. Returns 0 on success, else the first GLU error the tessellator reported
   // (the cap is then empty).
-  GLenum Fill(const FlatOutline& outline, double emPerUnit, bool evenOdd, Cap& cap) {
+  GLenum Fill(const FlatOutline& outline, Cap& cap) {
     cap_ = &cap;
     cap.Clear();
     error_ = 0;
     extra_.clear();
     vertices_.resize(outline.points.size());
     for (size_t i = 0; i < outline.points.size(); ++i) {
-      vertices_[i] = {outline.points[i].p.x * emPerUnit, outline.points[i].p.y * emPerUnit, 0.0};
+      vertices_[i] = {outline.points[i].p.x, outline.points[i].p.y, 0.0};
     }
-    gluTessProperty(tess_, GLU_TESS_WINDING_RULE, evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
     gluTessBeginPolygon(tess_, this);
     for (size_t c = 0; c < outline.ContourCount(); ++c) {
       gluTessBeginContour(tess_);
@@ -387,10 +188,10 @@ class CapTessellator {
   GLenum error_ = 0;
 };
 
-// The walls of one glyph as strips along the contours: each strip point is x, y, nx, ny (em
-// and unit normal) and stands for a vertical pair of vertices; a strip of k points makes
-// k − 1 quads. Every quad is wound so that its front faces outwards: pairs are (back, front)
-// for outlines filled on their right-hand side and (front, back) for those filled on their left.
+// The walls of one glyph as strips along its boundaries: each strip point is x, y, nx, ny (em
+// and unit normal) and stands for a vertical pair of vertices (front, back); a strip of k
+// points makes k − 1 quads, each wound so that its front faces outwards (the boundaries have
+// the fill on their left).
 struct Walls {
   std::vector<float> vertices;       // x, y, nx, ny per strip point
   std::vector<unsigned> stripSizes;  // points per strip
@@ -401,63 +202,77 @@ struct Walls {
   }
 };
 
-constexpr double kCreaseCosine = 0.93;  // tangents turning by more than about 21.5° make a corner
+constexpr double kCreaseCosine = 0.93;  // normals more than about 21.5° apart make a crease
 
-// The walls of every contour, with normals pointing away from the fill: flat, one quad per
-// edge with the edge's normal; smooth, strips from corner to corner whose vertices take the
-// normal of the true outline there.
-void BuildWalls(const FlatOutline& outline, double emPerUnit, bool filledOnRight, WallNormals mode, Walls& walls) {
+// Outward normal of an edge running along d: the fill lies on its left.
+Vec2 Outward(Vec2 d) { return {d.y, -d.x}; }
+
+// The normal a wall edge running along d (unit) gives its end at point p: the true outline's
+// there when that lies within the crease angle of the edge's own, else the edge's own. The
+// true outline's normal comes from the tangent of p (or, at a corner of the outline, the one
+// of its two that runs closest to the edge), turned to run with the edge.
+Vec2 WallNormal(const OutlinePoint& p, Vec2 d) {
+  const Vec2 facet = Outward(d);
+  const bool corner = Dot(p.tangentIn, p.tangentOut) < kCreaseCosine;
+  const Vec2 candidates[2] = {corner ? p.tangentIn : Direction(p.tangentIn + p.tangentOut, {0, 0}), p.tangentOut};
+  Vec2 best{0, 0};
+  double bestDot = 0;
+  for (int k = 0; k < (corner ? 2 : 1); ++k) {
+    const double along = Dot(candidates[k], d);
+    if (std::abs(along) > std::abs(bestDot)) bestDot = along, best = candidates[k];
+  }
+  if (std::abs(bestDot) < kCreaseCosine) return facet;
+  return Outward(bestDot > 0 ? best : -1.0 * best);
+}
+
+// The walls along every boundary: flat, one quad per edge with the edge's normal; smooth,
+// strips that run on while both edges at a point give it the same normal (WallNormal).
+void BuildWalls(const FlatOutline& boundaries, WallNormals mode, Walls& walls) {
   walls.Clear();
-  // Outward normal of a tangent: the side away from the fill.
-  auto outward = [filledOnRight](Vec2 t) { return filledOnRight ? Vec2{-t.y, t.x} : Vec2{t.y, -t.x}; };
   auto put = [&](Vec2 p, Vec2 n) {
-    walls.vertices.push_back(static_cast<float>(p.x * emPerUnit));
-    walls.vertices.push_back(static_cast<float>(p.y * emPerUnit));
+    walls.vertices.push_back(static_cast<float>(p.x));
+    walls.vertices.push_back(static_cast<float>(p.y));
     walls.vertices.push_back(static_cast<float>(n.x));
     walls.vertices.push_back(static_cast<float>(n.y));
   };
-  for (size_t c = 0; c < outline.ContourCount(); ++c) {
-    const size_t begin = outline.Begin(c), count = outline.End(c) - begin;
-    auto at = [&](size_t i) -> const OutlinePoint& { return outline.points[begin + i % count]; };
-    if (mode == WallNormals::flat) {
-      for (size_t i = 0; i < count; ++i) {
-        const Vec2 n = outward(Direction(at(i + 1).p - at(i).p, {1, 0}));
-        put(at(i).p, n);
-        put(at(i + 1).p, n);
-        walls.stripSizes.push_back(2);
+  std::vector<Vec2> startNormal, endNormal;
+  for (size_t c = 0; c < boundaries.ContourCount(); ++c) {
+    const size_t begin = boundaries.Begin(c), count = boundaries.End(c) - begin;
+    auto at = [&](size_t i) -> const OutlinePoint& { return boundaries.points[begin + i % count]; };
+    startNormal.resize(count);
+    endNormal.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const Vec2 d = Direction(at(i + 1).p - at(i).p, {1, 0});
+      if (mode == WallNormals::flat) {
+        startNormal[i] = endNormal[i] = Outward(d);
+      } else {
+        startNormal[i] = WallNormal(at(i), d);
+        endNormal[i] = WallNormal(at(i + 1), d);
       }
-      continue;
     }
-    auto isCorner = [&](size_t i) {
-      const OutlinePoint& p = at(i);
-      return p.tangentIn.x * p.tangentOut.x + p.tangentIn.y * p.tangentOut.y < kCreaseCosine;
+    // A strip breaks at point i when the edges before and after it give it different normals.
+    auto breaksAt = [&](size_t i) {
+      const Vec2 a = endNormal[(i + count - 1) % count], b = startNormal[i % count];
+      return a.x != b.x || a.y != b.y;
     };
     size_t first = 0;
-    while (first < count && !isCorner(first)) ++first;
-    if (first == count) {  // a smooth loop: one strip all round
-      for (size_t i = 0; i <= count; ++i) {
-        const OutlinePoint& p = at(i);
-        put(p.p, outward(Direction(p.tangentIn + p.tangentOut, p.tangentOut)));
-      }
+    while (first < count && !breaksAt(first)) ++first;
+    if (first == count) {  // one strip all round
+      for (size_t i = 0; i <= count; ++i) put(at(i).p, startNormal[i % count]);
       walls.stripSizes.push_back(static_cast<unsigned>(count + 1));
       continue;
     }
-    // Strips from corner to corner; a corner ends one strip with its incoming normal and
-    // starts the next with its outgoing one.
     size_t stripStart = walls.vertices.size();
-    put(at(first).p, outward(at(first).tangentOut));
+    put(at(first).p, startNormal[first]);
     for (size_t k = 1; k <= count; ++k) {
       const size_t i = first + k;
-      const OutlinePoint& p = at(i);
-      if (k == count || isCorner(i)) {
-        put(p.p, outward(p.tangentIn));
+      if (k == count || breaksAt(i)) {
+        put(at(i).p, endNormal[(i + count - 1) % count]);
         walls.stripSizes.push_back(static_cast<unsigned>((walls.vertices.size() - stripStart) / 4));
         if (k == count) break;
         stripStart = walls.vertices.size();
-        put(p.p, outward(p.tangentOut));
-      } else {
-        put(p.p, outward(Direction(p.tangentIn + p.tangentOut, p.tangentOut)));
       }
+      put(at(i).p, startNormal[i % count]);
     }
   }
 }
@@ -466,7 +281,6 @@ void BuildWalls(const FlatOutline& outline, double emPerUnit, bool filledOnRight
 struct GlyphGeometry {
   Cap cap;
   Walls walls;
-  bool filledOnRight = true;
   float advance = 0;  // em
 };
 
@@ -553,13 +367,17 @@ void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
   }
 }
 
-// Adds each wall strip as a piece of vertical vertex pairs, so each of its quads
-// a(i) b(i) b(i+1) a(i+1) keeps the quad's turn.
+// Adds each wall strip as vertical vertex pairs, so each of its quads a(i) b(i) b(i+1) a(i+1)
+// keeps the quad's turn.
 void AddWalls(const GlyphGeometry& g, float depth, GlyphStrip& strip) {
   const float* v = g.walls.vertices.data();
-  const float za = g.filledOnRight ? -depth : 0, zb = g.filledOnRight ? 0 : -depth;
+  const float za = 0, zb = -depth;
+  const float* lastPoint = nullptr;
   for (unsigned size : g.walls.stripSizes) {
-    strip.StartPiece(false);
+    // A strip going on from where the last one ended (a crease) goes on in the same piece:
+    // the pair with the new normals makes two triangles that cover nothing.
+    if (lastPoint == nullptr || lastPoint[0] != v[0] || lastPoint[1] != v[1]) strip.StartPiece(false);
+    lastPoint = v + 4 * (size - 1);
     for (unsigned i = 0; i < size; ++i, v += 4) {
       strip.Add({v[0], v[1], za, v[2], v[3], 0});
       strip.Add({v[0], v[1], zb, v[2], v[3], 0});
@@ -595,18 +413,23 @@ void Fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
-// Everything an open face needs to extrude its glyphs: FreeType's library and face, the
-// flattener, the tessellator and the buffers they reuse from glyph to glyph.
+// Everything an open face needs to extrude its glyphs: the flattener, the union, the
+// tessellator and the buffers they reuse from glyph to glyph.
 struct GlyphExtruder::Parts {
-  explicit Parts(const OutlineStyle& style, double unitsPerEm)
+  // The bound is shared between the flattening and the union's snapping to its grid.
+  Parts(const OutlineStyle& style, double unitsPerEm)
       : style(style),
         emPerUnit(1.0 / unitsPerEm),
-        flattener((std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4) * unitsPerEm,
-                  outline) {}
+        flattener((Deviation(style) - outline::OutlineUnion::kSnap) * unitsPerEm,
+                  4 * outline::OutlineUnion::kSnap * unitsPerEm) {}
+  static double Deviation(const OutlineStyle& style) {
+    return std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4;
+  }
   OutlineStyle style;
   double emPerUnit;
-  FlatOutline outline;
-  Flattener flattener;
+  outline::OutlineFlattener flattener;
+  outline::OutlineUnion outlineUnion;
+  FlatOutline contours, boundaries;
   CapTessellator tessellator;
   GlyphGeometry geometry;
   GlyphStrip strip;
@@ -670,22 +493,19 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
   geometry.cap.Clear();
   geometry.walls.Clear();
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
-    FT_Outline& ftOutline = slot->outline;
-    if (!p.flattener.Run(ftOutline)) {
+    const FT_Outline& ftOutline = slot->outline;
+    if (!p.flattener.Run(ftOutline, p.contours)) {
       glyphError("has a damaged outline");
       return false;
     }
-    const FT_Orientation orientation = FT_Outline_Get_Orientation(&ftOutline);
-    geometry.filledOnRight = orientation == FT_ORIENTATION_NONE
-                                 ? (ftOutline.flags & FT_OUTLINE_REVERSE_FILL) == 0
-                                 : orientation == FT_ORIENTATION_TRUETYPE;
     const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
-    if (const GLenum e = p.tessellator.Fill(p.outline, p.emPerUnit, evenOdd, geometry.cap); e != 0) {
+    p.outlineUnion.Run(p.contours, p.emPerUnit, evenOdd, p.flattener.ContoursApart(), p.boundaries);
+    if (const GLenum e = p.tessellator.Fill(p.boundaries, geometry.cap); e != 0) {
       glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                  reinterpret_cast<const char*>(gluErrorString(e)) + ")");
       return false;
     }
-    BuildWalls(p.outline, p.emPerUnit, geometry.filledOnRight, p.style.walls, geometry.walls);
+    BuildWalls(p.boundaries, p.style.walls, geometry.walls);
   }
   CompileGlyphList(list, geometry, p.style.extrusion, p.strip);
   return true;
@@ -693,13 +513,17 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
 
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
                          std::string* error) {
-  if (listBase == 0) {
-    Fail(error, "no display lists to compile into (list base 0)");
-    return false;
-  }
   const FaceFile file = ResolveFace(faceName);
   if (file.path.empty()) {
     Fail(error, "no scalable face is installed to stand for \"" + faceName + "\"");
+    return false;
+  }
+  return CompileOutlineLists(file, listBase, style, error);
+}
+
+bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineStyle& style, std::string* error) {
+  if (listBase == 0) {
+    Fail(error, "no display lists to compile into (list base 0)");
     return false;
   }
   GlyphExtruder extruder(file, style);

@@ -30,7 +30,8 @@ FaceFile ResolveFace(const std::string& faceName);
 char32_t Windows1252ToUnicode(std::uint8_t code);
 
 // How the side walls are shaded: flat gives every wall quad the normal of its edge; smooth
-// gives every wall vertex the normal of the true outline there, with hard creases at corners.
+// gives every wall vertex the normal of the true outline there where that lies within the
+// crease angle (about 21.5°) of its quad's own normal, and the quad's own normal elsewhere.
 enum class WallNormals { flat, smooth };
 
 struct OutlineStyle {
@@ -40,14 +41,22 @@ struct OutlineStyle {
 };
 
 // Compiles the lists listBase … listBase + 255. The list of a code draws its glyph in em units
-// (one unit = the em square), baseline at y = 0, as a solid: a front cap facing +z at z = 0, a
-// back cap facing -z at z = -extrusion and side walls with outward normals, every face wound
-// counter-clockwise seen from outside; then it translates by the glyph's advance along x.
+// (one unit = the em square), baseline at y = 0, as a closed solid: a front cap facing +z at
+// z = 0, a back cap facing -z at z = -extrusion and side walls with outward normals along the
+// boundary of the area the glyph's contours fill under the face's fill rule (overlapping,
+// touching or oddly wound contours included), every face wound counter-clockwise seen from
+// outside, every edge shared by exactly two faces; then it translates by the glyph's advance
+// along x. The caps' outlines stay within the deviation of the true outline, keep its holes
+// and separate parts, and curves closing on themselves keep at least 8 sides.
 // A code the face has no glyph for draws the face's missing-glyph shape (or nothing, when that
 // is empty) and still advances. Deviations below 1/10000 em count as 1/10000 em.
 // Needs a current GL context. Returns true on success; on failure returns false and, when
 // error is given, stores why (naming the face and the glyph); lists may then be half made.
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
+                         std::string* error = nullptr);
+
+// The same from a face file given directly (face.family is not used).
+bool CompileOutlineLists(const FaceFile& face, GLuint listBase, const OutlineStyle& style,
                          std::string* error = nullptr);
 
 // One installed face opened for extruding its glyphs one at a time, by glyph index (the index

@@ -14,7 +14,7 @@ constexpr int kBackgroundPage = 2;
 
 // The controls' start values, which "Reset to defaults" brings back.
 constexpr int kDefaultSubdivisions = 20;       // "Subdivisions:"
-constexpr const char* kDefaultFirstWeight = "0.25";
+constexpr float kDefaultFirstWeight = 0.25f;  // "Weight of first pass"
 constexpr int kDefaultBallsPerUnit = 10;
 constexpr int kDefaultBallQuality = 8;
 constexpr const char* kDefaultFoamFont = "electro.fnt";

@@ -13,6 +13,9 @@ GLINTARA_PACKAGES=(
   xvfb xauth x11-utils xdotool xclip openbox wmctrl
   appstream desktop-file-utils python3-fonttools
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
+  libpolyclipping-dev python3-fonttools
+  fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
+  fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick

@@ -14,8 +14,8 @@ TEST_F(FormTest, CaptionsAndTextsOfEveryControl) {
     wxWindow* control;
   };
   const Case cases[] = {
-      {"Glintara", form->Edit1},           {"0", form->Edit2},
-      {"0", form->Edit3},                  {"0", form->Edit4},
+      {"Glintara", form->Edit1},           {"0.00", form->Edit2},
+      {"0.00", form->Edit3},               {"0.00", form->Edit4},
       {"&Apply", form->Button3},           {"Copy to c&lipboard", form->Button6},
       {"Save to &file", form->Button5},    {"&HIDE>>", form->Button4},
       {"&RENDER", form->Button1},          {"HELP", form->Button7},
@@ -149,7 +149,8 @@ TEST_F(FormTest, HintsChecksPagesAndDialogs) {
   EXPECT_EQ(0, form->PageControl1->GetSelection());
 
   EXPECT_EQ("Comic Sans MS", form->FontDialog1.FaceName());
-  EXPECT_EQ("BMP|*.bmp|PNG|*.png", form->SaveDialog1.Filter);
+  EXPECT_EQ("BMP|*.bmp|PNG|*.png|JPEG|*.jpg;*.jpeg|TIFF|*.tif;*.tiff", form->SaveDialog1.Filter);
+  EXPECT_EQ(0, form->SaveDialog1.FilterIndex);
 }
 
 TEST_F(FormTest, LayoutAndPanelSettings) {

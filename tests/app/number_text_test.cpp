@@ -2,6 +2,8 @@
 // comma-decimal one.
 #include "app/number_text.h"
 
+#include "user_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,26 +14,8 @@
 namespace glintara {
 namespace {
 
-// Selects the user's locale for the test's duration.
-class UserLocale {
- public:
-  explicit UserLocale(const char* name) {
-    if (const char* old = std::getenv("LC_ALL")) saved_ = old, had_ = true;
-    setenv("LC_ALL", name, 1);
-  }
-  ~UserLocale() {
-    if (had_)
-      setenv("LC_ALL", saved_.c_str(), 1);
-    else
-      unsetenv("LC_ALL");
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
-constexpr const char* kCommaLocale = "de_DE.UTF-8";
+using test::kCommaLocale;
+using test::UserLocale;
 
 TEST(NumberText, TheCommaLocaleIsInstalled) {
   UserLocale german(kCommaLocale);

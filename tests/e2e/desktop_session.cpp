@@ -132,15 +132,46 @@ bool DesktopSession::QuitApp() {
   Xdo({"mousemove", "--window", window_, "5", "5"});
   Xdo({"windowfocus", "--sync", window_});
   Key("ctrl+q");
-  const bool ended = WaitFor([&] { return waitpid(app_, nullptr, WNOHANG) == app_; }, 400);
-  if (ended) app_ = 0;
-  return ended;
+  return WaitForExit();
+}
+
+bool DesktopSession::WaitForExit() {
+  int status = -1;
+  const bool ended = WaitFor([&] { return waitpid(app_, &status, WNOHANG) == app_; });
+  if (!ended) return false;
+  app_ = 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 DesktopSession::~DesktopSession() {
   Stop(app_);
   Stop(windowManager_);
+  Stop(keeper_);
   Stop(server_);
+}
+
+bool DesktopSession::StartClipboardKeeper() {
+  int fds[2];
+  if (keeper_ > 0 || pipe(fds) != 0) return false;
+  keeper_ = fork();
+  if (keeper_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    SetDisplayEnvironment(display_);
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    Exec({GLINTARA_CLIPBOARD_KEEPER_PATH});
+  }
+  close(fds[1]);
+  char ready[6] = {};
+  const bool started = read(fds[0], ready, 5) == 5 && std::string(ready) == "ready";
+  close(fds[0]);
+  return started;
+}
+
+bool DesktopSession::Quit() {
+  if (RunCommand({GLINTARA_CLOSE_WINDOW_PATH, window_}, display_).status != 0) return false;
+  return WaitForExit();
 }
 
 bool DesktopSession::AppRunning() const { return app_ > 0 && waitpid(app_, nullptr, WNOHANG) == 0; }

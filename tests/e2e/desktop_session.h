@@ -48,7 +48,7 @@ class DesktopSession {
   const std::string& Display() const { return display_; }
   // Starts the program again (after QuitApp) and waits for its main window.
   void StartApp();
-  // Ctrl+Q in the main window; true once the program has ended.
+  // Ctrl+Q in the main window; true when the program then ended with exit status 0.
   bool QuitApp();
   bool AppRunning() const;
   // The main window's X id as xdotool names it.
@@ -78,17 +78,28 @@ class DesktopSession {
 
   // The clipboard's text.
   std::string ClipboardText() const;
+  // Starts a clipboard keeper for this server's desktop (tests/support/clipboard_keeper);
+  // true once it runs. It is stopped with the session.
+  bool StartClipboardKeeper();
+  // Closes the main window as a window manager's close button does and waits for the program
+  // to end; true when it ended by itself with exit status 0.
+  bool Quit();
+
   // The clipboard's offered formats, and its contents in one of them (xclip).
   std::vector<std::string> ClipboardTargets() const;
   bool ClipboardToFile(const std::string& target, const std::string& path) const;
 
  private:
+  // Waits for the program to end; true when it ended by itself with exit status 0.
+  bool WaitForExit();
+
   std::string workingDir_;
   SessionOptions options_;
   std::string display_;
   pid_t server_ = 0;
   pid_t windowManager_ = 0;
   pid_t app_ = 0;
+  pid_t keeper_ = 0;
   std::string window_;
 };
 

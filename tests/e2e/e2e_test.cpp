@@ -93,13 +93,38 @@ class EndToEndTest : public ::testing::Test {
     session->Type(text);
   }
   // "Save to &file", the file name typed into the save dialog; waits until the dialog has
-  // closed again.
-  void SaveAs(const std::string& path) {
+  // closed again. With a filter (0 BMP, 1 PNG, 2 JPEG, 3 TIFF) that one is picked from the
+  // dialog's filter list first; the dialog opens with the filter picked last.
+  void SaveAs(const std::string& path, int filter = -1) {
     Press(kSave);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
+    if (filter >= 0 && filter != shownFilter) {
+      // The filter list is the button at the dialog's lower right; its menu opens on the
+      // filter shown, and the arrow keys move from there.
+      std::istringstream geometry(
+          RunCommand({"xdotool", "getwindowgeometry", "--shell", dialog}, session->Display()).out);
+      int width = 0, height = 0;
+      for (std::string line; std::getline(geometry, line);) {
+        std::sscanf(line.c_str(), "WIDTH=%d", &width);
+        std::sscanf(line.c_str(), "HEIGHT=%d", &height);
+      }
+      ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, std::to_string(width - 36), std::to_string(height - 58)}));
+      ASSERT_TRUE(session->Xdo({"click", "1"}));
+      WaitFor([] { return false; }, 6);  // the menu opens
+      for (; shownFilter < filter; ++shownFilter) session->Key("Down");
+      for (; shownFilter > filter; --shownFilter) session->Key("Up");
+      session->Key("Return");
+      WaitFor([] { return false; }, 4);
+      ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, "300", "20"}));  // the name box
+      ASSERT_TRUE(session->Xdo({"click", "1"}));
+    }
+    // The name is pasted, as a person pastes a path: typed letter by letter, a path in a
+    // folder of many similar names opens the dialog's completion list, which swallows keys.
+    ASSERT_EQ(0, RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", path},
+                            session->Display()).status);
     session->Key("ctrl+a");  // the dialog preselects only the name before its extension
-    session->Type(path);
+    session->Key("ctrl+v");
     // Return again while the dialog's path completion swallows it, as a person would.
     const auto closed = [&] { return session->FindWindow("^Save As$").empty(); };
     for (int i = 0; i < 10 && !closed(); ++i) {
@@ -107,6 +132,26 @@ class EndToEndTest : public ::testing::Test {
       WaitFor(closed, 100);
     }
     ASSERT_TRUE(closed());
+  }
+  // Waits for the application's message box (titled like the main window), returns its X id,
+  // "" when none came.
+  std::string WaitForMessageBox() {
+    std::string box;
+    WaitFor([&] {
+      std::istringstream ids(
+          RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
+      for (std::string id; ids >> id;)
+        if (id != session->MainWindow()) box = id;
+      return !box.empty();
+    });
+    return box;
+  }
+  // Gives the message box the keyboard and presses its button.
+  void DismissMessageBox(const std::string& box) {
+    session->Xdo({"mousemove", "--window", box, "20", "20"});
+    session->Xdo({"windowfocus", "--sync", box});
+    session->Key("Return");
+    ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
   }
   // "Copy to c&lipboard" and the clipboard's image read back into a file. The clipboard is
   // emptied first, so only this copy fills it, and the click is repeated while the program
@@ -143,6 +188,7 @@ class EndToEndTest : public ::testing::Test {
 
   TempFolder folder;
   std::unique_ptr<DesktopSession> session;
+  int shownFilter = 0;  // the filter the save dialog opens with
 };
 
 TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
@@ -188,6 +234,18 @@ TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
   const Picture text = CopyAndRead("text.png");
   EXPECT_EQ((RGB{51, 102, 153}), text.background);
   EXPECT_GT(text.others, text.width * text.height / 100);
+}
+
+// Picking "Color" shows the background colour in the boxes, whatever they held before: Apply
+// then keeps the colour instead of applying the other page's numbers.
+TEST_F(EndToEndTest, PickingTheColorRowShowsTheCurrentBackgroundColour) {
+  for (const Spot box : kValueBoxes) Fill(box, "0.9");  // outline page, not applied
+  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  Press(kApply);
+  const Picture p = CopyAndRead("background.png");
+  EXPECT_EQ((RGB{0, 0, 0}), p.background);
+  EXPECT_EQ(0, p.others);
 }
 
 TEST_F(EndToEndTest, DragsWithEitherButtonTurnTheScene) {
@@ -323,19 +381,102 @@ TEST_F(EndToEndTest, BeforeTheFirstPictureTheExportButtonsAskForARender) {
 TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   Press(kRender);
   SaveAs("/proc/glintara-picture.png");
-  ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 2; })) << "no error message";
-  // The message box has the application's title too: it is the other window of that name.
-  std::istringstream ids(
-      RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
-  for (std::string id; ids >> id;) {
-    if (id == session->MainWindow()) continue;
-    session->Xdo({"mousemove", "--window", id, "20", "20"});
-    session->Xdo({"windowfocus", "--sync", id});
-  }
-  session->Key("Return");
-  ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
+  const std::string box = WaitForMessageBox();
+  ASSERT_FALSE(box.empty()) << "no error message";
+  DismissMessageBox(box);
   const Picture p = CopyAndRead("after.png");
   EXPECT_GT(p.others, 0);
+}
+
+// The typed extension decides the format; a name without one gets the chosen filter's. The
+// names are typed with a filter chosen in the dialog's own list.
+TEST_F(EndToEndTest, TypedExtensionOrTheChosenFilterDecidesTheFormat) {
+  Press(kRender);
+  const struct {
+    const char* format;
+    const char* written;
+    int filter;  // 0 BMP, 1 PNG, 2 JPEG, 3 TIFF
+    const char* typed;
+  } rows[] = {
+      {"PNG", "pic2.png", 1, "pic2"},      {"BMP", "out3.BMP", 1, "out3.BMP"},
+      {"JPEG", "photo.jpg", 2, "photo"},   {"TIFF", "scan.tif", 3, "scan"},
+      {"JPEG", "x.jpg", 0, "x.jpg"},       {"BMP", "plain.bmp", 0, "plain"},
+  };
+  for (const auto& row : rows) {
+    SaveAs(folder.Path(row.typed), row.filter);
+    ASSERT_TRUE(FileAppears(folder.Path(row.written))) << row.written;
+    EXPECT_EQ(row.format, Decode(*session, folder.Path(row.written)).format) << row.written;
+  }
+  EXPECT_EQ((std::vector<std::string>{"out3.BMP", "photo.jpg", "pic2.png", "plain.bmp", "scan.tif", "x.jpg"}),
+            [&] {
+              std::vector<std::string> pictures;
+              for (const std::string& name : folder.Entries())
+                if (name != "glintara.log" && name[0] != '.') pictures.push_back(name);
+              return pictures;
+            }());
+}
+
+// An extension no writer has is refused with a message, and nothing is written.
+TEST_F(EndToEndTest, ExtensionWithoutAWriterIsRefused) {
+  Press(kRender);
+  SaveAs(folder.Path("x.gif"), 1);
+  const std::string box = WaitForMessageBox();
+  ASSERT_FALSE(box.empty()) << "no message";
+  DismissMessageBox(box);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("x.gif")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("x.gif.png")));
+}
+
+// Saving to a link writes the file it names, in its own folder, keeping that file's mode; a
+// name as long as the file system allows saves too.
+TEST_F(EndToEndTest, SaveWritesThroughLinksAndKeepsTheModeOfTheFile) {
+  namespace fs = std::filesystem;
+  Press(kRender);
+  fs::create_directory(folder.Path("real"));
+  std::ofstream(folder.Path("real/shot.png")) << "old";
+  fs::permissions(folder.Path("real/shot.png"), fs::perms(0444));
+  fs::create_symlink("real/shot.png", folder.Path("shot.png"));
+  SaveAs(folder.Path("shot.png"));
+  ASSERT_TRUE(WaitFor([&] { return ReadFileText(folder.Path("real/shot.png")) != "old"; }));
+  EXPECT_TRUE(fs::is_symlink(folder.Path("shot.png")));
+  EXPECT_EQ("PNG", Decode(*session, folder.Path("real/shot.png")).format);
+  EXPECT_EQ(fs::perms(0444), fs::status(folder.Path("real/shot.png")).permissions());
+
+  const std::string longest = std::string(251, 'n') + ".png";
+  SaveAs(folder.Path(longest));
+  ASSERT_TRUE(FileAppears(folder.Path(longest)));
+  EXPECT_EQ("PNG", Decode(*session, folder.Path(longest)).format);
+}
+
+// The message for a failed save names the file whatever its length, and its box still fits
+// on the screen: the text wraps.
+TEST_F(EndToEndTest, ErrorMessageBoxFitsOnTheScreen) {
+  Press(kRender);
+  SaveAs("/proc/" + std::string(240, 'n') + ".png");
+  const std::string box = WaitForMessageBox();
+  ASSERT_FALSE(box.empty()) << "no error message";
+  std::istringstream geometry(RunCommand({"xdotool", "getwindowgeometry", "--shell", box}, session->Display()).out);
+  int width = 0;
+  for (std::string line; std::getline(geometry, line);) std::sscanf(line.c_str(), "WIDTH=%d", &width);
+  EXPECT_GT(width, 0);
+  EXPECT_LT(width, 1280) << "the message box is wider than the screen";
+  DismissMessageBox(box);
+}
+
+// Quitting hands the copied picture to the desktop's clipboard keeper: another program still
+// pastes exactly that picture once the program has gone.
+TEST(QuitTest, CopiedPictureOutlivesTheProgram) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""));
+  ASSERT_TRUE(session.StartClipboardKeeper());
+  ASSERT_TRUE(session.Click(kRender.x, kRender.y));
+  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  const std::string copied = folder.Path("copied.png"), kept = folder.Path("kept.png");
+  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", copied); }));
+  ASSERT_TRUE(session.Quit()) << ReadFileText(folder.Path("glintara.log"));
+  ASSERT_TRUE(session.ClipboardToFile("image/png", kept));
+  EXPECT_TRUE(ReadFileText(copied) == ReadFileText(kept)) << "the kept picture differs from the copied one";
+  EXPECT_GT(Decode(session, kept).others, 0);
 }
 
 // The window started with GLINTARA_SEED prepares every scene with that seed, so its pictures

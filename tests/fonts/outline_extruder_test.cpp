@@ -202,7 +202,8 @@ TEST_F(OutlineExtruderTest, PrintableGlyphsAreClosedOutwardSolidsOnTheirOutline)
   }
 }
 
-// Finer deviations follow the curves more closely, with more triangles.
+// Finer deviations follow the curves more closely, with more triangles; where the deviation
+// rather than the turn of the curves sets the chords, the error comes close to it.
 TEST_F(OutlineExtruderTest, FlatteningFollowsTheDeviation) {
   for (const FaceRow& face : kFaces) {
     const FaceFile file = ResolveFace(face.faceName);
@@ -214,7 +215,9 @@ TEST_F(OutlineExtruderTest, FlatteningFollowsTheDeviation) {
         Compile(face.faceName, {deviation, kExtrusion, WallNormals::smooth});
         const ListCapture capture = CaptureList(listBase + c);
         const GlyphSolid solid(capture);
-        EXPECT_LE(LargestDistance(solid.outlineEdges, truth), deviation + kSampling);
+        const double largest = LargestDistance(solid.outlineEdges, truth);
+        EXPECT_LE(largest, deviation + kSampling);
+        if (deviation < 0.02f) EXPECT_GE(largest, 0.6 * deviation);  // the bound is spent, not wasted
         EXPECT_EQ(0, solid.openEdges);
         EXPECT_GT(CountRealTriangles(capture), coarserTriangles);
         coarserTriangles = CountRealTriangles(capture);

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 namespace glintara::test {
 namespace {
 
 constexpr int kSamplesPerCurve = 48;
+constexpr int kCounterPixelsPerEm = 400;
 
 struct Sampler {
   double scale;
@@ -66,6 +69,49 @@ double PointSegmentDistance(Point2 p, Point2 a, Point2 b) {
   return std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy);
 }
 
+// Areas (em²) of the enclosed background of FreeType's own one-bit rendering of the glyph at
+// kCounterPixelsPerEm: regions of unset pixels (joined along sides) that do not reach the edge.
+std::vector<double> CounterAreas(FT_Face face, unsigned glyphIndex) {
+  if (FT_Set_Pixel_Sizes(face, 0, kCounterPixelsPerEm) != 0 ||
+      FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_TARGET_MONO) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+    return {};
+  }
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  const int w = static_cast<int>(bitmap.width) + 2, h = static_cast<int>(bitmap.rows) + 2;
+  std::vector<char> state(static_cast<size_t>(w) * h, 0);  // 0 background, 1 ink, 2 reached
+  for (int y = 0; y + 2 < h; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    for (int x = 0; x + 2 < w; ++x) state[(y + 1) * w + x + 1] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+  }
+  std::vector<int> stack;
+  auto flood = [&](int start) {
+    int pixels = 0;
+    stack.assign(1, start);
+    state[start] = 2;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      ++pixels;
+      const int x = at % w, y = at / w;
+      for (const int next : {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1, y + 1 < h ? at + w : -1}) {
+        if (next >= 0 && state[next] == 0) {
+          state[next] = 2;
+          stack.push_back(next);
+        }
+      }
+    }
+    return pixels;
+  };
+  flood(0);  // the outside, through the frame of background around the bitmap
+  std::vector<double> areas;
+  const double pixelArea = 1.0 / (double(kCounterPixelsPerEm) * kCounterPixelsPerEm);
+  for (int i = 0; i < w * h; ++i) {
+    if (state[i] == 0) areas.push_back(flood(i) * pixelArea);
+  }
+  return areas;
+}
+
 }  // namespace
 
 TrueGlyph LoadTrueGlyph(const std::string& fontPath, int faceIndex, char32_t codePoint) {
@@ -101,6 +147,7 @@ TrueGlyph LoadTrueGlyph(const std::string& fontPath, int faceIndex, char32_t cod
         }
       }
       glyph.area = std::abs(signedArea) / 2;
+      glyph.counterAreas = CounterAreas(face, glyph.glyphIndex);
     }
     FT_Done_Face(face);
   }

@@ -18,6 +18,8 @@ struct TrueGlyph {
   double area = 0;                          // enclosed area, em² (contours assumed not to overlap)
   double length = 0;                        // total outline length, em
   double advance = 0;                       // advance width, em
+  std::vector<double> counterAreas;         // em², of the enclosed holes of FreeType's one-bit
+                                            // rendering at 400 pixels per em
 };
 
 // Loads the glyph the face maps `codePoint` to (the missing-glyph shape when it has none).

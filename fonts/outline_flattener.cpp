@@ -1,0 +1,441 @@
+// Flattens a glyph's outline into closed polygons within a hard bound of the true curves:
+// chords placed by the curvature so their errors come close to the bound, then checked.
+#include "fonts/outline_flattener.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace glintara::outline {
+
+double Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
+
+Vec2 Direction(Vec2 a, Vec2 fallback) {
+  const double len = Length(a);
+  return len > 1e-12 ? (1.0 / len) * a : fallback;
+}
+
+namespace {
+
+using Piece = OutlineFlattener::Piece;
+using Chord = OutlineFlattener::Chord;
+
+constexpr int kMaxChordsPerPiece = 256;
+constexpr int kSamples = 8;                                // curvature samples per curve piece
+constexpr double kLargestTurn = std::numbers::pi / 4;      // radians one chord may turn
+constexpr int kMaxSplitDepth = 24;
+constexpr int kMaxSeparationPasses = 10;
+constexpr double kSeparationFloor = 1.0 / 64;  // chords with errors below this share of the bound stay
+
+Vec2 Lerp(Vec2 a, Vec2 b, double t) { return a + t * (b - a); }
+
+// The blossom of the piece at (u, v, w) (only the first order arguments are used): the
+// control points of the stretch [t0, t1] are the blossoms at (t0…t0, t1…t1).
+Vec2 Blossom(const Piece& p, double u, double v, double w) {
+  const double s[3] = {u, v, w};
+  Vec2 q[4] = {p.c[0], p.c[1], p.c[2], p.c[3]};
+  for (int level = 0; level < p.order; ++level) {
+    for (int i = 0; i + level < p.order; ++i) q[i] = Lerp(q[i], q[i + 1], s[level]);
+  }
+  return q[0];
+}
+
+Vec2 PointAt(const Piece& p, double t) { return Blossom(p, t, t, t); }
+
+// Derivative direction of the piece at t (unnormalised); at the ends of a piece whose first
+// or last control points coincide, the direction of the next distinct control point.
+Vec2 TangentAt(const Piece& p, double t) {
+  if (p.order == 1) return p.c[1] - p.c[0];
+  if (t <= 0) {
+    for (int i = 1; i <= p.order; ++i) {
+      if (Length(p.c[i] - p.c[0]) > 0) return p.c[i] - p.c[0];
+    }
+    return {0, 0};
+  }
+  if (t >= 1) {
+    for (int i = p.order - 1; i >= 0; --i) {
+      if (Length(p.c[p.order] - p.c[i]) > 0) return p.c[p.order] - p.c[i];
+    }
+    return {0, 0};
+  }
+  // The hodograph: differences of the control points, blended at t.
+  Vec2 d[3];
+  for (int i = 0; i < p.order; ++i) d[i] = p.c[i + 1] - p.c[i];
+  for (int level = 1; level < p.order; ++level) {
+    for (int i = 0; i + level < p.order; ++i) d[i] = Lerp(d[i], d[i + 1], t);
+  }
+  return d[0];
+}
+
+Vec2 SecondDerivativeAt(const Piece& p, double t) {
+  if (p.order == 2) return 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);
+  const Vec2 a = p.c[2] - 2.0 * p.c[1] + p.c[0], b = p.c[3] - 2.0 * p.c[2] + p.c[1];
+  return 6.0 * Lerp(a, b, t);
+}
+
+// Largest of |3t(1−t)((1−t)d1 + t·d2)| over [0, 1]: the distance of a cubic from its chord
+// line whose inner control points lie d1 and d2 off it.
+double CubicBulge(double d1, double d2) {
+  auto at = [&](double t) { return std::abs(3 * t * (1 - t) * ((1 - t) * d1 + t * d2)); };
+  double largest = 0;
+  // Roots of the derivative, a quadratic in t.
+  const double a = 3 * (d1 - d2), b = -4 * d1 + 2 * d2, c = d1;
+  if (std::abs(a) < 1e-12 * (std::abs(b) + std::abs(c))) {
+    if (b != 0) largest = std::max(largest, at(std::clamp(-c / b, 0.0, 1.0)));
+  } else {
+    const double disc = b * b - 4 * a * c;
+    if (disc >= 0) {
+      const double r = std::sqrt(disc);
+      largest = std::max({largest, at(std::clamp((-b + r) / (2 * a), 0.0, 1.0)),
+                          at(std::clamp((-b - r) / (2 * a), 0.0, 1.0))});
+    }
+  }
+  return std::max({largest, at(0.5), at(1.0 / 3), at(2.0 / 3)});
+}
+
+// Proven largest distance, both ways, between the piece's stretch [t0, t1] and its chord:
+// the curve's distance from the chord line when the curve projects inside the chord, else
+// the distance between curve and chord at equal parameters.
+double ChordError(const Piece& p, double t0, double t1) {
+  if (p.order == 1) return 0;
+  Vec2 q[4];
+  if (p.order == 2) {
+    q[0] = PointAt(p, t0);
+    q[1] = Blossom(p, t0, t1, 0);
+    q[2] = PointAt(p, t1);
+  } else {
+    q[0] = PointAt(p, t0);
+    q[1] = Blossom(p, t0, t0, t1);
+    q[2] = Blossom(p, t0, t1, t1);
+    q[3] = PointAt(p, t1);
+  }
+  const int n = p.order;
+  const Vec2 chord = q[n] - q[0];
+  const double length = Length(chord);
+  if (length > 0) {
+    const Vec2 u = (1.0 / length) * chord, normal{-u.y, u.x};
+    bool inside = true;
+    double d[3];
+    for (int i = 1; i < n; ++i) {
+      const double along = Dot(q[i] - q[0], u);
+      inside &= along >= 0 && along <= length;
+      d[i] = Dot(q[i] - q[0], normal);
+    }
+    if (inside) return n == 2 ? std::abs(d[1]) / 2 : CubicBulge(d[1], d[2]);
+  }
+  // Off the chord's parameter line: the control points' offsets from the evenly spaced
+  // chord points bound the curve's (Bernstein weights of the inner points sum to ≤ 1/2 or 3/4).
+  double largest = 0;
+  for (int i = 1; i < n; ++i) largest = std::max(largest, Length(q[i] - Lerp(q[0], q[n], double(i) / n)));
+  return largest * (n == 2 ? 0.5 : 0.75);
+}
+
+double TurnBetween(Vec2 a, Vec2 b) {
+  if (Dot(a, a) == 0 || Dot(b, b) == 0) return 0;
+  return std::abs(std::atan2(Cross(a, b), Dot(a, b)));
+}
+
+// True when direction b is turned from a by more than the largest turn of a chord.
+bool TurnsTooFar(Vec2 a, Vec2 b) {
+  const double dot = Dot(a, b);
+  return dot <= 0 ? Dot(a, a) > 0 && Dot(b, b) > 0 : dot * dot < 0.5 * (1 - 1e-9) * Dot(a, a) * Dot(b, b);
+}
+
+double PointSegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 d = b - a;
+  const double len2 = Dot(d, d);
+  const double t = len2 > 0 ? std::clamp(Dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
+  return Length(p - (a + t * d));
+}
+
+// True when the open segments cross at one point inside both.
+bool ProperlyCross(Vec2 a0, Vec2 a1, Vec2 b0, Vec2 b1) {
+  const double o1 = Cross(a1 - a0, b0 - a0), o2 = Cross(a1 - a0, b1 - a0);
+  const double o3 = Cross(b1 - b0, a0 - b0), o4 = Cross(b1 - b0, a1 - b0);
+  return ((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0));
+}
+
+}  // namespace
+
+// Collects the outline's pieces through FreeType's decomposition.
+struct FlattenerBuilder {
+  OutlineFlattener& f;
+  Vec2 current{0, 0};
+
+  static FlattenerBuilder& Self(void* user) { return *static_cast<FlattenerBuilder*>(user); }
+  static Vec2 V(const FT_Vector* v) { return {static_cast<double>(v->x), static_cast<double>(v->y)}; }
+
+  void Add(Piece piece) {
+    bool moves = false;
+    for (int i = 1; i <= piece.order; ++i) moves |= Length(piece.c[i] - piece.c[0]) > 0;
+    if (moves) f.pieces_.push_back(piece);
+    current = piece.c[piece.order];
+  }
+  // Closes the running contour with a line back to its start.
+  void Close() {
+    if (f.contourFirstPiece_.empty()) return;
+    const std::size_t first = f.contourFirstPiece_.back();
+    if (first == f.pieces_.size()) return;
+    const Vec2 start = f.pieces_[first].c[0];
+    if (Length(current - start) > 0) Add({{current, start}, 1, f.contourFirstPiece_.size() - 1});
+  }
+  static int MoveTo(const FT_Vector* to, void* user) {
+    FlattenerBuilder& b = Self(user);
+    b.Close();
+    b.f.contourFirstPiece_.push_back(b.f.pieces_.size());
+    b.current = V(to);
+    return 0;
+  }
+  static int LineTo(const FT_Vector* to, void* user) {
+    FlattenerBuilder& b = Self(user);
+    b.Add({{b.current, V(to)}, 1, b.f.contourFirstPiece_.size() - 1});
+    return 0;
+  }
+  static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    FlattenerBuilder& b = Self(user);
+    b.Add({{b.current, V(control), V(to)}, 2, b.f.contourFirstPiece_.size() - 1});
+    return 0;
+  }
+  static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    FlattenerBuilder& b = Self(user);
+    b.Add({{b.current, V(c1), V(c2), V(to)}, 3, b.f.contourFirstPiece_.size() - 1});
+    return 0;
+  }
+};
+
+bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
+  pieces_.clear();
+  contourFirstPiece_.clear();
+  chords_.clear();
+  out.Clear();
+  FlattenerBuilder builder{*this};
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = &FlattenerBuilder::MoveTo;
+  funcs.line_to = &FlattenerBuilder::LineTo;
+  funcs.conic_to = &FlattenerBuilder::ConicTo;
+  funcs.cubic_to = &FlattenerBuilder::CubicTo;
+  const bool ok = FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &builder) == 0;
+  builder.Close();
+  // The turn limit keeps round what shows: contours of curves only (dots, rings) and curves
+  // whose single chord would stray a quarter of the bound or more.
+  for (std::size_t i = 0, begin = 0; i < pieces_.size(); ++i) {
+    if (i == 0 || pieces_[i].contour != pieces_[i - 1].contour) begin = i;
+    std::size_t end = i;
+    while (end < pieces_.size() && pieces_[end].contour == pieces_[i].contour) ++end;
+    bool allCurves = true;
+    for (std::size_t k = begin; k < end; ++k) allCurves &= pieces_[k].order > 1;
+    Piece& p = pieces_[i];
+    p.keepsRound = p.order > 1 && (allCurves || ChordError(p, 0, 1) >= tolerance_ / 4);
+  }
+  for (std::size_t i = 0; i < pieces_.size(); ++i) FlattenPiece(i);
+  for (int pass = 0; pass < kMaxSeparationPasses && SplitAmbiguousChords(); ++pass) {
+  }
+  apart_ = ChordsKeepApart(apartGap_);
+  Emit(out);
+  return ok;
+}
+
+// Places the piece's chords at equal shares of ∫√κ ds (a chord's error is about (∫√κ ds)²/8,
+// so equal shares give equal errors) or, where the turn asks for more chords, of the turn.
+void OutlineFlattener::FlattenPiece(std::size_t index) {
+  const Piece& p = pieces_[index];
+  if (p.order == 1) {
+    AddChord(index, 0, 1, kMaxSplitDepth);
+    return;
+  }
+  double rootCurvature[kSamples + 1], byError[kSamples + 1];
+  for (int k = 0; k <= kSamples; ++k) {
+    const double t = double(k) / kSamples;
+    const Vec2 d1 = TangentAt(p, t), d2 = SecondDerivativeAt(p, t);
+    const double speed = Length(d1);
+    rootCurvature[k] = speed > 1e-9 ? std::sqrt(std::abs(Cross(d1, d2)) / speed) : 0;
+  }
+  byError[0] = 0;  // cumulative, by trapezoids
+  for (int k = 1; k <= kSamples; ++k) {
+    byError[k] = byError[k - 1] + (rootCurvature[k - 1] + rootCurvature[k]) / (2 * kSamples);
+  }
+  // The control polygon turns at least as far as the curve.
+  double turn = 0;
+  for (int i = 1; i < p.order; ++i) turn += TurnBetween(p.c[i] - p.c[i - 1], p.c[i + 1] - p.c[i]);
+  const double forError = std::ceil(byError[kSamples] / std::sqrt(8 * tolerance_) - 1e-9);
+  const double forTurn = p.keepsRound ? std::ceil(turn / kLargestTurn - 1e-6) : 0;
+  const int chords = static_cast<int>(std::clamp(std::max(forError, forTurn), 1.0, double(kMaxChordsPerPiece)));
+  // Where the turn asks for more chords, they go at equal parameter steps.
+  const double* cumulative = byError;
+  const double total = forError >= forTurn ? byError[kSamples] : 0;
+  double t0 = 0;
+  int k = 0;
+  for (int i = 1; i <= chords; ++i) {
+    double t1 = 1;
+    if (i < chords && total > 0) {
+      const double target = total * i / chords;
+      while (k < kSamples - 1 && cumulative[k + 1] < target) ++k;
+      const double span = cumulative[k + 1] - cumulative[k];
+      const double frac = span > 0 ? std::clamp((target - cumulative[k]) / span, 0.0, 1.0) : 0.0;
+      t1 = (k + frac) / kSamples;
+    } else if (i < chords) {
+      t1 = double(i) / chords;
+    }
+    if (t1 > t0) {
+      AddChord(index, t0, t1, 0);
+      t0 = t1;
+    }
+  }
+  if (t0 < 1) AddChord(index, t0, 1, 0);
+}
+
+// Adds the chord over [t0, t1], halved until its error is within the bound and its turn
+// within the largest one.
+void OutlineFlattener::AddChord(std::size_t piece, double t0, double t1, int depth) {
+  const Piece& p = pieces_[piece];
+  const double error = ChordError(p, t0, t1);
+  if (depth < kMaxSplitDepth && p.order > 1 &&
+      (error > tolerance_ || (p.keepsRound && TurnsTooFar(TangentAt(p, t0), TangentAt(p, t1))))) {
+    const double mid = (t0 + t1) / 2;
+    AddChord(piece, t0, mid, depth + 1);
+    AddChord(piece, mid, t1, depth + 1);
+    return;
+  }
+  chords_.push_back({piece, t0, t1, error, PointAt(p, t0), p.order == 1 ? p.c[1] : PointAt(p, t1)});
+}
+
+// Calls visit(i, j, neighbours) once for every pair of chords whose bounds, widened by their
+// errors and by `widen`, overlap; neighbours tells whether the two follow each other in their
+// contour (and so share an end).
+template <typename Visit>
+void OutlineFlattener::VisitNearPairs(double widen, Visit visit) {
+  const std::size_t n = chords_.size();
+  // Each chord's place in its contour.
+  std::vector<std::size_t>& contourStart = order_;
+  contourStart.assign(n, 0);
+  std::vector<std::size_t>& contourSize = contourSize_;
+  contourSize.assign(n, 0);
+  for (std::size_t i = 0, begin = 0; i < n; ++i) {
+    if (i > 0 && pieces_[chords_[i].piece].contour != pieces_[chords_[i - 1].piece].contour) begin = i;
+    contourStart[i] = begin;
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    contourSize[i] = (i + 1 < n && contourStart[i + 1] == contourStart[i]) ? contourSize[i + 1] : i - contourStart[i] + 1;
+  }
+  auto neighbours = [&](std::size_t i, std::size_t j) {
+    if (contourStart[i] != contourStart[j]) return false;
+    const std::size_t size = contourSize[i], a = i - contourStart[i], b = j - contourStart[j];
+    return (a + 1) % size == b || (b + 1) % size == a;
+  };
+  std::vector<Box>& boxes = boxes_;
+  boxes.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Chord& c = chords_[i];
+    const double e = c.error + widen / 2;
+    boxes[i] = {std::min(c.a.x, c.b.x) - e, std::max(c.a.x, c.b.x) + e, std::min(c.a.y, c.b.y) - e,
+                std::max(c.a.y, c.b.y) + e, i};
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+  for (std::size_t bi = 0; bi < n; ++bi) {
+    const Box& A = boxes[bi];
+    for (std::size_t bj = bi + 1; bj < n && boxes[bj].x0 <= A.x1; ++bj) {
+      const Box& B = boxes[bj];
+      if (B.y0 > A.y1 || B.y1 < A.y0) continue;
+      visit(A.chord, B.chord, neighbours(A.chord, B.chord));
+    }
+  }
+}
+
+namespace {
+
+// Smallest distance between two segments that do not cross.
+double SegmentGap(const Chord& a, const Chord& b) {
+  return std::min({PointSegmentDistance(a.a, b.a, b.b), PointSegmentDistance(a.b, b.a, b.b),
+                   PointSegmentDistance(b.a, a.a, a.b), PointSegmentDistance(b.b, a.a, a.b)});
+}
+
+}  // namespace
+
+// Marks and splits every curved chord that comes within the sum of two chords' errors of
+// another chord, unless the two provably cross where the true curves cross too (their ends
+// lie farther than the errors from each other). Returns whether anything was split.
+bool OutlineFlattener::SplitAmbiguousChords() {
+  const std::size_t n = chords_.size();
+  split_.assign(n, 0);
+  const double floor = tolerance_ * kSeparationFloor;
+  bool any = false;
+  VisitNearPairs(0, [&](std::size_t i, std::size_t j, bool neighbours) {
+    const Chord &ci = chords_[i], &cj = chords_[j];
+    const double margin = ci.error + cj.error;
+    if (margin <= floor || neighbours) return;
+    const bool ambiguous = ProperlyCross(ci.a, ci.b, cj.a, cj.b)
+                               ? PointSegmentDistance(ci.a, cj.a, cj.b) <= margin ||
+                                     PointSegmentDistance(ci.b, cj.a, cj.b) <= margin ||
+                                     PointSegmentDistance(cj.a, ci.a, ci.b) <= margin ||
+                                     PointSegmentDistance(cj.b, ci.a, ci.b) <= margin
+                               : SegmentGap(ci, cj) <= margin;
+    if (!ambiguous) return;
+    if (ci.error > floor) split_[i] = 1, any = true;
+    if (cj.error > floor) split_[j] = 1, any = true;
+  });
+  if (!any) return false;
+  scratch_.swap(chords_);
+  chords_.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Chord& c = scratch_[i];
+    if (!split_[i]) {
+      chords_.push_back(c);
+      continue;
+    }
+    const double mid = (c.t0 + c.t1) / 2;
+    AddChord(c.piece, c.t0, mid, kMaxSplitDepth);
+    AddChord(c.piece, mid, c.t1, kMaxSplitDepth);
+  }
+  return true;
+}
+
+bool OutlineFlattener::ChordsKeepApart(double gap) {
+  bool apart = true;
+  VisitNearPairs(gap, [&](std::size_t i, std::size_t j, bool neighbours) {
+    if (!apart) return;
+    const Chord &ci = chords_[i], &cj = chords_[j];
+    if (neighbours) {  // sharing an end, they meet only when one folds back along the other
+      const bool iFirst = cj.a.x == ci.b.x && cj.a.y == ci.b.y;
+      const Chord& first = iFirst ? ci : cj;
+      const Chord& second = iFirst ? cj : ci;
+      apart = PointSegmentDistance(second.b, first.a, first.b) > gap &&
+              PointSegmentDistance(first.a, second.a, second.b) > gap;
+      return;
+    }
+    apart = !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && SegmentGap(ci, cj) > gap;
+  });
+  return apart;
+}
+
+void OutlineFlattener::Emit(FlatOutline& out) const {
+  std::size_t i = 0;
+  while (i < chords_.size()) {
+    const std::size_t contour = pieces_[chords_[i].piece].contour;
+    const std::size_t begin = out.points.size();
+    std::size_t end = i;
+    while (end < chords_.size() && pieces_[chords_[end].piece].contour == contour) ++end;
+    for (std::size_t k = i; k < end; ++k) {
+      const Chord& c = chords_[k];
+      if (Length(c.b - c.a) == 0) continue;
+      const Piece& p = pieces_[c.piece];
+      const Vec2 out_ = Direction(TangentAt(p, c.t0), Direction(c.b - c.a, {1, 0}));
+      Vec2 in = out_;
+      if (c.t0 == 0) {  // a piece starts here: the tangent arriving is the previous piece's
+        const Chord& before = chords_[k == i ? end - 1 : k - 1];
+        const Piece& q = pieces_[before.piece];
+        in = Direction(TangentAt(q, 1), Direction(before.b - before.a, out_));
+      }
+      out.points.push_back({c.a, in, out_});
+    }
+    if (out.points.size() - begin >= 3) {
+      out.starts.push_back(begin);
+    } else {
+      out.points.resize(begin);
+    }
+    i = end;
+  }
+}
+
+}  // namespace glintara::outline

@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+# Writes the fixture face of the outline tests: a TrueType face whose glyphs show the hard
+# cases of contours (overlap, touch, wrong winding, thin ring, small dot). Usage: OUTPUT.ttf
+import math
+import sys
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+def rect(pen, x0, y0, x1, y1, clockwise=True):
+    pts = [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]  # clockwise in y-up
+    if not clockwise: pts.reverse()
+    pen.moveTo(pts[0])
+    for p in pts[1:]: pen.lineTo(p)
+    pen.closePath()
+
+def circle(pen, cx, cy, r, clockwise=True):
+    # eight quadratic arcs, on-curve points at the octants
+    n = 8
+    k = r / math.cos(math.pi / n)
+    pts = []
+    for i in range(n):
+        a = (2 * math.pi * i / n) * (-1 if clockwise else 1)
+        b = (2 * math.pi * (i + 0.5) / n) * (-1 if clockwise else 1)
+        pts.append(((cx + r * math.cos(a)), (cy + r * math.sin(a))))
+        pts.append(((cx + k * math.cos(b)), (cy + k * math.sin(b))))
+    pts = [(round(x), round(y)) for x, y in pts]
+    pen.moveTo(pts[0])
+    for i in range(n):
+        pen.qCurveTo(pts[2 * i + 1], pts[(2 * i + 2) % (2 * n)])
+    pen.closePath()
+
+glyphs = {}
+def glyph(name, draw):
+    pen = TTGlyphPen(None)
+    draw(pen)
+    glyphs[name] = pen.glyph()
+
+# A: two overlapping squares; B: a square over a smaller one wound the same way (no hole under
+# the non-zero rule); C: a square with a hole, both wound against the face's convention;
+# D: squares touching at a corner; E: squares sharing part of an edge; F: a ring 0.02 em thin;
+# G: a dot of radius 0.05 em.
+glyph(".notdef", lambda p: rect(p, 100, 0, 500, 700))
+glyph("space", lambda p: None)
+glyph("overlap", lambda p: (rect(p, 100, 0, 500, 400), rect(p, 300, 200, 700, 600)))
+glyph("samehole", lambda p: (rect(p, 100, 0, 700, 600), rect(p, 300, 200, 500, 400)))
+glyph("reversed", lambda p: (rect(p, 100, 0, 700, 600, False), rect(p, 300, 200, 500, 400, True)))
+glyph("cornertouch", lambda p: (rect(p, 100, 0, 400, 300), rect(p, 400, 300, 700, 600)))
+glyph("edgetouch", lambda p: (rect(p, 100, 0, 400, 300), rect(p, 400, 100, 700, 400)))
+glyph("thinring", lambda p: (circle(p, 400, 350, 300), circle(p, 400, 350, 280, False)))
+glyph("dot", lambda p: circle(p, 300, 300, 50))
+names = [".notdef", "space", "overlap", "samehole", "reversed", "cornertouch", "edgetouch", "thinring", "dot"]
+cmap = {0x20: "space", ord("A"): "overlap", ord("B"): "samehole", ord("C"): "reversed", ord("D"): "cornertouch",
+        ord("E"): "edgetouch", ord("F"): "thinring", ord("G"): "dot"}
+fb = FontBuilder(1000, isTTF=True)
+fb.setupGlyphOrder(names)
+fb.setupCharacterMap(cmap)
+fb.setupGlyf(glyphs)
+fb.setupHorizontalMetrics({n: (800, 0) for n in names})
+fb.setupHorizontalHeader(ascent=800, descent=-200)
+fb.setupNameTable({"familyName": "Glintara Fixture", "styleName": "Regular"})
+fb.setupOS2()
+fb.setupPost()
+fb.save(sys.argv[1])
