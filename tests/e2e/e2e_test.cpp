@@ -240,8 +240,8 @@ TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
 // then keeps the colour instead of applying the other page's numbers.
 TEST_F(EndToEndTest, PickingTheColorRowShowsTheCurrentBackgroundColour) {
   for (const Spot box : kValueBoxes) Fill(box, "0.9");  // outline page, not applied
-  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
-  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
   Press(kApply);
   const Picture p = CopyAndRead("background.png");
   EXPECT_EQ((RGB{0, 0, 0}), p.background);
@@ -469,8 +469,8 @@ TEST(QuitTest, CopiedPictureOutlivesTheProgram) {
   TempFolder folder;
   DesktopSession session(folder.Path(""));
   ASSERT_TRUE(session.StartClipboardKeeper());
-  ASSERT_TRUE(session.Click(kRender.x, kRender.y));
-  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
+  ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
   const std::string copied = folder.Path("copied.png"), kept = folder.Path("kept.png");
   ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", copied); }));
   ASSERT_TRUE(session.Quit()) << ReadFileText(folder.Path("glintara.log"));
