@@ -3,6 +3,7 @@
 #include "app/application.h"
 
 #include "app/form1.h"
+#include "app/handler_guard.h"
 #include "app/remembered_settings.h"
 
 #include <wx/msgdlg.h>
@@ -19,10 +20,10 @@ bool TApplication::OnInit() {
   gtk_window_set_default_icon_name("glintara");
   auto* form = new TForm1();
   RestoreSettingsFile(*form);
-  form->Bind(wxEVT_CLOSE_WINDOW, [form](wxCloseEvent& event) {
+  form->Bind(wxEVT_CLOSE_WINDOW, Guarded([form](wxCloseEvent& event) {
+    event.Skip();  // the window closes whatever happens to its settings
     StoreSettingsFile(*form);
-    event.Skip();
-  });
+  }));
   SetTopWindow(form);
   form->Show();
   return true;

@@ -5,9 +5,12 @@
 #include "render/ball_shapes.h"
 #include "render/data_files.h"
 #include "app/form1.h"
+#include "app/handler_guard.h"
 #include "render/mode_defaults.h"
 #include "app/vector_font_dialog.h"
 #include "fonts/foamfont.h"
+#include "fonts/vfontfile.h"
+#include "scene/errors.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -38,23 +41,26 @@ void TForm1::CheckBox2Click(wxObject*) {
   }
 }
 
-// Asks for the foam font's file; an existing file becomes foamFontFile and the scene is built
-// again with it (also when the name did not change: new jitter). Cancelling answers the name
-// shown. A name of no existing file is reported and changes nothing.
+// Asks for the foam font's file; cancelling answers the name shown. A name of no existing file
+// is reported and changes nothing. An existing file is read first: one that cannot be read,
+// or in which no printable character draws, ends the action with its error ("<file>: File
+// too large", "<file>: no glyphs") and the current font stays. Otherwise it becomes
+// foamFontFile and the scene is built again with it (also when the name did not change: new
+// jitter).
 void TForm1::Button8Click(wxObject*) {
   UseFoamFontFile(AskVectorFontFile(this, foamFontFile, ShippedVectorFonts()));
 }
 
 void TForm1::UseFoamFontFile(const std::string& name) {
   std::error_code error;
-  if (name.empty() || !std::filesystem::is_regular_file(FindDataFile(name), error)) {
+  const std::string file = FindDataFile(name);
+  if (name.empty() || !std::filesystem::is_regular_file(file, error)) {
     wxMessageBox("No such font found", "Font change error", wxOK, this);
     return;
   }
+  if (!DrawsPrintableGlyph(LoadVectorFont(file))) throw Exception(file + ": no glyphs");
   foamFontFile = name;
-  wxBusyCursor busy;
-  if (!GLPanel1->needsInit()) GLPanel1->Prepare();
-  GLPanel1->Redraw();
+  RebuildAndRedraw();
 }
 
 bool TForm1::UseOutlineFontFile(const std::string& path, bool render) {
@@ -97,7 +103,7 @@ class TFontDropTarget : public wxFileDropTarget {
   bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
     // Answered after the drop has finished, so that message boxes and the render do not
     // hold up the program that dragged the file.
-    form_.CallAfter([this, files] { form_.FilesDropped(files); });
+    form_.CallAfter(Guarded([this, files] { form_.FilesDropped(files); }));
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/compact_style.h"
+#include "app/handler_guard.h"
 #include "app/number_text.h"
 #include "render/mode_defaults.h"
 #include "app/radio_group.h"
@@ -215,11 +216,14 @@ void TForm1::CreatePages() {
                                 -1, wxPoint(4, 4), wxSize(157, 109));
 }
 
+// Every handler runs through the guard (handler_guard.h): an error ends the user's action with
+// a message and never the program. The panel's set-up, prepare and draw notifications run
+// inside Prepare and Redraw, and so inside the guarded handler that asked for them.
 void TForm1::BindHandlers() {
-  Bind(wxEVT_SIZE, [this](wxSizeEvent&) { AlignControls(); });
-  Bind(wxEVT_CHAR_HOOK, &TForm1::FormShortcut, this);
+  Bind(wxEVT_SIZE, Guarded([this](wxSizeEvent&) { AlignControls(); }));
+  Bind(wxEVT_CHAR_HOOK, Guarded([this](wxKeyEvent& e) { FormShortcut(e); }));
   resizeRedraw.SetOwner(this);
-  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ResizeSettled(); }, resizeRedraw.GetId());
+  Bind(wxEVT_TIMER, Guarded([this](wxTimerEvent&) { ResizeSettled(); }), resizeRedraw.GetId());
 
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
@@ -228,14 +232,15 @@ void TForm1::BindHandlers() {
     GLPanel1GLDraw(s);
     KeepFrame();
   };
-  GLPanel1->OnMouseDown = [this](wxObject* s, TMouseButton b, TShiftState shift, int x, int y) {
+  GLPanel1->OnGLFailure = [this](wxObject*) { ReportPanelFailure(); };
+  GLPanel1->OnMouseDown = Guarded([this](wxObject* s, TMouseButton b, TShiftState shift, int x, int y) {
     GLPanel1MouseDown(s, b, shift, x, y);
-  };
-  GLPanel1->OnMouseMove = [this](wxObject* s, TShiftState shift, int x, int y) {
+  });
+  GLPanel1->OnMouseMove = Guarded([this](wxObject* s, TShiftState shift, int x, int y) {
     GLPanel1MouseMove(s, shift, x, y);
-  };
+  });
 
-  Panel3->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent&) { Panel3DblClick(Panel3); });
+  Panel3->Bind(wxEVT_LEFT_DCLICK, Guarded([this](wxMouseEvent&) { Panel3DblClick(Panel3); }));
 
   const std::pair<wxButton*, void (TForm1::*)(wxObject*)> clicks[] = {
       {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
@@ -244,18 +249,19 @@ void TForm1::BindHandlers() {
       {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
       {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click}};
   for (const auto& [button, handler] : clicks)
-    button->Bind(wxEVT_BUTTON, [this, button, handler](wxCommandEvent&) { (this->*handler)(button); });
+    button->Bind(wxEVT_BUTTON, Guarded([this, button, handler](wxCommandEvent&) { (this->*handler)(button); }));
 
-  CheckBox1->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { CheckBox1Click(CheckBox1); });
-  CheckBox2->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { CheckBox2Click(CheckBox2); });
-  RadioGroup1->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
-  RadioGroup3->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
-  RadioGroup5->OnClick = [this](wxObject* s) { RadioGroup1Click(s); };
+  CheckBox1->Bind(wxEVT_CHECKBOX, Guarded([this](wxCommandEvent&) { CheckBox1Click(CheckBox1); }));
+  CheckBox2->Bind(wxEVT_CHECKBOX, Guarded([this](wxCommandEvent&) { CheckBox2Click(CheckBox2); }));
+  RadioGroup1->OnClick = Guarded([this](wxObject* s) { RadioGroup1Click(s); });
+  RadioGroup3->OnClick = Guarded([this](wxObject* s) { RadioGroup1Click(s); });
+  RadioGroup5->OnClick = Guarded([this](wxObject* s) { RadioGroup1Click(s); });
   for (wxSlider* slider : {TrackBar1, TrackBar2, TrackBar3})
-    slider->Bind(wxEVT_SLIDER, [this, slider](wxCommandEvent&) { TrackBar1Change(slider); });
-  PageControl1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+    slider->Bind(wxEVT_SLIDER, Guarded([this, slider](wxCommandEvent&) { TrackBar1Change(slider); }));
+  // wxWidgets sends this one from a GTK signal, outside its own exception handling.
+  PageControl1->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, Guarded([this](wxBookCtrlEvent& e) {
     if (e.GetEventObject() == PageControl1) PageControl1Change(PageControl1);
-  });
+  }));
 }
 
 void TForm1::AlignControls() {

@@ -149,6 +149,12 @@ class TForm1 : public wxFrame, public TPicture {
   bool frameRunning = false;               // a frame is being drawn; a nested one is refused
   TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
   wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
+  // The panel's report of a rendering context that could not be made ("GLPanel Failure:1
+  // error code 0: <reason>"); empty while none failed (mode_switching.cpp).
+  std::string panelFailure;
+  // The panel's OnGLFailure: keeps the report, shows it in StatusLine and throws it, so that
+  // the action that tried to draw ends with it in the message box, once.
+  void ReportPanelFailure();
   static constexpr int kStatusLineHeight = 18;  // pixels
   void GLPanel1GLPrep(wxObject* Sender);
   // ---- View rotation by mouse (view_rotation.cpp) ---------------------------------------
@@ -157,6 +163,10 @@ class TForm1 : public wxFrame, public TPicture {
 
   // ---- Side-panel handlers (mode_switching.cpp, settings_editor.cpp, font_changes.cpp) --
   void PageControl1Change(wxObject* Sender);
+  // Builds the scene again and draws it, as every action that rebuilds does: Prepare only
+  // where a context exists (the first Redraw makes one and prepares with it; a failed one
+  // can neither build nor draw), then Redraw.
+  void RebuildAndRedraw();
   void Button1Click(wxObject* Sender);     // "&RENDER"
   void CheckBox1Click(wxObject* Sender);   // "Accu&m"
   void RadioGroup1Click(wxObject* Sender); // settings row display (RadioGroup1, 3 and 5)

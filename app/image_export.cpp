@@ -17,7 +17,13 @@
 namespace glintara {
 
 namespace {
-const char* const kNoPictureYet = "There is no picture yet: press RENDER first.";
+
+// Why there is no picture to export: the rendering context's failure, when there is one.
+wxString NoPictureText(const TForm1& form) {
+  if (!form.panelFailure.empty()) return wxString::FromUTF8("There is no picture: " + form.panelFailure);
+  return "There is no picture yet: press RENDER first.";
+}
+
 }  // namespace
 
 // The frame is kept as it is drawn, before the panel presents it: afterwards neither GLX
@@ -42,7 +48,7 @@ std::optional<RGBImage> TForm1::CaptureFrame() {
 
 void TForm1::Button5Click(wxObject*) {
   if (keptFrame.Empty()) {
-    wxMessageBox(kNoPictureYet, "Save to file", wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(NoPictureText(*this), "Save to file", wxOK | wxICON_INFORMATION, this);
     return;
   }
   if (!SaveDialog1.Execute(this)) return;
@@ -71,7 +77,7 @@ std::optional<RGBImage> TForm1::RenderExport() {
 void TForm1::Button6Click(wxObject*) {
   const std::optional<RGBImage> frame = CaptureFrame();
   if (!frame) {
-    wxMessageBox(kNoPictureYet, "Copy to clipboard", wxOK | wxICON_INFORMATION, this);
+    wxMessageBox(NoPictureText(*this), "Copy to clipboard", wxOK | wxICON_INFORMATION, this);
     return;
   }
   CopyImageToClipboard(*frame);

@@ -1,5 +1,6 @@
 // Page changes (the render mode is the active page), the "&RENDER" button and the "Accu&m"
-// check box: which user actions rebuild the scene and which only redraw it.
+// check box: which user actions rebuild the scene and which only redraw it, the report of a
+// rendering context that could not be made, and Reset to defaults.
 #include "render/accum_weights.h"
 #include "app/form1.h"
 #include "app/number_text.h"
@@ -12,46 +13,45 @@
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 namespace glintara {
 
-// Loads the new mode's defaults, shows the page's settings row, rebuilds and draws the scene
-// for the new page, then reports a rendering context that could not be made (also when the
-// build failed for want of it). The report quotes errno as the system's last error.
-//
-// The rebuild before the draw runs only when a context exists: without one the first Redraw
-// creates it and builds the scene itself, and a tree built before would need display lists
-// that no context can give.
+// Loads the new mode's defaults, shows the page's settings row, then rebuilds and draws the
+// scene for the new page. A rendering context that cannot be made is reported by the Redraw
+// that tried to make it (ReportPanelFailure), once, whichever action that was.
 void TForm1::PageControl1Change(wxObject*) {
   const int page = PageControl1->GetSelection();
   LoadModeDefaults(SceneSettings, page, backgroundColor);
   if (page == kOutlinePage) RadioGroup1Click(RadioGroup1);
   if (page == kFoamPage) RadioGroup1Click(RadioGroup3);
   if (page == kBackgroundPage) RadioGroup1Click(RadioGroup5);
-  try {
-    wxBusyCursor busy;
-    if (!GLPanel1->needsInit()) GLPanel1->Prepare();
-    GLPanel1->Redraw();
-  } catch (const std::exception&) {
-    // Without a usable context the scene cannot be built; the context's failure is the news.
-    if (GLPanel1->errorCode() == 0) throw;
-  }
-  if (GLPanel1->errorCode() != 0) throw Exception(PanelFailureMessage(GLPanel1->errorCode(), LastSystemError()));
+  RebuildAndRedraw();
 }
 
-// Applies the edited boxes to the selected row without a redraw of its own, rebuilds the
-// scene (only when a context exists: the first Redraw builds it) and draws it once.
+void TForm1::RebuildAndRedraw() {
+  wxBusyCursor busy;
+  if (GLPanel1->HasContext()) GLPanel1->Prepare();
+  GLPanel1->Redraw();
+}
+
+void TForm1::ReportPanelFailure() {
+  panelFailure = PanelFailureMessage(GLPanel1->errorCode(), LastSystemError()) + ": " + GLPanel1->errorText();
+  StatusLine->SetLabel(wxString::FromUTF8(panelFailure));
+  throw Exception(panelFailure);
+}
+
+// Applies the edited boxes to the selected row without a redraw of its own, then rebuilds
+// and draws the scene once.
 void TForm1::Button1Click(wxObject*) {
   {
     // Cleared however Apply ends, so that a failed Apply cannot silence later ones.
     const TScopedFlag request(renderRequested);
     Button3Click(Button3);
   }
-  wxBusyCursor busy;
-  if (!GLPanel1->needsInit()) GLPanel1->Prepare();
-  GLPanel1->Redraw();
+  RebuildAndRedraw();
 }
 
 // The attenuation choice and the first-pass weight are usable exactly when blending is on.

@@ -1,5 +1,5 @@
-// The report of a rendering context that could not be made, shown after a page change, and
-// the system's last error code it quotes.
+// The report of a rendering context that could not be made, shown once in the message box
+// and kept in the status line, and the system's last error code it quotes.
 #pragma once
 
 #include <cstdint>

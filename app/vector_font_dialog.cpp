@@ -2,6 +2,8 @@
 // them, under them the shipped vector fonts and a Browse… button with a file dialog for ".fnt".
 #include "app/vector_font_dialog.h"
 
+#include "app/handler_guard.h"
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -36,19 +38,19 @@ std::string AskVectorFontFile(wxWindow* owner, const std::string& preset, const 
   column->Add(box.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
   box.SetSizerAndFit(column);
 
-  list->Bind(wxEVT_LISTBOX, [answer, list](wxCommandEvent&) { answer->ChangeValue(list->GetStringSelection()); });
-  list->Bind(wxEVT_LISTBOX_DCLICK, [&box, answer, list](wxCommandEvent&) {
+  list->Bind(wxEVT_LISTBOX, Guarded([answer, list](wxCommandEvent&) { answer->ChangeValue(list->GetStringSelection()); }));
+  list->Bind(wxEVT_LISTBOX_DCLICK, Guarded([&box, answer, list](wxCommandEvent&) {
     answer->ChangeValue(list->GetStringSelection());
     box.EndModal(wxID_OK);
-  });
-  browse->Bind(wxEVT_BUTTON, [&box, answer](wxCommandEvent&) {
+  }));
+  browse->Bind(wxEVT_BUTTON, Guarded([&box, answer](wxCommandEvent&) {
     std::error_code ignored;
     const std::filesystem::path current(answer->GetValue().utf8_string());
     const wxString folder = current.has_parent_path() ? wxString::FromUTF8(current.parent_path().string()) : wxString();
     wxFileDialog files(&box, "Choose a vector font", folder, "", "3di font (*.fnt)|*.fnt",
                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (files.ShowModal() == wxID_OK) answer->ChangeValue(files.GetPath());
-  });
+  }));
   answer->SetFocus();
   answer->SelectAll();
   if (box.ShowModal() != wxID_OK) return preset;

@@ -1,5 +1,5 @@
 // Building the foam text "Glintara" in the default font: each ball recorded as one gluSphere
-// (the literal recording) against each ball calling the font's compiled unit sphere, at the
+// (the literal recording) against each ball calling the library's unit sphere, at the
 // default foam settings and at the heaviest the settings allow. Reports balls, build time and
 // resident memory growth per build, then the ratios of the two recordings.
 #include <benchmark/benchmark.h>

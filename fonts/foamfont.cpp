@@ -1,11 +1,14 @@
 // The foam font: the foam walk over a glyph's strokes and the jittered balls of one segment,
-// each replayed from a unit sphere compiled once per quality or drawn with GLU.
+// each replayed from the library's unit sphere of its quality or drawn with GLU, within the
+// bounds of one build.
 #include "fonts/foamfont.h"
 
 #include <GL/glu.h>
 
 #include <cmath>
+#include <string>
 
+#include "fonts/unit_spheres.h"
 #include "fonts/vfontfile.h"
 #include "scene/globj.h"
 #include "scene/random.h"
@@ -13,36 +16,38 @@
 namespace glintara {
 
 namespace {
-constexpr int kCompiledCount = tglFoamFont::kLastCompiledQuality - tglFoamFont::kFirstCompiledQuality + 1;
+
+// How a message names a glyph: its character when printable ASCII, else its code.
+std::string GlyphName(int code) {
+  if (code > 32 && code < 127) return std::string("\"") + static_cast<char>(code) + '"';
+  return "of code " + std::to_string(code);
+}
+
+// "<balls> balls at <ballsPerUnit> balls per unit".
+std::string BallCount(std::int64_t balls, int ballsPerUnit) {
+  return std::to_string(balls) + " balls at " + std::to_string(ballsPerUnit) + " balls per unit";
+}
+
 }  // namespace
 
 tglFoamFont::tglFoamFont(ItemId id, const std::string& fileName) : tglFont(id, fileName) {
-  GLint compiling = 0;
-  glGetIntegerv(GL_LIST_INDEX, &compiling);
-  if (compiling != 0) return;
-  sphereBase_ = glGenLists(kCompiledCount);
-  if (sphereBase_ == 0) return;  // no context, or no names left: the balls use gluSphere
-  for (int i = 0; i < kCompiledCount; ++i) {
-    const int quality = kFirstCompiledQuality + i;
-    glNewList(sphereBase_ + i, GL_COMPILE);
-    glPushAttrib(GL_ENABLE_BIT);
-    glEnable(GL_NORMALIZE);
-    gluSphere(sharedQuadric, 1.0, quality, quality);
-    glPopAttrib();
-    glEndList();
-  }
+  CompileUnitSpheres();
 }
 
-tglFoamFont::~tglFoamFont() {
-  if (sphereBase_ != 0) glDeleteLists(sphereBase_, kCompiledCount);
+void tglFoamFont::DrawText(const std::string& text) {
+  textBalls_ = 0;
+  tglFont::DrawText(text);
 }
 
 void tglFoamFont::DrawGlyph(unsigned char code, float& penX, float& penY) {
+  glyphBalls_ = 0;
+  glyphCode_ = code;
   GlyphWalker walk(glyphs[code], DataEnd());
   bool inPrimitive = false;  // vertices extend the stroke
   bool started = false;      // the stroke has its first point
   TVec3 previous;
   for (GlyphCommand c; walk.Next(c);) {
+    CountCommand();
     switch (c.op) {
       case GlyphOp::BeginPrimitive:
         inPrimitive = true;
@@ -72,10 +77,20 @@ void tglFoamFont::DrawGlyph(unsigned char code, float& penX, float& penY) {
 }
 
 void tglFoamFont::DrawSegment(const TVec3& start, const TVec3& delta) {
-  const float length = VecLength(delta);
-  const float balls = std::nearbyint(length * static_cast<float>(ballsPerUnit));
-  if (!(balls >= 0)) return;  // negative or not a number
+  const double dx = delta.x, dy = delta.y, dz = delta.z;
+  const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (!std::isfinite(length)) return;  // a damaged file: an invalid segment
+  const double balls = std::nearbyint(length * ballsPerUnit);
+  if (!(balls >= 0)) return;  // a negative ballsPerUnit
   const int n = balls > kMaxBallsPerSegment ? kMaxBallsPerSegment : static_cast<int>(balls);
+  const std::int64_t count = n + 1;
+  if (glyphBalls_ + count > maxBallsPerGlyph)
+    ThrowTooDetailed("the glyph " + GlyphName(glyphCode_) + " needs more than " +
+                     BallCount(maxBallsPerGlyph, ballsPerUnit));
+  if (textBalls_ + count > maxBallsPerText)
+    ThrowTooDetailed("the text needs more than " + BallCount(maxBallsPerText, ballsPerUnit));
+  glyphBalls_ += count;
+  textBalls_ += count;
   for (int i = 0; i <= n; ++i) {
     const float t = n == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(n);
     const int r1 = Random(101), r2 = Random(101), r3 = Random(101), r4 = Random(101);
@@ -92,13 +107,12 @@ void tglFoamFont::DrawSegment(const TVec3& start, const TVec3& delta) {
 }
 
 void tglFoamFont::DrawSphere(const TVec3& centre, float radius) {
-  const bool compiled = reuseSpheres && sphereBase_ != 0 && ballQuality >= kFirstCompiledQuality &&
-                        ballQuality <= kLastCompiledQuality;
+  const GLuint unitSphere = reuseSpheres ? UnitSphereList(ballQuality) : 0;
   glPushMatrix();
   glTranslatef(centre.x, centre.y, centre.z);
-  if (compiled) {
+  if (unitSphere != 0) {
     glScalef(radius, radius, radius);
-    glCallList(sphereBase_ + (ballQuality - kFirstCompiledQuality));
+    glCallList(unitSphere);
   } else {
     gluSphere(sharedQuadric, radius, ballQuality, ballQuality);
   }

@@ -8,10 +8,15 @@
 #include <cmath>
 
 #include "fonts/vfontfile.h"
+#include "scene/errors.h"
 
 namespace glintara {
 
 float glyphAdvance = 0;
+
+void ThrowTooDetailed(const std::string& what) {
+  throw Exception("The font is too detailed for the settings: " + what);
+}
 
 namespace {
 
@@ -47,11 +52,22 @@ tglFont::tglFont(ItemId id, const std::string& fileName) : tglAbstractFont(id, 0
   proportional = data.proportional;
 }
 
+void tglFont::CountCommand() {
+  if (++commandsWalked_ > maxCommandsPerText)
+    ThrowTooDetailed("the text takes more than " + std::to_string(maxCommandsPerText) + " drawing commands");
+}
+
 void tglFont::DrawGlyph(unsigned char code, float& penX, float& penY) {
   GlyphWalker walk(glyphs[code], DataEnd());
   bool open = false;      // a glBegin is issued and not yet closed
   bool drawing = false;   // inside a primitive whose vertices are issued
   for (GlyphCommand c; walk.Next(c);) {
+    try {
+      CountCommand();
+    } catch (...) {
+      if (open) glEnd();
+      throw;
+    }
     switch (c.op) {
       case GlyphOp::BeginPrimitive:
         if (open) glEnd();
@@ -84,6 +100,7 @@ void tglFont::DrawGlyph(unsigned char code, float& penX, float& penY) {
 void tglFont::AdvanceGlyph(unsigned char code, float& penX, float& /*penY*/) {
   GlyphWalker walk(glyphs[code], DataEnd());
   for (GlyphCommand c; walk.Next(c);) {
+    CountCommand();
     if (c.op == GlyphOp::SetAdvance) glyphAdvance = c.advance;
     if (c.op == GlyphOp::GlyphEnd && proportional) penX = penX + glyphAdvance;
   }
@@ -92,6 +109,7 @@ void tglFont::AdvanceGlyph(unsigned char code, float& penX, float& /*penY*/) {
 void tglFont::DrawText(const std::string& text) {
   textWidth = 0;
   textHeight = 0;
+  commandsWalked_ = 0;
   glNormal3f(0, 0, 1);
   RunPen(
       text, proportional, scale.x, [this](unsigned char code, float& x, float& y) { DrawGlyph(code, x, y); },
@@ -108,6 +126,7 @@ void tglFont::DrawChar(unsigned char code) { DrawGlyph(code, pos.x, pos.y); }
 void tglFont::MeasureText(const std::string& text, float& width, float& height) {
   width = 0;
   height = 0;
+  commandsWalked_ = 0;
   RunPen(
       text, proportional, 1, [this](unsigned char code, float& x, float& y) { AdvanceGlyph(code, x, y); },
       [&width, &height](float x, float y) {

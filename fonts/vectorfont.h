@@ -16,6 +16,10 @@ namespace glintara {
 // never reset, so a glyph without a SetAdvance of its own advances by the width set last.
 extern float glyphAdvance;
 
+// Throws Exception("The font is too detailed for the settings: " + what): a text would take
+// more work than the bounds of the font that draws it allow.
+[[noreturn]] void ThrowTooDetailed(const std::string& what);
+
 // A font loaded from a vector font file once, in its constructor. Its GL output goes into
 // whatever is current: in practice a display list being compiled by a tglString.
 //
@@ -36,6 +40,12 @@ class tglFont : public tglAbstractFont {
   // font owns; codes the file does not reach point at one shared GlyphEnd byte.
   std::array<const std::uint8_t*, 256> glyphs{};
   bool proportional = false;  // the loader's scan met a SetAdvance (codes 0 … 254)
+  // The most glyph commands the walks of one text may step over. DrawText and MeasureText
+  // count from 0 for their text; glyph walks called on their own go on counting from the last
+  // text (or from the font's creation). The walk that would step further throws through
+  // ThrowTooDetailed with its primitive closed; what was drawn before it stays drawn.
+  std::int64_t maxCommandsPerText = kDefaultMaxCommandsPerText;
+  static constexpr std::int64_t kDefaultMaxCommandsPerText = 4'000'000;
 
   // Lays out a text from the pen (0, 0): carriage return sets penX to 0, line feed moves penY
   // one font unit down, every other code draws its glyph; a fixed-pitch font then advances
@@ -60,6 +70,9 @@ class tglFont : public tglAbstractFont {
 
   // One past the last byte a walk of this font may read.
   const std::uint8_t* DataEnd() const { return block_.get() + dataSize + 1; }
+  // Counts one command of a walk against maxCommandsPerText; throws past it.
+  void CountCommand();
+  std::int64_t commandsWalked_ = 0;  // since the start of the last text, see maxCommandsPerText
 
  private:
   std::unique_ptr<std::uint8_t[]> block_;  // owned: the file's bytes and one GlyphEnd byte

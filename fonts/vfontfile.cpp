@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -15,16 +16,24 @@
 
 namespace glintara {
 
+namespace {
+
+// How far a walk steps over a command byte with its operands: GlyphOpSize, except that
+// GlyphEnd and bytes that are no command are 0, the end of the walk.
+constexpr std::array<std::uint8_t, 256> kWalkStep = [] {
+  std::array<std::uint8_t, 256> step{};
+  step[static_cast<std::uint8_t>(GlyphOp::BeginPrimitive)] = 2;
+  step[static_cast<std::uint8_t>(GlyphOp::EndPrimitive)] = 1;
+  step[static_cast<std::uint8_t>(GlyphOp::Vertex)] = 13;
+  step[static_cast<std::uint8_t>(GlyphOp::Normal)] = 13;
+  step[static_cast<std::uint8_t>(GlyphOp::SetAdvance)] = 5;
+  return step;
+}();
+
+}  // namespace
+
 std::size_t GlyphOpSize(std::uint8_t op) {
-  switch (static_cast<GlyphOp>(op)) {
-    case GlyphOp::GlyphEnd: return 1;
-    case GlyphOp::BeginPrimitive: return 2;
-    case GlyphOp::EndPrimitive: return 1;
-    case GlyphOp::Vertex: return 13;
-    case GlyphOp::Normal: return 13;
-    case GlyphOp::SetAdvance: return 5;
-  }
-  return 0;
+  return op == static_cast<std::uint8_t>(GlyphOp::GlyphEnd) ? 1 : kWalkStep[op];
 }
 
 namespace {
@@ -126,11 +135,10 @@ bool GlyphWalker::Next(GlyphCommand& command) {
   if (done_) return false;
   command = GlyphCommand{};
   const std::size_t left = p_ < end_ ? static_cast<std::size_t>(end_ - p_) : 0;
-  const std::size_t size = left > 0 ? GlyphOpSize(*p_) : 0;
-  if (size == 0 || size > left || *p_ == static_cast<std::uint8_t>(GlyphOp::GlyphEnd)) {
+  const std::size_t step = left > 0 ? kWalkStep[*p_] : 0;
+  if (step == 0 || step > left) {  // GlyphEnd, no command, or a command cut off by the end
     done_ = true;
-    command.op = GlyphOp::GlyphEnd;
-    return true;
+    return true;  // command.op is GlyphEnd
   }
   command.op = static_cast<GlyphOp>(*p_);
   switch (command.op) {
@@ -149,8 +157,32 @@ bool GlyphWalker::Next(GlyphCommand& command) {
     default:
       break;
   }
-  p_ += size;
+  p_ += step;
   return true;
+}
+
+namespace {
+
+bool GlyphDraws(const std::uint8_t* start, const std::uint8_t* end) {
+  constexpr std::uint8_t kLastMode = 9;  // GL_POLYGON
+  GlyphWalker walk(start, end);
+  bool drawing = false;  // inside a primitive of a GL mode
+  for (GlyphCommand c; walk.Next(c);) {
+    if (c.op == GlyphOp::BeginPrimitive) drawing = c.mode <= kLastMode;
+    if (c.op == GlyphOp::EndPrimitive) drawing = false;
+    if (c.op == GlyphOp::Vertex && drawing) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DrawsPrintableGlyph(const VectorFontData& font) {
+  for (int code = 33; code < 256; ++code) {
+    if (code >= 127 && code <= 160) continue;
+    if (GlyphDraws(font.glyphs[code], font.End())) return true;
+  }
+  return false;
 }
 
 }  // namespace glintara

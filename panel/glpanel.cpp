@@ -70,7 +70,13 @@ void TGLPanel::Redraw() {
   if (needsInit_) {
     needsInit_ = false;  // before anything can fail: creation is never retried
     CreateContext();
-  } else if (ResetEachFrame && canvas_ != nullptr && context_ != nullptr) {
+    if (!HasContext()) {
+      Raise(OnGLFailure);
+      return;
+    }
+  } else if (!HasContext()) {
+    return;  // the creation failed: there is nothing to draw with
+  } else if (ResetEachFrame) {
     context_->SetCurrent(*canvas_);
   }
   {
@@ -84,22 +90,27 @@ void TGLPanel::Redraw() {
   Present();
 }
 
+void TGLPanel::Fail(std::uint32_t code, const char* reason) {
+  errorCode_ = code;
+  errorText_ = reason;
+}
+
 void TGLPanel::CreateContext() {
   SetupPixelFormat();
   if (canvas_ == nullptr) {
-    errorCode_ = 1;
+    errorCode_ = 1;  // the reason is the format's
     return;
   }
   context_ = new wxGLContext(canvas_);
   if (!context_->IsOK()) {
     delete context_;
     context_ = nullptr;
-    errorCode_ = 1;
+    Fail(1, "the display could not create an OpenGL rendering context");
     return;
   }
   RealizeCanvas();
   if (!context_->SetCurrent(*canvas_)) {
-    errorCode_ = 2;
+    Fail(2, "the OpenGL rendering context could not be made current");
     return;
   }
   Raise(OnGLInit);
@@ -113,7 +124,8 @@ void TGLPanel::SetupPixelFormat() {
   const std::vector<TFormatDescription> formats = AvailableFormats(display);
   const std::optional<std::size_t> chosen = ChooseClosestFormat(request, formats);
   if (!chosen) {
-    errorCode_ = 4;
+    Fail(4, formats.empty() ? "the display offers no OpenGL frame buffer configurations"
+                            : "no frame buffer configuration of the display fits the requested pixel format");
     return;
   }
   wxGLAttributes attributes;
@@ -121,7 +133,7 @@ void TGLPanel::SetupPixelFormat() {
   attributes.AddAttribute(formats[*chosen].id);
   attributes.EndList();
   if (!wxGLCanvas::IsDisplaySupported(attributes)) {
-    errorCode_ = 4;
+    Fail(4, "the display does not support the chosen frame buffer configuration");
     return;
   }
   canvas_ = new wxGLCanvas(this, attributes, wxID_ANY, wxPoint(0, 0), GetClientSize(),
@@ -133,7 +145,7 @@ void TGLPanel::SetupPixelFormat() {
 
   chosenFormat_ = DescribeFormat(display, formats[*chosen].id);
   if (!chosenFormat_) {
-    errorCode_ = 5;
+    Fail(5, "the chosen frame buffer configuration could not be described");
     return;
   }
   if ((chosenFormat_->dwFlags & PFD_NEED_PALETTE) != 0) {
@@ -164,7 +176,7 @@ void TGLPanel::Present() {
 
 void TGLPanel::HandleCanvasPaint(wxPaintEvent&) {
   wxPaintDC validate(canvas_);
-  if (context_ != nullptr && !drawing_) Present();
+  if (HasContext() && !drawing_) Present();
 }
 
 void TGLPanel::HandleSize(wxSizeEvent& event) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class wxGLCanvas;
 class wxGLContext;
@@ -20,11 +21,13 @@ namespace glintara {
 // presents the back buffer again and never raises a notification; while OnGLDraw runs (a
 // frame may let events through) it presents nothing.
 //
-// Failures of the creation sequence are recorded in errorCode() and never raised:
+// Failures of the creation sequence are recorded in errorCode() and errorText() and never
+// raised:
 //   1 creating the rendering context, 2 making it current,
 //   4 setting the pixel format (no available format fits), 5 describing the chosen format.
 // Codes 4 and 5 do not stop the sequence; a later failure replaces them. Creation is tried
-// once only; errorCode() is never reset.
+// once only; errorCode() is never reset. A panel whose creation left no usable context
+// raises OnGLFailure once and never draws or presents: no OnGLDraw, no buffer swap.
 class TGLPanel : public wxPanel {
  public:
   explicit TGLPanel(wxWindow* owner, wxWindowID id = wxID_ANY);
@@ -57,7 +60,8 @@ class TGLPanel : public wxPanel {
   TNotifyEvent OnGLInit;  // once, right after the context was created and made current
   TNotifyEvent OnGLPrep;  // at creation after OnGLInit, and on every Prepare
   TNotifyEvent OnResize;  // after OnGLPrep in both cases, and whenever the size changes
-  TNotifyEvent OnGLDraw;  // on every Redraw
+  TNotifyEvent OnGLDraw;  // on every Redraw with a usable context
+  TNotifyEvent OnGLFailure;  // once, at the Redraw whose creation left no usable context
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -72,11 +76,16 @@ class TGLPanel : public wxPanel {
   void Prepare();
   // Renders one frame: on the first call creates the context and raises OnGLInit, OnGLPrep,
   // OnResize; then raises OnGLDraw and presents (only with GLf_DOUBLEBUFFER in GLFlags).
+  // When the creation leaves no usable context it raises OnGLFailure instead, and this and
+  // every later call return without drawing.
   void Redraw();
   // True until the first Redraw has run.
   bool needsInit() const { return needsInit_; }
   // 0, or the code of the last creation failure (see above).
   std::uint32_t errorCode() const { return errorCode_; }
+  // Why the creation failed, in words ("the display offers no OpenGL frame buffer
+  // configurations"); empty while errorCode() is 0.
+  const std::string& errorText() const { return errorText_; }
   // True once the context was created and made current: frames can be drawn and read back.
   bool HasContext() const { return context_ != nullptr && errorCode_ != 2; }
 
@@ -98,6 +107,7 @@ class TGLPanel : public wxPanel {
   // Raises OnResize when the client size differs from the one last noted.
   void NoteSize();
   void CreateContext();
+  void Fail(std::uint32_t code, const char* reason);
   void SetupPixelFormat();
   void RealizeCanvas();
   void Present();
@@ -123,6 +133,7 @@ class TGLPanel : public wxPanel {
   wxGLCanvas* canvas_ = nullptr;     // child window, owned by the window tree
   wxGLContext* context_ = nullptr;   // owned
   std::uint32_t errorCode_ = 0;
+  std::string errorText_;
   std::optional<TFormatDescription> chosenFormat_;
   wxSize notedSize_;                 // client size of the last OnResize
 };

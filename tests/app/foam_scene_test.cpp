@@ -2,6 +2,7 @@
 // controls, spin-box texts, a failed build, and pictures of every kind of ball.
 #include "form_fixture.h"
 #include "panel_observer.h"
+#include "picture_measures.h"
 
 #include "render/mode_defaults.h"
 #include "app/radio_group.h"
@@ -139,6 +140,7 @@ TEST_F(FormTest, FoamPicturesOfEveryKind) {
   PanelObserver panel(form->GLPanel1);
   std::vector<std::uint8_t> frame;
   panel.afterDraw = [&] { frame = panel.FramePixels(); };
+  PictureMeasures seen[3][2];  // by kind, plain and multicoloured
   form->Edit1->ChangeValue("Foam");
   EnterFoam(form);
   // "&RENDER" applies the boxes to the selected row, "Position": the word sits in the middle.
@@ -156,6 +158,22 @@ TEST_F(FormTest, FoamPicturesOfEveryKind) {
     std::size_t lit = 0;
     for (std::size_t i = 0; i < frame.size(); i += 4) lit += (frame[i] | frame[i + 1] | frame[i + 2]) != 0;
     EXPECT_GT(lit, frame.size() / 4 / 100) << "at least 1% of the picture shows letters";
+    RGBImage picture{size.x, size.y, {}};
+    for (std::size_t i = 0; i < frame.size(); i += 4) picture.rgb.insert(picture.rgb.end(), &frame[i], &frame[i + 3]);
+    seen[c.kind][c.multicolored] = Measure(picture);
+  }
+  // Told apart as a person tells them: balls shade smoothly, cubes and tetrahedrons in flat
+  // faces; a cube (edge 4/3 of the radius) covers about half as much again as a tetrahedron
+  // (edge twice the radius) of the same radius, a quarter more where the shapes overlap.
+  for (bool multicolored : {false, true}) {
+    SCOPED_TRACE(multicolored ? "multicoloured" : "plain");
+    const PictureMeasures& balls = seen[0][multicolored];
+    const PictureMeasures& cubes = seen[1][multicolored];
+    const PictureMeasures& tetrahedrons = seen[2][multicolored];
+    EXPECT_LT(balls.flat, 0.1);
+    EXPECT_GT(cubes.flat, 0.5);
+    EXPECT_GT(tetrahedrons.flat, 0.5);
+    EXPECT_GT(cubes.drawn, tetrahedrons.drawn * 1.15);
   }
 }
 

@@ -1,19 +1,16 @@
 // "Multicolored", "Change Font" and "&Change font" on the real main window, with the
 // toolkit's dialogs answered by its own testing hook instead of a person.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "panel_observer.h"
+#include "user_actions.h"
 
+#include "fonts/font_bytes.h"
 #include "render/mode_defaults.h"
 #include "fonts/foamfont.h"
 
 #include <wx/checkbox.h>
-#include <wx/fontdlg.h>
-#include <wx/msgdlg.h>
 #include <wx/notebook.h>
-#include <wx/stattext.h>
-#include <wx/testing.h>
-#include <wx/listbox.h>
-#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,105 +18,50 @@
 namespace glintara::test {
 namespace {
 
-// Answers the modal dialogs of one action in order, reporting surprises as test failures.
-class DialogScript : public wxTestingModalHook {
- public:
-  ~DialogScript() override { CheckUnmetExpectations(); }
-
- protected:
-  void ReportFailure(const wxString& message) override { ADD_FAILURE() << message; }
-};
-
-// Every static text of a window, depth first.
-wxString StaticTexts(wxWindow* window) {
-  wxString texts;
-  for (wxWindow* child : window->GetChildren()) {
-    if (auto* label = dynamic_cast<wxStaticText*>(child)) texts += label->GetLabel();
-    texts += StaticTexts(child);
-  }
-  return texts;
-}
-
-// The first child window of type T, depth first; null when there is none.
-template <typename T>
-T* FirstChild(wxWindow* window) {
-  for (wxWindow* child : window->GetChildren()) {
-    if (auto* found = dynamic_cast<T*>(child)) return found;
-    if (T* found = FirstChild<T>(child)) return found;
-  }
-  return nullptr;
-}
-
-// The "Change Font" box: notes its caption, prompt, preset answer and listed fonts, then
-// answers with `answer` (OK) or cancels.
-class AnswerInputBox : public wxExpectModalBase<wxDialog, AnswerInputBox> {
- public:
-  AnswerInputBox(wxString answer, bool confirm) : answer_(answer), confirm_(confirm) {}
-  mutable wxString caption, prompt, preset;
-  mutable wxArrayString listed;
-
- protected:
-  int OnInvoked(wxDialog* box) const override {
-    caption = box->GetTitle();
-    prompt = FirstChild<wxStaticText>(box)->GetLabel();
-    wxTextCtrl* answer = FirstChild<wxTextCtrl>(box);
-    preset = answer->GetValue();
-    listed = FirstChild<wxListBox>(box)->GetStrings();
-    answer->SetValue(answer_);
-    return confirm_ ? wxID_OK : wxID_CANCEL;
-  }
-
- private:
-  wxString answer_;
-  bool confirm_;
-};
-
-class ConfirmMessage : public wxExpectModalBase<wxMessageDialog, ConfirmMessage> {
- public:
-  mutable wxString message, caption;
-
- protected:
-  int OnInvoked(wxMessageDialog* box) const override {
-    message = box->GetMessage();
-    caption = box->GetTitle();
-    return wxID_OK;
-  }
-};
-
-class ChooseFont : public wxExpectModalBase<wxFontDialog, ChooseFont> {
- public:
-  ChooseFont(wxString face, bool confirm) : face_(face), confirm_(confirm) {}
-
- protected:
-  int OnInvoked(wxFontDialog* dialog) const override {
-    dialog->GetFontData().SetChosenFont(wxFont(wxFontInfo(17).FaceName(face_).Bold()));
-    return confirm_ ? wxID_OK : wxID_CANCEL;
-  }
-
- private:
-  wxString face_;
-  bool confirm_;
-};
-
 class FontFileTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
     folder = std::filesystem::temp_directory_path() / ("glintara-fonts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "empty.fnt").put('\0');
+    FontBytes font;
+    font.Ends(65);
+    AppendLGlyph(font).Ends(190);
+    Write("font.fnt", font.bytes);
   }
   void TearDown() override {
     std::filesystem::remove_all(folder);
     FormTest::TearDown();
   }
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    const std::string path = (folder / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return path;
+  }
+  // "Change Font" clicked and answered with the file; the message box it shows, if any.
+  void ChangeFont(const std::string& file, ConfirmMessage* message) {
+    DialogScript script;
+    AnswerInputBox box(file, true);
+    script.AddExpectation(box);
+    if (message != nullptr) script.AddExpectation(*message);
+    Click(form->Button8);
+  }
+  // RENDER and a change to another page and back, answering no dialog: the test's dialog
+  // script reports any that shows.
+  void RenderAndReturnToThePage(int page) {
+    DialogScript none;
+    Click(form->Button1);
+    ClickTab(form->PageControl1, page == kOutlinePage ? kFoamPage : kOutlinePage);
+    ClickTab(form->PageControl1, page);
+  }
+  std::string StatusText() const { return form->StatusLine->GetLabel().ToStdString(); }
   std::filesystem::path folder;
 };
 
 TEST_F(FontFileTest, ChangeFontTakesAnExistingFileAndRebuilds) {
   form->GLPanel1->Redraw();
   PanelObserver panel(form->GLPanel1);
-  const std::string file = (folder / "empty.fnt").string();
+  const std::string file = (folder / "font.fnt").string();
   struct Case {
     std::string expectedFile;
     PanelCounts expectedCounts;
@@ -146,6 +88,50 @@ TEST_F(FontFileTest, ChangeFontTakesAnExistingFileAndRebuilds) {
     EXPECT_EQ(c.expectedFile, form->foamFontFile);
     EXPECT_EQ(c.expectedCounts, panel.counts);
   }
+}
+
+// A file that exists but cannot serve as the foam font is refused with its error, shown once:
+// the current font stays, so neither RENDER nor a page change brings the error back.
+TEST_F(FontFileTest, ChangeFontRefusesAFileThatIsNoFontAndKeepsTheCurrentOne) {
+  const std::string sparse = Write("huge.fnt", {});
+  std::filesystem::resize_file(sparse, std::uintmax_t{2} << 30);  // 2 GiB, no blocks on disk
+  const std::string text = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n";
+  const struct {
+    std::string expectedMessage;
+    std::string file;
+  } rows[] = {
+      {sparse + ": File too large", sparse},
+      {(folder / "passwd").string() + ": no glyphs", Write("passwd", {text.begin(), text.end()})},
+      {(folder / "blank.fnt").string() + ": no glyphs", Write("blank.fnt", FontBytes().Ends(256).bytes)},
+  };
+  ClickTab(form->PageControl1, kFoamPage);
+  ASSERT_EQ(kFoamPage, form->PageControl1->GetSelection());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    ConfirmMessage message;
+    ChangeFont(row.file, &message);
+    EXPECT_EQ(row.expectedMessage, message.message);
+    EXPECT_EQ("Glintara", message.caption);
+    EXPECT_EQ("electro.fnt", form->foamFontFile);
+    RenderAndReturnToThePage(kFoamPage);
+    EXPECT_EQ("Foam: 1 pass", StatusText().substr(0, 12));
+  }
+}
+
+// A font too detailed for the settings (a stroke of 15 million balls in "A") ends the build at
+// its bound with a message, once per build, and the window goes on: another font renders.
+TEST_F(FontFileTest, AFontTooDetailedEndsTheBuildWithAMessageAndTheWindowGoesOn) {
+  form->Edit1->ChangeValue("AB Glintara");
+  ClickTab(form->PageControl1, kFoamPage);
+  ConfirmMessage message;
+  ChangeFont(Write("zigzag.fnt", ZigzagFont().bytes), &message);
+  EXPECT_EQ("The font is too detailed for the settings: the glyph \"A\" needs more than 50000 balls at "
+            "10 balls per unit",
+            message.message);
+  EXPECT_EQ("Glintara", message.caption);
+  ChangeFont("electro.fnt", nullptr);
+  EXPECT_EQ("electro.fnt", form->foamFontFile);
+  EXPECT_EQ("Foam: 1 pass", StatusText().substr(0, 12));
 }
 
 TEST_F(FontFileTest, ChangeFontReportsANameOfNoFile) {

@@ -31,17 +31,6 @@ class HelpButtonsTest : public FormTest {
     sim.MouseClick();
     PumpEvents();
   }
-  // What the handler was asked to open, once it has written `lines` lines (the handler runs
-  // as a process of its own; given up after a few seconds).
-  std::vector<std::string> Opened(std::size_t lines) {
-    std::vector<std::string> opened;
-    for (int attempt = 0; attempt < 200 && opened.size() < lines; ++attempt) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      PumpEvents();
-      opened = OpenedByTestDesktop();
-    }
-    return opened;
-  }
 
   wxUIActionSimulator sim;
 };
@@ -50,20 +39,24 @@ TEST_F(HelpButtonsTest, HelpOpensTheDocumentAndTheWebButtonTheAddress) {
   const std::string help = fs::absolute(FindDataFile("glintarahlp.htm")).string();
   ASSERT_TRUE(fs::is_regular_file(help));
   Click(form->Button7);
-  EXPECT_EQ(std::vector<std::string>{help}, Opened(1));  // a local file is handed over as its path
+  EXPECT_EQ(std::vector<std::string>{help}, WaitForOpened(1));  // a local file is handed over as its path
   Click(form->Button9);
   const std::vector<std::string> expected = {help, kWebPageAddress};
-  EXPECT_EQ(expected, Opened(2));
+  EXPECT_EQ(expected, WaitForOpened(2));
 }
 
 TEST_F(HelpButtonsTest, WhatTheDesktopCannotOpenIsNotReported) {
   const char* targets[] = {"glintara-no-handler://anywhere", "no-such-document.htm"};
-  for (const char* target : targets) {
-    ShellOpen(form, target);
-    PumpEvents();
-    EXPECT_EQ(1u, wxTopLevelWindows.GetCount()) << target;  // no message box, only the window
-  }
-  EXPECT_EQ(std::vector<std::string>{}, OpenedByTestDesktop());
+  for (const char* target : targets) ShellOpen(form, target);
+  // The handler runs as a process of its own: an address it does open, asked for last, shows
+  // when the earlier requests have had their chance; a moment more lets a late one land.
+  const std::string sentinel = "https://glintara.invalid/asked-last";
+  ShellOpen(form, sentinel);
+  ASSERT_EQ(std::vector<std::string>{sentinel}, WaitForOpened(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  PumpEvents();
+  EXPECT_EQ(std::vector<std::string>{sentinel}, OpenedByTestDesktop());
+  EXPECT_EQ(1u, wxTopLevelWindows.GetCount());  // no message box, only the window
   EXPECT_EQ(form, Form1);
 }
 

@@ -1,13 +1,17 @@
 // Page changes, "&RENDER" and "Accu&m" on the real main window: which settings each mode
 // starts from and how often the panel prepares and draws.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "panel_observer.h"
+#include "user_actions.h"
 
 #include "render/mode_defaults.h"
 #include "app/radio_group.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace glintara::test {
@@ -89,27 +93,40 @@ TEST_F(FormTest, AccumEnablesItsTwoControlsAndDrawsNothing) {
   EXPECT_EQ((PanelCounts{0, 0, 0}), panel.counts);
 }
 
-TEST_F(FormTest, PageChangeReportsAContextThatCouldNotBeMade) {
-  // No visual of the X server offers colour index, so the context cannot be made.
+// A rendering context that cannot be made (no visual of the X server offers colour index) is
+// reported once, by the action whose draw tried to make it, with its reason, in the message
+// box and the status line. Nothing is drawn then or later, and later actions report nothing
+// new; the export buttons name the failure instead of asking for a render.
+TEST_F(FormTest, AContextThatCouldNotBeMadeIsReportedOnceWithItsReason) {
   form->GLPanel1->SetGLPixelType({GLp_TYPE_COLORINDEX});
-  for (int page : {kBackgroundPage, kFoamPage, kOutlinePage, kBackgroundPage}) {
-    SCOPED_TRACE("page " + std::to_string(page));
-    form->SceneSettings.position = {1, 2, 3};
-    form->PageControl1->ChangeSelection(page);
-    try {
-      form->PageControl1Change(form->PageControl1);
-      ADD_FAILURE() << "no report";
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      const std::string head = "GLPanel Failure:1 error code ";
-      EXPECT_EQ(head, text.substr(0, head.size()));
-      EXPECT_NE(std::string::npos, text.find_first_of("0123456789", head.size()));
-      EXPECT_EQ(std::string::npos, text.find_first_not_of("0123456789", head.size())) << text;
-    }
-    const TVec3 expected = page == kBackgroundPage ? TVec3{1, 2, 3} : TVec3{0, 0, 0};
-    EXPECT_EQ(expected, form->SceneSettings.position)
-        << "the page's settings are loaded before the report";
+  PanelObserver panel(form->GLPanel1);
+  const std::string head = "GLPanel Failure:1 error code ";
+  const std::string reason = ": no frame buffer configuration of the display fits the requested pixel format";
+  ConfirmMessage report;
+  {
+    DialogScript script;
+    script.AddExpectation(report);
+    Click(form->Button1);
   }
+  const std::string text = report.message.ToStdString();
+  EXPECT_EQ(head, text.substr(0, head.size()));
+  EXPECT_EQ(reason, text.substr(text.size() - std::min(text.size(), reason.size())));
+  EXPECT_EQ("Glintara", report.caption);
+  EXPECT_EQ(text, form->StatusLine->GetLabel().ToStdString());
+  {
+    DialogScript none;
+    for (int page : {kFoamPage, kBackgroundPage, kOutlinePage}) ClickTab(form->PageControl1, page);
+    Click(form->Button1);
+  }
+  EXPECT_EQ(text, form->StatusLine->GetLabel().ToStdString());
+  ConfirmMessage save;
+  {
+    DialogScript script;
+    script.AddExpectation(save);
+    Click(form->Button5);
+  }
+  EXPECT_EQ("There is no picture: " + text, save.message.ToStdString());
+  EXPECT_EQ((PanelCounts{0, 0, 0}), panel.counts);
 }
 
 }  // namespace

@@ -114,10 +114,14 @@ TEST_F(FormTest, TextureColourKeepsItsAlphaAndShowsOnlyAfterRender) {
   form->SceneSettings.textureColor.a = 0.5f;
   form->RadioGroup1->SetItemIndex(5);
   TypeBoxes(form, "1", "0", "0");
+  frame.clear();  // so that only a frame drawn by the action under test is compared
   form->Button3Click(form->Button3);
   EXPECT_EQ((TRGBA{1, 0, 0, 0.5f}), form->SceneSettings.textureColor);
+  ASSERT_FALSE(frame.empty()) << "Apply draws a frame";
   EXPECT_TRUE(first == frame) << "the texture is made only by a prepare";
+  frame.clear();
   form->Button1Click(form->Button1);
+  ASSERT_FALSE(frame.empty()) << "\"&RENDER\" draws a frame";
   EXPECT_FALSE(first == frame) << "\"&RENDER\" makes the texture anew, in red";
 }
 

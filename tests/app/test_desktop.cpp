@@ -2,8 +2,12 @@
 // MIME associations and the handler script in a temporary folder.
 #include "test_desktop.h"
 
+#include "support/gui_support.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 namespace glintara::test {
@@ -48,12 +52,26 @@ void InstallTestDesktop() {
   setenv("XDG_DATA_DIRS", ((root / "share").string() + ":/usr/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
   setenv("XDG_CONFIG_DIRS", (root / "config").c_str(), 1);
+  // A fresh account too: nothing the program or the toolkit remembers for the user who runs
+  // the tests (settings, recent files) reaches them, and nothing the tests do stays behind.
+  setenv("HOME", root.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
 }
 
 std::vector<std::string> OpenedByTestDesktop() {
   std::vector<std::string> opened;
   std::ifstream in(Root() / "opened");
   for (std::string line; std::getline(in, line);) opened.push_back(line);
+  return opened;
+}
+
+std::vector<std::string> WaitForOpened(std::size_t lines) {
+  std::vector<std::string> opened = OpenedByTestDesktop();
+  for (int attempt = 0; attempt < 200 && opened.size() < lines; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    PumpEvents();
+    opened = OpenedByTestDesktop();
+  }
   return opened;
 }
 

@@ -10,12 +10,15 @@
 
 namespace glintara::test {
 
-// Creates the folders and points XDG_DATA_HOME, XDG_DATA_DIRS, XDG_CONFIG_HOME and
-// XDG_CONFIG_DIRS at them; removed when the process ends.
+// Creates the folders and points HOME, XDG_DATA_HOME, XDG_DATA_DIRS, XDG_CONFIG_HOME,
+// XDG_CONFIG_DIRS and XDG_CACHE_HOME at them; removed when the process ends.
 void InstallTestDesktop();
 
 // What the handler has been asked to open so far, one target per line, oldest first.
 std::vector<std::string> OpenedByTestDesktop();
+// The same once the handler has written `lines` lines: it runs as a process of its own, so this
+// waits, running the toolkit's events meanwhile, and gives up after five seconds.
+std::vector<std::string> WaitForOpened(std::size_t lines);
 // Forgets what was opened so far.
 void ClearTestDesktop();
 

@@ -84,12 +84,12 @@ bool WaitFor(const std::function<bool()>& done, int rounds) {
   return done();
 }
 
-DesktopSession::DesktopSession(const std::string& workingDir, const std::string& program)
-    : DesktopSession(workingDir, SessionOptions{program}) {}
+DesktopSession::DesktopSession(const std::string& workingDir, bool withGLX, const std::string& program)
+    : DesktopSession(workingDir, SessionOptions{program, {}, false, 1, withGLX}) {}
 
 DesktopSession::DesktopSession(const std::string& workingDir, const SessionOptions& options)
     : workingDir_(workingDir), options_(options) {
-  server_ = StartXvfb("1280x1024x24", display_);
+  server_ = StartXvfb("1280x1024x24", display_, options_.withGLX);
   if (options_.windowManager) {
     windowManager_ = fork();
     if (windowManager_ == 0) {

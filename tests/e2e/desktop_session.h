@@ -31,15 +31,17 @@ struct SessionOptions {
   std::vector<std::pair<std::string, std::string>> environment;  // set for the program
   bool windowManager = false;  // openbox manages the server's windows
   int scale = 1;               // the program's GDK_SCALE, for the side panel's spots
+  bool withGLX = true;         // the X server offers OpenGL
 };
 
 // An X server of the suite's own (so no other test's windows take the keyboard or the
 // clipboard) and the application running on it; both stopped when the session ends.
 class DesktopSession {
  public:
-  // Starts Xvfb and then the program (the built application unless given) in workingDir;
-  // waits until its main window shows.
-  explicit DesktopSession(const std::string& workingDir, const std::string& program = GLINTARA_APP_PATH);
+  // Starts Xvfb (with GLX unless told otherwise) and then the program (the built application
+  // unless given) in workingDir; waits until its main window shows.
+  explicit DesktopSession(const std::string& workingDir, bool withGLX = true,
+                          const std::string& program = GLINTARA_APP_PATH);
   DesktopSession(const std::string& workingDir, const SessionOptions& options);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;

@@ -79,7 +79,7 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
 
 class EndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path("")); }
+  void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path(""), withGLX); }
   void TearDown() override {
     EXPECT_TRUE(session->AppRunning()) << ReadFileText(folder.Path("glintara.log"));
     session.reset();
@@ -185,6 +185,8 @@ class EndToEndTest : public ::testing::Test {
         RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out;
     return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
   }
+
+  bool withGLX = true;  // the X server offers OpenGL
 
   TempFolder folder;
   std::unique_ptr<DesktopSession> session;
@@ -306,6 +308,7 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
 
   // Foam page: a shipped vector font by name; an unknown name is refused with a message.
   ASSERT_TRUE(session->ClickSidePanel(kFoamTab.x, kFoamTab.y));
+  Picture previous = CopyAndRead("foam-electro.png");
   const struct {
     bool accepted;
     const char* name;
@@ -329,6 +332,14 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     const Picture foam = Decode(*session, written);
     EXPECT_EQ("BMP", foam.format);
     EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
+    if (row.accepted) {
+      // Other letter shapes cover another share of the picture (a new jitter of the same
+      // letters moves it by a few hundredths only).
+      EXPECT_GT(std::abs(foam.others - previous.others), previous.others / 10) << row.name;
+    } else {
+      EXPECT_EQ(previous.digest, foam.digest) << row.name << ": nothing changes";
+    }
+    previous = foam;
   }
 }
 
@@ -386,6 +397,30 @@ TEST_F(EndToEndTest, UnwritableTargetIsReportedAndTheWindowStaysUsable) {
   DismissMessageBox(box);
   const Picture p = CopyAndRead("after.png");
   EXPECT_GT(p.others, 0);
+}
+
+class WithoutOpenGLTest : public EndToEndTest {
+ protected:
+  void SetUp() override {
+    withGLX = false;
+    EndToEndTest::SetUp();
+  }
+};
+
+// On a display without OpenGL the first render reports the failure once, and the program
+// goes on: the page changes after it (one of which used to end the program) report nothing.
+TEST_F(WithoutOpenGLTest, AFailedContextIsReportedOnceAndTheProgramGoesOn) {
+  Press(kRender);
+  const std::string box = WaitForMessageBox();
+  ASSERT_FALSE(box.empty()) << "no report of the failed context";
+  DismissMessageBox(box);
+  for (Spot tab : {kFoamTab, kBackgroundTab, kOutlineTab}) {
+    Press(tab);
+    EXPECT_FALSE(WaitFor([&] { return GlintaraWindows() != 1; }, 20)) << "a message after the first";
+  }
+  Press(kRender);
+  EXPECT_FALSE(WaitFor([&] { return GlintaraWindows() != 1; }, 20)) << "a message after the first";
+  EXPECT_TRUE(session->AppRunning());
 }
 
 // The typed extension decides the format; a name without one gets the chosen filter's. The
@@ -658,6 +693,40 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
 }
 
+// Text typed into the window's box, key by key, is the text drawn: the saved picture is the
+// command line's render of that same text with the same seed, and not its render of a text
+// one letter apart.
+TEST_F(SeededWindowTest, TypedTextIsTheCommandLinesPictureOfThatText) {
+  const std::string typed = "Hit";  // the drawing area shows about two ems
+  Fill(kTextBox, typed);
+  Press(kRender);
+  const auto [width, height] = SettledDrawingAreaSize();
+  const std::string saved = folder.Path("typed-window.png");
+  SaveAs(saved);
+  ASSERT_TRUE(FileAppears(saved));
+  const struct {
+    bool same;
+    std::string text;
+  } rows[] = {{true, typed}, {false, "Hot"}};
+  for (const auto& row : rows) {
+    const std::string rendered = folder.Path(row.same ? "typed-cli.png" : "other-cli.png");
+    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--text", row.text,
+                                          "--size", std::to_string(width) + "x" + std::to_string(height)},
+                                         "");
+    ASSERT_EQ(0, cli.status) << row.text;
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.text << ": the pictures differ in size";
+    if (row.same) {
+      EXPECT_LE(largest, 1) << row.text;
+    } else {
+      EXPECT_GT(largest, 64) << row.text << ": the comparison tells one letter apart";
+    }
+  }
+}
+
 // Installed under a prefix of its own and started from an empty folder, the program finds its
 // shipped fonts there: the foam page draws its letters.
 TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
@@ -677,7 +746,7 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   EXPECT_EQ(std::string::npos, sections.find(".symtab"));
   EXPECT_EQ(std::string::npos, sections.find(".debug_info"));
 
-  DesktopSession session(elsewhere.Path(""), prefix.Path("bin/glintara"));
+  DesktopSession session(elsewhere.Path(""), true, prefix.Path("bin/glintara"));
   ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
   ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
   const std::string path = elsewhere.Path("foam.png");

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "fonts/ball_lighting.h"
+#include "fonts/unit_spheres.h"
+#include "fonts/vfstring.h"
 #include "fonts/font_bytes.h"
+#include "scene/errors.h"
 #include "scene/random.h"
 #include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
@@ -161,12 +164,36 @@ TEST_F(FoamFontTest, DamagedLengthsDrawNoBallOrABoundedRow) {
     float x1;
   } rows[] = {
       {0, nan},
-      {tglFoamFont::kMaxBallsPerSegment + 1, inf},
-      {tglFoamFont::kMaxBallsPerSegment + 1, 3e38f},
+      {0, inf},   // a length that is no number is no segment
+      {0, -inf},
+      {tglFoamFont::kMaxBallsPerSegment + 1, 3e38f},  // finite: a capped row
   };
   for (const auto& row : rows) {
     auto font = Load(FontBytes().Strip({{0, 0}, {row.x1, 0}}).End());
     EXPECT_EQ(row.balls, DrawCode0(*font).size());
+  }
+}
+
+// The ball count is the product of the length and the balls per unit rounded half to even,
+// both in double precision: 0.1f is a little more than 0.1, so 0.1f × 25 rounds up.
+TEST_F(FoamFontTest, BallCountsRoundTheExactProduct) {
+  const struct {
+    std::size_t expectedBalls;
+    float length;
+    int ballsPerUnit;
+  } rows[] = {
+      {4, 0.1f, 25},   // 2.50000004 → 3 (single precision: 2.5 → 2)
+      {6, 0.3f, 15},   // 4.50000018 → 5 (single: 4.5 → 4)
+      {4, 0.7f, 5},    // 3.49999994 → 3 (single: 3.5 → 4)
+      {2, 0.1f, 5},    // 0.50000001 → 1 (single: 0.5 → 0)
+      {3, 0.25f, 10},  // exactly 2.5 → 2
+      {5, 0.25f, 14},  // exactly 3.5 → 4
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.length);
+    auto font = Load(FontBytes().Strip({{0, 0}, {row.length, 0}}).End());
+    font->ballsPerUnit = row.ballsPerUnit;
+    EXPECT_EQ(row.expectedBalls, DrawCode0(*font).size());
   }
 }
 
@@ -251,6 +278,97 @@ TEST_F(FoamFontTest, ReusedUnitSpheresDrawTheSamePictureAsImmediateSpheres) {
     EXPECT_LE(differing, kWidth * kHeight / 500);
   }
   SavePNG("foam_balls_reused_spheres.png");
+}
+
+// A build that would go beyond one of the font's bounds stops at the bound with the reason,
+// the display list closed and the GL without an error; every ball drawn before the stop is
+// within the bound. "A" is the zigzag stroke of 15 million balls, "B" four segments of 10,001
+// balls, "C" a stroke of 1,500 vertices at no number (no ball, 1,503 commands).
+TEST_F(FoamFontTest, ABuildStopsAtItsBoundsWithTheReason) {
+  FontBytes b;
+  b.Ends(65);
+  AppendZigzagGlyph(b);
+  b.Strip({{0, 0}, {1000, 0}, {0, 0}, {1000, 0}, {0, 0}}).End();
+  b.Begin(3);
+  for (int i = 0; i < 1500; ++i) b.Vertex(NAN, 0);
+  b.EndPrimitive().End().Ends(188);
+  Owned<tglFoamFont> font(new tglFoamFont(1, dir.Write("detailed.fnt", b.bytes)));
+  font->ballsPerUnit = 10;
+  std::int64_t balls = 0;
+  font->onBallColor = [&balls](tglFoamFont&) { ++balls; };
+  const struct {
+    std::string expectedMessage;
+    std::int64_t mostBalls;
+    std::string text;
+  } rows[] = {
+      {"The font is too detailed for the settings: the glyph \"A\" needs more than 50000 balls at "
+       "10 balls per unit",
+       font->maxBallsPerGlyph, "AB Glintara"},
+      {"The font is too detailed for the settings: the text needs more than 500000 balls at 10 "
+       "balls per unit",
+       font->maxBallsPerText, std::string(13, 'B')},
+      {"The font is too detailed for the settings: the text takes more than 4000000 drawing commands",
+       0, std::string(2700, 'C')},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text.substr(0, 12));
+    balls = 0;
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    try {
+      Owned<tglString> text(tglString::Create(2, 0, 0, 0, row.text, font.get()));
+      ADD_FAILURE() << "built " << balls << " balls";
+    } catch (const Exception& e) {
+      EXPECT_EQ(row.expectedMessage, e.what());
+    }
+    EXPECT_LE(balls, row.mostBalls);
+    GLint compiling = -1, depthAfter = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+    EXPECT_EQ(0, compiling);
+    EXPECT_EQ(depth, depthAfter);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+  }
+  // Within the bounds the same font builds: the text is counted afresh.
+  balls = 0;
+  Owned<tglString> text(tglString::Create(2, 0, 0, 0, "BBB", font.get()));
+  EXPECT_EQ(3 * 4 * 10'001, balls);
+}
+
+// The picture of a string of balls, each a replay of the library's unit sphere.
+std::vector<std::uint8_t> DrawString(tglString& text, int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.2, 1.2, -0.7, 0.7, -2, 2);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  LightTheBalls();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  text.DrawSelf();
+  glFinish();
+  return ReadPixels(width, height);
+}
+
+// The unit spheres belong to the library, not to a font: a string built with a font keeps its
+// balls when the font is destroyed, and a second font of the context compiles no spheres.
+TEST_F(FoamFontTest, UnitSpheresOutliveTheFontAndAreCompiledOncePerContext) {
+  auto font = Load(FontBytes().Strip({{0, 0}, {1, 0}}).End());
+  font->onDrawBall = nullptr;
+  ASSERT_NE(0u, UnitSphereList(font->ballQuality));
+  Owned<tglString> text(tglString::Create(2, 0, 0, 0, std::string(1, '\0'), font.get()));
+  const auto built = DrawString(*text, kWidth, kHeight);
+  font.reset();
+  const auto afterwards = DrawString(*text, kWidth, kHeight);
+  int lit = 0;
+  for (std::size_t i = 0; i < built.size(); i += 4) lit += built[i] > 20;
+  EXPECT_GT(lit, kWidth * kHeight / 50);
+  EXPECT_TRUE(built == afterwards) << "the string lost its balls with the font";
+  const GLuint before = glGenLists(1);
+  Owned<tglFoamFont> second(new tglFoamFont(2, dir.Path("missing.fnt")));
+  const GLuint after = glGenLists(1);
+  EXPECT_EQ(before + 1, after) << "the second font compiled lists of its own";
+  glDeleteLists(before, 1);
+  glDeleteLists(after, 1);
 }
 
 }  // namespace

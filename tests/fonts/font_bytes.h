@@ -54,6 +54,23 @@ inline FontBytes& AppendLGlyph(FontBytes& b) {
   return b.Advance(0.8f).Strip({{0, 1}, {0, 0}, {0.6f, 0}}).End();
 }
 
+// One line strip of `vertices` vertices alternating between (0, 0) and (1000, 0): a stroke far
+// too detailed for the foam (at scale 1.5 and 10 balls per unit each segment wants 15,000
+// balls, the glyph some 15 million).
+inline FontBytes& AppendZigzagGlyph(FontBytes& b, int vertices = 1500) {
+  b.Begin(3);
+  for (int i = 0; i < vertices; ++i) b.Vertex(i % 2 == 0 ? 0 : 1000, 0);
+  return b.EndPrimitive().End();
+}
+
+// The 19,759-byte hostile font: codes 0 … 64 empty, "A" the zigzag stroke, the rest empty.
+inline FontBytes ZigzagFont() {
+  FontBytes b;
+  b.Ends(65);
+  AppendZigzagGlyph(b).Ends(190);
+  return b;
+}
+
 // A fresh folder under the system's temporary folder; removed with its contents at the end.
 class TempDir {
  public:

@@ -134,5 +134,40 @@ TEST(VectorFontFile, WalkEndsAtDamageWithoutReadingPastTheData) {
   }
 }
 
+// A file is a vector font only when some printable character draws: a text file, a font of
+// empty glyphs, one whose only drawing glyph is a space or a control code, or whose only
+// primitive is of no GL mode, is none.
+TEST(VectorFontFile, APrintableGlyphThatDrawsMakesAFont) {
+  const auto at = [](int code, FontBytes glyph) {
+    FontBytes b;
+    b.Ends(code);
+    b.bytes.insert(b.bytes.end(), glyph.bytes.begin(), glyph.bytes.end());
+    return b.Ends(255 - code);
+  };
+  const std::string passwd = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n";
+  const struct {
+    bool expected;
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } rows[] = {
+      {true, "L glyph at 65", at(65, FontBytes().Strip({{0, 1}, {0, 0}}).End()).bytes},
+      {true, "one point at 255", at(255, FontBytes().Begin(0).Vertex(0, 0).EndPrimitive().End()).bytes},
+      {false, "text", std::vector<std::uint8_t>(passwd.begin(), passwd.end())},
+      {false, "empty glyphs", FontBytes().Ends(256).bytes},
+      {false, "no bytes", {}},
+      {false, "L glyph at the space", at(32, FontBytes().Strip({{0, 1}, {0, 0}}).End()).bytes},
+      {false, "L glyph at 10", at(10, FontBytes().Strip({{0, 1}, {0, 0}}).End()).bytes},
+      {false, "L glyph at 160", at(160, FontBytes().Strip({{0, 1}, {0, 0}}).End()).bytes},
+      {false, "mode 12 at 65", at(65, FontBytes().Begin(12).Vertex(0, 0).EndPrimitive().End()).bytes},
+      {false, "vertex outside a primitive", at(65, FontBytes().Vertex(0, 0).End()).bytes},
+  };
+  for (const auto& row : rows) {
+    const VectorFontData font = ParseVectorFont(row.bytes.data(), row.bytes.size());
+    EXPECT_EQ(row.expected, DrawsPrintableGlyph(font)) << row.what;
+  }
+  const VectorFontData electro = LoadVectorFont(GLINTARA_BINARY_DIR "/data/electro.fnt");
+  EXPECT_TRUE(DrawsPrintableGlyph(electro));
+}
+
 }  // namespace
 }  // namespace glintara::test

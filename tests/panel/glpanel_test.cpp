@@ -31,6 +31,7 @@ class PanelTest : public ::testing::Test {
     panel->OnGLInit = [this](wxObject* s) { Record("init", s); };
     panel->OnGLPrep = [this](wxObject* s) { Record("prep", s); };
     panel->OnResize = [this](wxObject* s) { Record("resize", s); };
+    panel->OnGLFailure = [this](wxObject* s) { Record("failure", s); };
     panel->OnGLDraw = [this](wxObject* s) {
       Record("draw", s);
       glClearColor(clear[0], clear[1], clear[2], 1.0f);
@@ -88,7 +89,9 @@ TEST_F(PanelTest, PrepareBeforeAnyRedrawRaisesPrepAndResizeOnly) {
   EXPECT_EQ(nullptr, panel->Canvas());
 }
 
-TEST_F(PanelTest, FailedCreationIsRecordedOnceAndLaterRedrawsRaiseOnlyOnGLDraw) {
+// A failed creation is reported once, with its reason, and nothing is drawn or presented then
+// or later: the panel shows its own background, not a frame.
+TEST_F(PanelTest, FailedCreationIsReportedOnceAndNothingIsDrawnAfterIt) {
   struct Case {
     std::uint32_t expectedCode;
     const char* what;
@@ -103,9 +106,14 @@ TEST_F(PanelTest, FailedCreationIsRecordedOnceAndLaterRedrawsRaiseOnlyOnGLDraw) 
   };
   for (const Case& c : cases) {
     c.set(*panel);
+    panel->SetBackgroundColour(*wxBLUE);
     panel->Redraw();
     panel->Redraw();
-    EXPECT_EQ((Calls{"draw", "draw"}), Take()) << c.what;
+    PumpEvents();
+    EXPECT_EQ((Calls{"failure"}), Take()) << c.what;
+    EXPECT_EQ((test::RGBA8{0, 0, 255, 255}), test::ScreenPixel(panel, 10, 10)) << c.what;
+    EXPECT_EQ("no frame buffer configuration of the display fits the requested pixel format",
+              panel->errorText()) << c.what;
     EXPECT_EQ(c.expectedCode, panel->errorCode()) << c.what;
     EXPECT_FALSE(panel->HasContext()) << c.what;
     EXPECT_FALSE(panel->needsInit());

@@ -73,7 +73,7 @@ std::string UseDisplay(bool shared) {
 
 }  // namespace
 
-pid_t StartXvfb(const std::string& screen, std::string& display) {
+pid_t StartXvfb(const std::string& screen, std::string& display, bool withGLX) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   const pid_t parent = getpid();
@@ -88,8 +88,9 @@ pid_t StartXvfb(const std::string& screen, std::string& display) {
     const std::string fd = std::to_string(fds[1]);
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "+extension", "GLX",
-           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+           withGLX ? "+extension" : "-extension", "GLX", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);

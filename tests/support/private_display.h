@@ -17,9 +17,10 @@ std::string EnsurePrivateDisplay();
 // For tests that read the screen or send input.
 std::string EnsureOwnPrivateDisplay();
 
-// Starts an Xvfb with GLX and the given screen ("1600x1200x24") in a session of its own that
-// ends with this process; sets `display` to its name (":N") and returns its process id, which
-// the caller stops. Throws when the server does not start.
-pid_t StartXvfb(const std::string& screen, std::string& display);
+// Starts an Xvfb with the given screen ("1600x1200x24"), with GLX unless told otherwise (a
+// display without OpenGL), in a session of its own that ends with this process; sets
+// `display` to its name (":N") and returns its process id, which the caller stops. Throws when
+// the server does not start.
+pid_t StartXvfb(const std::string& screen, std::string& display, bool withGLX = true);
 
 }  // namespace glintara::test
