@@ -306,7 +306,9 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
   EXPECT_GT(serif.others, 0);
   EXPECT_NE(before.digest, serif.digest);
 
-  // Foam page: a shipped vector font by name; an unknown name is refused with a message.
+  // Foam page: a shipped vector font by name; an unknown name is refused with a message. A
+  // short word, whose letters' shapes decide how much of the picture they cover.
+  Fill(kTextBox, "Hi");
   ASSERT_TRUE(session->ClickSidePanel(kFoamTab.x, kFoamTab.y));
   Picture previous = CopyAndRead("foam-electro.png");
   const struct {
@@ -331,7 +333,7 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     ASSERT_TRUE(FileAppears(written));
     const Picture foam = Decode(*session, written);
     EXPECT_EQ("BMP", foam.format);
-    EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
+    EXPECT_GT(foam.others, foam.width * foam.height / 1000) << row.name;
     if (row.accepted) {
       // Other letter shapes cover another share of the picture (a new jitter of the same
       // letters moves it by a few hundredths only).
