@@ -95,8 +95,13 @@ class EndToEndTest : public ::testing::Test {
   // "Save to &file", the file name typed into the save dialog; waits until the dialog has
   // closed again. With a filter (0 BMP, 1 PNG, 2 JPEG, 3 TIFF) that one is picked from the
   // dialog's filter list first; the dialog opens with the filter picked last.
+  // The click is repeated while the program drops it (input made while a long frame runs is
+  // dropped).
   void SaveAs(const std::string& path, int filter = -1) {
-    Press(kSave);
+    WaitFor([&] {
+      Press(kSave);
+      return WaitFor([&] { return !session->FindWindow("^Save As$").empty(); }, 40);
+    }, 30);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
     if (filter >= 0 && filter != shownFilter) {
