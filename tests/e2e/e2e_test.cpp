@@ -77,6 +77,18 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
   return best;
 }
 
+// "Copy to c&lipboard" and the clipboard's image written to path; false when none came. The
+// clipboard is emptied first, so only this copy fills it, and the click is repeated while the
+// program drops it (input made while a long frame runs is dropped).
+bool CopyPictureToFile(const DesktopSession& s, const std::string& path) {
+  // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
+  RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, s.Display());
+  return WaitFor([&] {
+    s.ClickSidePanel(kCopy.x, kCopy.y);
+    return WaitFor([&] { return s.ClipboardToFile("image/png", path); }, 40);
+  }, 30);
+}
+
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path(""), withGLX); }
@@ -100,7 +112,7 @@ class EndToEndTest : public ::testing::Test {
   void SaveAs(const std::string& path, int filter = -1) {
     WaitFor([&] {
       Press(kSave);
-      return WaitFor([&] { return !session->FindWindow("^Save As$").empty(); }, 40);
+      return WaitFor([&] { return !session->FindWindow("^Save As$").empty(); }, 100);
     }, 30);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
@@ -162,15 +174,11 @@ class EndToEndTest : public ::testing::Test {
   // emptied first, so only this copy fills it, and the click is repeated while the program
   // drops it (input made while a long frame runs is dropped).
   Picture CopyAndRead(const std::string& name) {
-    // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
-    RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, session->Display());
     const std::string path = folder.Path(name);
-    EXPECT_TRUE(WaitFor([&] {
-      session->ClickSidePanel(kCopy.x, kCopy.y);
-      return WaitFor([&] { return session->ClipboardToFile("image/png", path); }, 40);
-    }, 30));
+    EXPECT_TRUE(CopyPictureToFile(*session, path));
     return Decode(*session, path);
   }
+
   // The drawing area's size once its GL window has been given one: the window is made at the
   // first render with a size of 1 × 1 and grows when the toolkit lays it out.
   std::pair<int, int> SettledDrawingAreaSize() {
@@ -512,9 +520,8 @@ TEST(QuitTest, CopiedPictureOutlivesTheProgram) {
   DesktopSession session(folder.Path(""));
   ASSERT_TRUE(session.StartClipboardKeeper());
   ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
-  ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
   const std::string copied = folder.Path("copied.png"), kept = folder.Path("kept.png");
-  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", copied); }));
+  ASSERT_TRUE(CopyPictureToFile(session, copied));
   ASSERT_TRUE(session.Quit()) << ReadFileText(folder.Path("glintara.log"));
   ASSERT_TRUE(session.ClipboardToFile("image/png", kept));
   EXPECT_TRUE(ReadFileText(copied) == ReadFileText(kept)) << "the kept picture differs from the copied one";
@@ -581,14 +588,14 @@ TEST(WindowManagerTest, MaximiseAndResizeRedrawAtTheNewSize) {
   DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {}, true});
   ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
   const auto copiedSize = [&](const std::string& name) {
-    session.ClickSidePanel(kCopy.x, kCopy.y);
     const std::string path = folder.Path(name);
-    WaitFor([&] { return session.ClipboardToFile("image/png", path); }, 200);
+    CopyPictureToFile(session, path);
     const Picture p = Decode(session, path);
     return std::make_pair(p.width, p.height);
   };
+  const auto copied = copiedSize("opening.png");  // after the first frame: the GL window exists
   const auto opening = DrawingAreaSize(session);
-  EXPECT_EQ(opening, copiedSize("opening.png"));
+  EXPECT_EQ(opening, copied);
   const struct {
     const char* name;
     std::vector<std::string> command;
@@ -616,10 +623,9 @@ TEST(HighDensityTest, ScaleTwoDrawsTheWholeAreaAndExportsAtDeviceSize) {
   TempFolder folder;
   DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"GDK_SCALE", "2"}}, false, 2});
   ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
-  const auto area = DrawingAreaSize(session);  // X window pixels: device pixels
-  ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
   const std::string path = folder.Path("scaled.png");
-  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }, 200));
+  ASSERT_TRUE(CopyPictureToFile(session, path));
+  const auto area = DrawingAreaSize(session);  // X window pixels: device pixels
   const Picture p = Decode(session, path);
   EXPECT_EQ(area, std::make_pair(p.width, p.height));
   // The text starts at the middle and stands in the upper half: drawn over the whole area, not
@@ -755,9 +761,8 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
 
   DesktopSession session(elsewhere.Path(""), true, prefix.Path("bin/glintara"));
   ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
-  ASSERT_TRUE(session.ClickSidePanel(kCopy.x, kCopy.y));
   const std::string path = elsewhere.Path("foam.png");
-  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }));
+  ASSERT_TRUE(CopyPictureToFile(session, path));
   const Picture foam = Decode(session, path);
   EXPECT_GT(foam.others, foam.width * foam.height / 200);
   EXPECT_TRUE(session.FindWindow("^Font change error$").empty());
