@@ -100,6 +100,11 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
       if (step.op == TAccumStep::load) accumBuffer.Load(step.weight);
       if (step.op == TAccumStep::accum) accumBuffer.Accum(step.weight);
     }
+    report.drawn = i;
+    if (onSample && !onSample(i, n + 1)) {
+      report.stopped = true;
+      break;
+    }
   }
   if (jitter) {
     glMatrixMode(GL_PROJECTION);
@@ -108,7 +113,7 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
   }
   if (accumulate) {
     accumBuffer.EndSeries();
-    accumBuffer.Return(1.0f);
+    if (!report.stopped) accumBuffer.Return(1.0f);
     accumBuffer.Clear();
   }
 }

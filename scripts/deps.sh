@@ -10,7 +10,8 @@ GLINTARA_PACKAGES=(
   libharfbuzz-dev libicu-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool xclip
+  xvfb xauth x11-utils xdotool xclip openbox wmctrl
+  appstream desktop-file-utils python3-fonttools
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
   libpolyclipping-dev python3-fonttools
   fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
