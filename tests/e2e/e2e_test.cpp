@@ -118,6 +118,24 @@ class EndToEndTest : public ::testing::Test {
     }, 30);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
+    // Keys reach the dialog once its name box echoes them: a word pasted there (typing would
+    // open the name completion) and copied back after the clipboard was given another.
+    const auto clipboard = [&](const std::string& text) {
+      return RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", text},
+                        session->Display()).status == 0;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          clipboard("ready");
+          session->Key("ctrl+a");
+          session->Key("ctrl+v");
+          clipboard("waiting");
+          session->Key("ctrl+a");
+          session->Key("ctrl+c");
+          return RunCommand({"timeout", "5", "xclip", "-selection", "clipboard", "-o"}, session->Display()).out == "ready";
+        },
+        100))
+        << "the save dialog takes no keys";
     if (filter >= 0 && filter != shownFilter) {
       // The filter list is the button at the dialog's lower right; its menu opens on the
       // filter shown, and the arrow keys move from there.
@@ -128,13 +146,15 @@ class EndToEndTest : public ::testing::Test {
         std::sscanf(line.c_str(), "WIDTH=%d", &width);
         std::sscanf(line.c_str(), "HEIGHT=%d", &height);
       }
+      // The menu is a popup window of its own, which takes the keys while it shows (the
+      // list's tooltip, another untitled window, may come and go meanwhile).
       ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, std::to_string(width - 36), std::to_string(height - 58)}));
       ASSERT_TRUE(session->Xdo({"click", "1"}));
-      WaitFor([] { return false; }, 6);  // the menu opens
+      ASSERT_TRUE(WaitFor([&] { return !session->OpenMenus().empty(); })) << "the filter menu opens";
       for (; shownFilter < filter; ++shownFilter) session->Key("Down");
       for (; shownFilter > filter; --shownFilter) session->Key("Up");
       session->Key("Return");
-      WaitFor([] { return false; }, 4);
+      ASSERT_TRUE(WaitFor([&] { return session->OpenMenus().empty(); })) << "the filter menu closes";
       ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, "300", "20"}));  // the name box
       ASSERT_TRUE(session->Xdo({"click", "1"}));
     }
@@ -144,8 +164,7 @@ class EndToEndTest : public ::testing::Test {
     }
     // The name is pasted, as a person pastes a path: typed letter by letter, a path in a
     // folder of many similar names opens the dialog's completion list, which swallows keys.
-    ASSERT_EQ(0, RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", path},
-                            session->Display()).status);
+    ASSERT_TRUE(clipboard(path));
     session->Key("ctrl+a");  // the dialog preselects only the name before its extension
     session->Key("ctrl+v");
     // Return again while the dialog's path completion swallows it, as a person would.
