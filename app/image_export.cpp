@@ -5,14 +5,18 @@
 #include "app/application.h"
 #include "app/clipboard_image.h"
 #include "app/dialogs.h"
+#include "app/render_progress.h"
+#include "app/scoped_flag.h"
 #include "cli/number_options.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
+#include "render/render_status.h"
 #include "scene/errors.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <new>
@@ -102,7 +106,7 @@ void TForm1::Button5Click(wxObject*) {
     ShowException("There is not enough memory for a picture of " + SizeText(input->width, input->height) + " pixels.");
     return;
   }
-  if (!picture) return;
+  if (!picture) return;  // no picture, or the export was stopped
   try {
     WriteImageFile(*picture, path);
   } catch (const Exception& e) {
@@ -112,8 +116,31 @@ void TForm1::Button5Click(wxObject*) {
 }
 
 std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {
-  if (!GLPanel1->HasContext() || keptFrame.Empty()) return std::nullopt;
-  return DrawOffscreen(*this, input);
+  if (!GLPanel1->HasContext() || keptFrame.Empty() || frameRunning) return std::nullopt;
+  TFrameReport report;
+  std::optional<RGBImage> picture;
+  bool closeRequested = false;
+  {
+    // A long export shows its progress and stops on Esc or STOP as a long frame does.
+    const TScopedFlag running(frameRunning);
+    TRenderProgress progress(StatusLine, Button1);
+    onSample = [&progress](int drawn, int total) { return progress.Sample(drawn, total); };
+    const struct Unhook {
+      TForm1& form;
+      ~Unhook() { form.onSample = nullptr; }
+    } unhook{*this};
+    picture = DrawOffscreen(*this, input, &report);
+    closeRequested = progress.CloseRequested();
+  }
+  StatusLine->SetLabel(report.stopped ? ExportStoppedText(report.drawn, report.samples)
+                                      : wxString::FromUTF8(RenderStatusText(lastFrame)));
+  if (report.stopped) picture.reset();
+  if (projectionStale) {
+    SetProjection(GLPanel1);
+    resizeRedraw.StartOnce(kResizeSettleMs);
+  }
+  if (closeRequested) CallAfter([this] { Close(); });
+  return picture;
 }
 
 void TForm1::Button6Click(wxObject*) {

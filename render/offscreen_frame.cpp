@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 
 namespace glintara {
 namespace {
@@ -61,13 +62,15 @@ void CopyTile(const RawFrame& tile, int left, int bottom, RGBImage& image) {
 // destruction (also when drawing throws).
 class TCallerState {
  public:
-  explicit TCallerState(TPicture& picture) : picture_(picture), method_(picture.accumBuffer.CurrentMethod()) {
+  explicit TCallerState(TPicture& picture)
+      : picture_(picture), method_(picture.accumBuffer.CurrentMethod()), onSample_(picture.onSample) {
     glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
   }
   ~TCallerState() {
     picture_.drawTarget = nullptr;
+    picture_.onSample = onSample_;
     // The sum of a tile may be far larger than the caller's; its next frame makes its own.
     picture_.accumBuffer.Release();
     picture_.accumBuffer.SetMethod(method_);
@@ -76,11 +79,13 @@ class TCallerState {
     glPopAttrib();  // viewport, matrix mode, clear colour
   }
   TCallerState(const TCallerState&) = delete;
+  const std::function<bool(int, int)>& OnSample() const { return onSample_; }
   TCallerState& operator=(const TCallerState&) = delete;
 
  private:
   TPicture& picture_;
   TAccumBuffer::Method method_;
+  std::function<bool(int, int)> onSample_;  // the caller's sample hook
 };
 
 }  // namespace
@@ -122,20 +127,37 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   picture.drawTarget = target.Multisampled() ? &target : nullptr;
   picture.accumBuffer.Probe();  // the target's own: a window's accumulation buffer is not its
   if (input.transparent) glClearColor(0, 0, 0, 0);
-  RawFrame tile;
+  // The caller's hook counts the samples of all tiles, one tile after the other.
+  int tile = 0, drawn = 0, total = 0;
+  if (callerState.OnSample()) {
+    picture.onSample = [&](int tileDrawn, int tileTotal) {
+      drawn = tile * tileTotal + tileDrawn;
+      total = grid.Count() * tileTotal;
+      return callerState.OnSample()(drawn, total);
+    };
+  }
+  RawFrame read;
   double seconds = 0;
-  for (int row = 0; row < grid.rows; ++row) {
-    for (int column = 0; column < grid.columns; ++column) {
-      const int left = column * grid.tileWidth, bottom = row * grid.tileHeight;
-      TPicture::SetTileProjection(input.width, input.height, left, bottom, grid.tileWidth, grid.tileHeight);
-      const TFrameReport tileReport = picture.DrawFrame(input);
-      seconds += tileReport.seconds;
-      if (report != nullptr && row == 0 && column == 0) *report = tileReport;
-      target.Read(tile);
-      CopyTile(tile, left, bottom, image);
+  bool stopped = false;
+  for (; tile < grid.Count() && !stopped; ++tile) {
+    const int left = tile % grid.columns * grid.tileWidth, bottom = tile / grid.columns * grid.tileHeight;
+    TPicture::SetTileProjection(input.width, input.height, left, bottom, grid.tileWidth, grid.tileHeight);
+    const TFrameReport tileReport = picture.DrawFrame(input);
+    seconds += tileReport.seconds;
+    if (report != nullptr && tile == 0) *report = tileReport;
+    stopped = tileReport.stopped;
+    if (stopped) break;
+    target.Read(read);
+    CopyTile(read, left, bottom, image);
+  }
+  if (report != nullptr) {
+    report->seconds = seconds;
+    if (stopped) {
+      report->stopped = true;
+      report->drawn = drawn;
+      report->samples = total;
     }
   }
-  if (report != nullptr) report->seconds = seconds;
   return image;
 }
 

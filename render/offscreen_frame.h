@@ -36,9 +36,12 @@ TTileGrid PlanTiles(int width, int height, int samples, int channels, int larges
 // tiles of the same perspective (PlanTiles), each multisampled when input.antialias, and
 // returns it top row first: RGB, or RGBA with straight alpha over a transparent background
 // when input.transparent (the samples are summed premultiplied, on a background of alpha 0).
-// The caller's framebuffer, viewport, projection, clear colour and accumulation method are as
-// before afterwards. `report`, when given, receives the first tile's report with the seconds
-// of all tiles. Throws glintara::Exception when the GL cannot make the target.
+// The caller's framebuffer, viewport, projection, clear colour, accumulation method and sample
+// hook are as before afterwards. The picture's sample hook (onSample) sees the samples of all
+// tiles counted together; when it answers false the drawing ends there and the image is
+// incomplete. `report`, when given, receives the first tile's report with the seconds of all
+// tiles, or, after a stop, stopped with the samples drawn and due counted over all tiles.
+// Throws glintara::Exception when the GL cannot make the target.
 RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report = nullptr);
 
 // The picture of `input` made from nothing on the current context: GL set-up, the scene
