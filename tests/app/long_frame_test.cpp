@@ -96,24 +96,30 @@ TEST_F(LongFrameTest, ProgressIsShownAtLeastEveryTenthOfASecond) {
   PumpFor(std::chrono::milliseconds(100));
   ASSERT_EQ(401u, seen.size());
   EXPECT_EQ(RenderStatusText(form->lastFrame), form->StatusLine->GetLabel());
-  // From a quarter of a second on, the line changes at least every 100 ms of the frame.
-  Clock::duration changed = seen.front().at, longest{};
-  for (std::size_t i = 1; i < seen.size(); ++i) {
-    if (seen[i].at < TRenderProgress::kQuietTime + std::chrono::milliseconds(100)) {
-      changed = seen[i].at;
-      continue;
-    }
-    if (seen[i].status != seen[i - 1].status) {
-      longest = std::max(longest, seen[i].at - changed);
+  // The line changes at the first sample drawn a quarter of a second into the frame and then
+  // at the first one drawn a twentieth of a second after the last change: at least every
+  // tenth of a second while samples take less, and after a slow one (a busy machine) at once.
+  // Visit i shows what the sample hook made of the line after the sample before it, which
+  // ran later than visit i - 1; the frame started before visit 0.
+  std::size_t late = 0;  // the first visit that should show a change and does not
+  Clock::duration changed{};
+  bool showing = false;
+  for (std::size_t i = 1; i < seen.size() && late == 0; ++i) {
+    const bool changes = seen[i].status != seen[i - 1].status;
+    const bool due = showing ? seen[i - 1].at - changed >= TRenderProgress::kShowInterval
+                             : seen[i - 1].at - seen.front().at >= TRenderProgress::kQuietTime;
+    if (due && !changes) late = i;
+    if (changes) {
+      showing = true;
       changed = seen[i].at;
     }
   }
-  longest = std::max(longest, seen.back().at - changed);
   EXPECT_GT(seen.back().at, TRenderProgress::kQuietTime * 2) << "a frame too short to show progress";
   const auto shown = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.button == "STOP"; });
   ASSERT_NE(seen.end(), shown);
   EXPECT_EQ(ProgressText(static_cast<int>(shown - seen.begin()), 401), shown->status);
-  EXPECT_LE(longest, std::chrono::milliseconds(100));
+  EXPECT_EQ(0u, late) << "no change at sample " << late << ", "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(seen[late].at).count() << " ms in";
 }
 
 // Save to file draws the picture again offscreen: a long one (four times the drawing area,

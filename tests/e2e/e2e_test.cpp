@@ -81,11 +81,16 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
 // "Copy to c&lipboard" and the clipboard's image written to path; false when none came. The
 // clipboard is emptied first, so only this copy fills it, and the click is repeated while the
 // program drops it (input made while a long frame runs is dropped).
-bool CopyPictureToFile(const DesktopSession& s, const std::string& path) {
+// `copy` stands for the click when given (a shortcut, say).
+bool CopyPictureToFile(const DesktopSession& s, const std::string& path, const std::function<void()>& copy = {}) {
   // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
   RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, s.Display());
   return WaitFor([&] {
-    s.ClickSidePanel(kCopy.x, kCopy.y);
+    if (copy) {
+      copy();
+    } else {
+      s.ClickSidePanel(kCopy.x, kCopy.y);
+    }
     return WaitFor([&] { return s.ClipboardToFile("image/png", path); }, 40);
   }, 30);
 }
@@ -327,13 +332,13 @@ TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
   Press(kHide);
   ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first > narrow.width; }));
   const auto hidden = DrawingAreaSize(*session);
-  // The collapsed side panel hides the buttons: a double-click on it restores them without
-  // drawing, so the picture to copy is still the wide frame drawn by hiding.
-  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(),
-                            std::to_string(session->WindowSize().first - 5), "200"}));
-  ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
-  ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
-  const Picture wide = CopyAndRead("wide.png");
+  // The collapsed side panel hides the buttons: the picture is copied with Ctrl+C from the
+  // picture itself, while the side panel stays hidden (restoring it draws the narrow frame
+  // again once the size has settled).
+  ASSERT_TRUE(session->Click(kDrawingArea.x, kDrawingArea.y));
+  const std::string widePath = folder.Path("wide.png");
+  ASSERT_TRUE(CopyPictureToFile(*session, widePath, [&] { session->Key("ctrl+c"); }));
+  const Picture wide = Decode(*session, widePath);
   EXPECT_EQ(hidden, std::make_pair(wide.width, wide.height));
   EXPECT_EQ(narrow.width + 329 - 10, wide.width);
   EXPECT_EQ(narrow.height, wide.height);
