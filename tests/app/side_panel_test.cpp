@@ -3,6 +3,7 @@
 #include "form_fixture.h"
 
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <string>
 #include <vector>
@@ -79,6 +80,13 @@ TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw)
     else
       DoubleClickSidePanel();
     EXPECT_EQ(s.expectedCalls, calls) << s.action;
+    // The size, once settled, is drawn later (on a busy machine before the next step's
+    // action): that frame is no part of the next step.
+    while (form->resizeRedraw.IsRunning()) {
+      PumpEvents();
+      wxMilliSleep(10);
+    }
+    PumpEvents();
     EXPECT_EQ(s.expectedWidth, form->Panel3->GetSize().x) << s.action;
     const wxSize client = form->GetClientSize();
     EXPECT_EQ(wxRect(0, 0, client.x - s.expectedWidth, client.y - TForm1::kStatusLineHeight),

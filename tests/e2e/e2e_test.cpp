@@ -164,6 +164,8 @@ class EndToEndTest : public ::testing::Test {
       ASSERT_TRUE(session->Xdo({"click", "1"}));
     }
     if (choose) {
+      // A popup open over the dialog (the name box's completion list) would take the keys.
+      ASSERT_TRUE(WaitFor([&] { return session->OpenMenus().empty(); })) << "a popup stays open";
       choose();
       session->Key("alt+n");  // back to "Name:"
     }
