@@ -164,8 +164,15 @@ class EndToEndTest : public ::testing::Test {
       ASSERT_TRUE(session->Xdo({"click", "1"}));
     }
     if (choose) {
-      // A popup open over the dialog (the name box's completion list) would take the keys.
-      ASSERT_TRUE(WaitFor([&] { return session->OpenMenus().empty(); })) << "a popup stays open";
+      // A popup open over the dialog (the name box's completion list) would take the keys; a
+      // click on the name box, outside it, closes it.
+      std::vector<std::string> popups;
+      ASSERT_TRUE(WaitFor([&] {
+        if ((popups = session->OpenMenus()).empty()) return true;
+        session->Xdo({"mousemove", "--window", dialog, "300", "20"});
+        session->Xdo({"click", "1"});
+        return false;
+      })) << "a popup stays open: " << RunCommand({"xwininfo", "-id", popups[0]}, session->Display()).out;
       choose();
       session->Key("alt+n");  // back to "Name:"
     }
