@@ -141,6 +141,16 @@ class EndToEndTest : public ::testing::Test {
         },
         100))
         << "the save dialog takes no keys";
+    // A popup open over the dialog (the name box's completion list) would take the keys and
+    // clicks; a click on the name box, outside it, closes it.
+    const auto closePopups = [&] {
+      return WaitFor([&] {
+        if (session->OpenMenus().empty()) return true;
+        session->Xdo({"mousemove", "--window", dialog, "300", "20"});
+        session->Xdo({"click", "1"});
+        return false;
+      });
+    };
     if (filter >= 0 && filter != shownFilter) {
       // The filter list is the button at the dialog's lower right; its menu opens on the
       // filter shown, and the arrow keys move from there.
@@ -153,9 +163,13 @@ class EndToEndTest : public ::testing::Test {
       }
       // The menu is a popup window of its own, which takes the keys while it shows (the
       // list's tooltip, another untitled window, may come and go meanwhile).
-      ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, std::to_string(width - 36), std::to_string(height - 58)}));
-      ASSERT_TRUE(session->Xdo({"click", "1"}));
-      ASSERT_TRUE(WaitFor([&] { return !session->OpenMenus().empty(); })) << "the filter menu opens";
+      // The click is repeated while no menu comes of it (one lost on a busy machine).
+      ASSERT_TRUE(WaitFor([&] {
+        if (!closePopups()) return false;
+        session->Xdo({"mousemove", "--window", dialog, std::to_string(width - 36), std::to_string(height - 58)});
+        session->Xdo({"click", "1"});
+        return WaitFor([&] { return !session->OpenMenus().empty(); }, 60);
+      }, 20)) << "the filter menu opens";
       for (; shownFilter < filter; ++shownFilter) session->Key("Down");
       for (; shownFilter > filter; --shownFilter) session->Key("Up");
       session->Key("Return");
@@ -164,15 +178,7 @@ class EndToEndTest : public ::testing::Test {
       ASSERT_TRUE(session->Xdo({"click", "1"}));
     }
     if (choose) {
-      // A popup open over the dialog (the name box's completion list) would take the keys; a
-      // click on the name box, outside it, closes it.
-      std::vector<std::string> popups;
-      ASSERT_TRUE(WaitFor([&] {
-        if ((popups = session->OpenMenus()).empty()) return true;
-        session->Xdo({"mousemove", "--window", dialog, "300", "20"});
-        session->Xdo({"click", "1"});
-        return false;
-      })) << "a popup stays open: " << RunCommand({"xwininfo", "-id", popups[0]}, session->Display()).out;
+      ASSERT_TRUE(closePopups()) << "a popup stays open";
       choose();
       session->Key("alt+n");  // back to "Name:"
     }
