@@ -418,7 +418,19 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
 // letters apart.
 TEST_F(EndToEndTest, TypedTextOfAnyScriptIsDrawnAndKerningCanBeTurnedOff) {
   auto render = [&](const std::string& text, const std::string& name) {
-    Fill(kTextBox, text);
+    // Pasted, as the keyboard has no keys for these letters (typing them remaps a key, which
+    // the program may read before the new mapping on a busy machine), until the box holds it.
+    EXPECT_TRUE(WaitFor([&] {
+      RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", text},
+                 session->Display());
+      session->ClickSidePanel(kTextBox.x, kTextBox.y);
+      session->Key("ctrl+a");
+      session->Key("ctrl+v");
+      RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, session->Display());
+      session->Key("ctrl+a");
+      session->Key("ctrl+c");
+      return WaitFor([&] { return session->ClipboardText() == text; }, 40);
+    }, 20)) << text;
     Press(kRender);
     const Picture picture = CopyAndRead(name);
     std::filesystem::create_directories(GLINTARA_TEST_OUTPUT_DIR);
