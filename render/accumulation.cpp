@@ -2,6 +2,7 @@
 // float sum or the sum in client memory, and the client sum itself.
 #define GL_GLEXT_PROTOTYPES 1
 #include "render/accumulation.h"
+#include "render/identity_transform.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -365,19 +366,13 @@ void TAccumBuffer::Return(float factor) {
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glRasterPos2f(-1.0f, -1.0f);  // the viewport's bottom-left corner
-  glDrawPixels(width_, height_, kPixelFormat, GL_UNSIGNED_BYTE, colors_.data());
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
+  {
+    const TIdentityTransform viewportCoordinates;
+    glRasterPos2f(-1.0f, -1.0f);  // the viewport's bottom-left corner
+    glDrawPixels(width_, height_, kPixelFormat, GL_UNSIGNED_BYTE, colors_.data());
+  }
   glPopClientAttrib();
-  glPopAttrib();  // restores the matrix mode too
+  glPopAttrib();
 }
 
 const char* MethodName(TAccumBuffer::Method method) {

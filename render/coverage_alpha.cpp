@@ -1,6 +1,7 @@
 // Alpha from coverage: a quad on the far plane drawn through the depth test GL_GREATER into the
 // alpha channel alone.
 #include "render/coverage_alpha.h"
+#include "render/identity_transform.h"
 
 #include <GL/gl.h>
 
@@ -25,23 +26,17 @@ void MarkDrawnOpaque() {
   glDepthFunc(GL_GREATER);
   glDepthMask(GL_FALSE);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4f(1, 1, 1, 1);
-  glBegin(GL_QUADS);
-  glVertex3f(-1, -1, 1);
-  glVertex3f(1, -1, 1);
-  glVertex3f(1, 1, 1);
-  glVertex3f(-1, 1, 1);
-  glEnd();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glPopAttrib();  // the matrix mode too
+  {
+    const TIdentityTransform viewportCoordinates;
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, -1, 1);
+    glVertex3f(1, -1, 1);
+    glVertex3f(1, 1, 1);
+    glVertex3f(-1, 1, 1);
+    glEnd();
+  }
+  glPopAttrib();
 }
 
 }  // namespace glintara

@@ -1,6 +1,7 @@
 // Reading a rendered frame back from the current GL context: unsigned-byte RGBA as the GL
 // returns it fastest, turned to RGB rows top first only for export.
 #include "render/frame_capture.h"
+#include "render/identity_transform.h"
 
 #include <cassert>
 
@@ -35,21 +36,15 @@ void DrawRawFrame(const RawFrame& frame) {
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, frame.width, frame.height);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glRasterPos2f(-1, -1);  // the lower-left corner of the viewport
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glDrawPixels(frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
+  {
+    const TIdentityTransform viewportCoordinates;
+    glRasterPos2f(-1, -1);  // the lower-left corner of the viewport
+    glDrawPixels(frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.rgba.data());
+  }
   glPopClientAttrib();
   glPopAttrib();
 }

@@ -6,6 +6,7 @@
 #include "render/accumulation.h"
 
 #include "support/gl_fixture.h"
+#include "support/pbuffer_context.h"
 
 #include <GL/glext.h>
 #include <GL/glu.h>
@@ -21,51 +22,8 @@ namespace glintara {
 namespace {
 
 using test::RGBA8;
+using test::TPbufferContext;
 using Method = TAccumBuffer::Method;
-
-// An offscreen GLX pbuffer of 10 bits per colour, which Mesa keeps linear (its 8-bit formats
-// are sRGB ones), with a context of its own and an accumulation buffer, current while it
-// lives; the fixture's context is current after.
-class TPbufferContext {
- public:
-  TPbufferContext(int width, int height)
-      : display_(XOpenDisplay(nullptr)),
-        previousDisplay_(glXGetCurrentDisplay()),
-        previousDrawable_(glXGetCurrentDrawable()),
-        previousContext_(glXGetCurrentContext()) {
-    const int attribs[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                           GLX_RED_SIZE, 10, GLX_GREEN_SIZE, 10, GLX_BLUE_SIZE, 10, GLX_DEPTH_SIZE, 16, GLX_ACCUM_RED_SIZE, 16, GLX_ACCUM_GREEN_SIZE, 16,
-                           GLX_ACCUM_BLUE_SIZE, 16, GLX_ACCUM_ALPHA_SIZE, 16, None};
-    int count = 0;
-    GLXFBConfig* configs = display_ ? glXChooseFBConfig(display_, DefaultScreen(display_), attribs, &count) : nullptr;
-    if (configs == nullptr || count == 0) return;
-    const int size[] = {GLX_PBUFFER_WIDTH, width, GLX_PBUFFER_HEIGHT, height, None};
-    pbuffer_ = glXCreatePbuffer(display_, configs[0], size);
-    context_ = glXCreateNewContext(display_, configs[0], GLX_RGBA_TYPE, nullptr, True);
-    XFree(configs);
-    current_ = context_ != nullptr && glXMakeContextCurrent(display_, pbuffer_, pbuffer_, context_);
-    glViewport(0, 0, width, height);
-  }
-  ~TPbufferContext() {
-    glXMakeContextCurrent(previousDisplay_, previousDrawable_, previousDrawable_, previousContext_);
-    if (context_ != nullptr) glXDestroyContext(display_, context_);
-    if (pbuffer_ != 0) glXDestroyPbuffer(display_, pbuffer_);
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  TPbufferContext(const TPbufferContext&) = delete;
-  TPbufferContext& operator=(const TPbufferContext&) = delete;
-
-  bool Current() const { return current_; }
-
- private:
-  Display* display_;  // owned connection
-  Display* previousDisplay_;
-  GLXDrawable previousDrawable_;
-  GLXContext previousContext_;
-  GLXPbuffer pbuffer_ = 0;
-  GLXContext context_ = nullptr;
-  bool current_ = false;
-};
 
 // Sets an environment variable (or unsets it, for nullptr) while it lives.
 class TScopedEnv {

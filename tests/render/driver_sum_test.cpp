@@ -3,7 +3,7 @@
 #include "render/accumulation.h"
 #include "render/mode_defaults.h"
 #include "render/picture.h"
-#include "support/private_display.h"
+#include "support/pbuffer_context.h"
 
 #include <gtest/gtest.h>
 
@@ -20,45 +20,9 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 428;  // the drawing area's aspect
 
-// A pbuffer of 10-bit colour with a 16-bit accumulation buffer and a context of its own,
-// current while it lives; Current() is false where the display offers none.
-class TAccumPbuffer {
- public:
-  TAccumPbuffer() : display_((test::EnsurePrivateDisplay(), XOpenDisplay(nullptr))) {
-    const int attribs[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 10,
-                           GLX_GREEN_SIZE, 10, GLX_BLUE_SIZE, 10, GLX_DEPTH_SIZE, 16, GLX_ACCUM_RED_SIZE, 16,
-                           GLX_ACCUM_GREEN_SIZE, 16, GLX_ACCUM_BLUE_SIZE, 16, None};
-    int count = 0;
-    GLXFBConfig* configs = display_ ? glXChooseFBConfig(display_, DefaultScreen(display_), attribs, &count) : nullptr;
-    if (configs == nullptr || count == 0) return;
-    const int size[] = {GLX_PBUFFER_WIDTH, kWidth, GLX_PBUFFER_HEIGHT, kHeight, None};
-    pbuffer_ = glXCreatePbuffer(display_, configs[0], size);
-    context_ = glXCreateNewContext(display_, configs[0], GLX_RGBA_TYPE, nullptr, True);
-    XFree(configs);
-    current_ = context_ != nullptr && glXMakeContextCurrent(display_, pbuffer_, pbuffer_, context_);
-  }
-  ~TAccumPbuffer() {
-    if (display_ == nullptr) return;
-    glXMakeContextCurrent(display_, None, None, nullptr);
-    if (context_ != nullptr) glXDestroyContext(display_, context_);
-    if (pbuffer_ != 0) glXDestroyPbuffer(display_, pbuffer_);
-    XCloseDisplay(display_);
-  }
-  TAccumPbuffer(const TAccumPbuffer&) = delete;
-  TAccumPbuffer& operator=(const TAccumPbuffer&) = delete;
-
-  bool Current() const { return current_; }
-
- private:
-  Display* display_;  // owned connection
-  GLXPbuffer pbuffer_ = 0;
-  GLXContext context_ = nullptr;
-  bool current_ = false;
-};
-
 TEST(DriverSumTest, DefaultBlurredPictureIsTheSameUnderEverySum) {
   unsetenv("GLINTARA_ACCUM");
-  const TAccumPbuffer pbuffer;
+  const test::TPbufferContext pbuffer(kWidth, kHeight);
   ASSERT_TRUE(pbuffer.Current()) << "no pbuffer with an accumulation buffer";
   TPictureInput input;
   input.mode = kOutlinePage;
