@@ -2,7 +2,7 @@
 // driven with real pointer input, and the frames those actions draw.
 #include "form_fixture.h"
 
-#include <wx/uiaction.h>
+#include "support/user_input.h"
 
 #include <string>
 #include <vector>
@@ -40,20 +40,17 @@ class SidePanelTest : public FormTest {
   // button, or in the strip left of a collapsed panel.
   void DoubleClickSidePanel() {
     const int x = form->Panel3->GetSize().x == 10 ? 5 : 80;
-    sim.MouseMove(form->Panel3->ClientToScreen(wxPoint(x, 370)));
-    PumpEvents();
-    sim.MouseDblClick();
-    PumpEvents();
+    input.MoveTo(form->Panel3->ClientToScreen(wxPoint(x, 370)));
+    input.DoubleClick();
   }
   // "&HIDE>>" pressed from the keyboard: on a collapsed panel the button is out of sight.
   void PressHide() {
     form->Button4->SetFocus();
     PumpEvents();
-    sim.Char(WXK_SPACE);
-    PumpEvents();
+    input.Char(WXK_SPACE);
   }
 
-  wxUIActionSimulator sim;
+  UserInput input;
   std::vector<std::string> calls;
 };
 

@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "picture_measures.h"
 #include "test_desktop.h"
+#include "support/user_input.h"
 
 #include "render/data_files.h"
 #include "fonts/outline_extruder.h"
@@ -38,10 +39,8 @@ class WiringTest : public FrameDrawingTest {
   // A left click at a point of the window (its centre unless given), as the pointer does it.
   void Click(wxWindow* window, std::optional<wxPoint> at = std::nullopt) {
     const wxSize size = window->GetSize();
-    sim.MouseMove(window->ClientToScreen(at.value_or(wxPoint(size.x / 2, size.y / 2))));
-    PumpEvents();
-    sim.MouseClick();
-    PumpEvents();
+    input.MoveTo(window->ClientToScreen(at.value_or(wxPoint(size.x / 2, size.y / 2))));
+    input.Click();
   }
   // The radio item's button: the indicator at its left end.
   void ClickItem(TRadioGroup* group, int item) {
@@ -61,17 +60,15 @@ class WiringTest : public FrameDrawingTest {
     }
     ADD_FAILURE() << "no tab of page " << page;
   }
-  // Replaces a box's text by typing: click into it, select all, type.
+  // Replaces a box's text by typing: click into it, select all, type; done when the box
+  // shows the text.
   void Type(wxWindow* box, const std::string& text) {
     Click(box);
-    sim.Char('a', wxMOD_CONTROL);
-    sim.Text(text.c_str());
-    PumpEvents();
+    input.Char('a', wxMOD_CONTROL);
+    input.Text(text);
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(box) == text; })) << "the box shows " << text;
   }
-  void Key(int key) {
-    sim.Char(key);
-    PumpEvents();
-  }
+  void Key(int key) { input.Char(key); }
   RGBImage Picture() {
     PumpEvents();
     return Shown();
@@ -81,7 +78,7 @@ class WiringTest : public FrameDrawingTest {
     return status.substr(0, status.rfind(" in "));
   }
 
-  wxUIActionSimulator sim;
+  UserInput input;
 };
 
 // One row per control: what the person does with it, and what they see afterwards. The rows
@@ -255,10 +252,8 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
        }},
       {"collapsed side panel", "double-click",
        [&] {
-         sim.MouseMove(form->Panel3->ClientToScreen(wxPoint(5, 200)));
-         PumpEvents();
-         sim.MouseDblClick();
-         PumpEvents();
+         input.MoveTo(form->Panel3->ClientToScreen(wxPoint(5, 200)));
+         input.DoubleClick();
        },
        [&] {
          EXPECT_EQ(328, form->Panel3->GetSize().x);
@@ -268,14 +263,10 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
        [&] {
          remember();
          const wxPoint start = form->GLPanel1->ClientToScreen(wxPoint(100, 100));
-         sim.MouseMove(start);
-         PumpEvents();
-         sim.MouseDown();
-         PumpEvents();
-         sim.MouseMove(start + wxPoint(40, 0));
-         PumpEvents();
-         sim.MouseUp();
-         PumpEvents();
+         input.MoveTo(start);
+         input.Down();
+         input.MoveTo(start + wxPoint(40, 0));
+         input.Up();
        },
        [&] { EXPECT_LT(Overlap(before, Picture()), 0.9) << "the letters turn"; }},
       {"Copy to clipboard", "click",
