@@ -1,10 +1,14 @@
-// The application object: main window creation, and the message box that reports an
-// error which ends an event handler.
+// The application object: main window creation with the remembered settings (kept again when
+// it closes), and the message box that reports an error which ends an event handler.
 #include "app/application.h"
 
 #include "app/form1.h"
+#include "app/handler_guard.h"
+#include "app/remembered_settings.h"
 
 #include <wx/msgdlg.h>
+
+#include <gtk/gtk.h>
 
 #include <exception>
 
@@ -13,7 +17,13 @@ namespace glintara {
 const char* const kApplicationTitle = "Glintara";
 
 bool TApplication::OnInit() {
+  gtk_window_set_default_icon_name("glintara");
   auto* form = new TForm1();
+  RestoreSettingsFile(*form);
+  form->Bind(wxEVT_CLOSE_WINDOW, Guarded([form](wxCloseEvent& event) {
+    event.Skip();  // the window closes whatever happens to its settings
+    StoreSettingsFile(*form);
+  }));
   SetTopWindow(form);
   form->Show();
   return true;

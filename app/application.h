@@ -10,7 +10,8 @@ namespace glintara {
 
 class TApplication : public wxApp {
  public:
-  // Creates and shows Form1.
+  // Creates Form1, brings it to the remembered settings and shows it; its settings are
+  // remembered again when it closes.
   bool OnInit() override;
   // Shows the exception's text and carries on with the event loop.
   bool OnExceptionInMainLoop() override;

@@ -41,7 +41,7 @@ gboolean OffersFamily(const PangoFontFamily* family, const PangoFontFace*, gpoin
 
 }  // namespace
 
-TFontDialog::TFontDialog() : Font(wxFontInfo(11).FaceName("Comic Sans MS")) {}
+TFontDialog::TFontDialog() : Font(wxFontInfo(11).FaceName("Comic Sans MS")), Face("Comic Sans MS") {}
 
 bool TFontDialog::Execute(wxWindow* owner) {
   wxFontData data;
@@ -53,14 +53,18 @@ bool TFontDialog::Execute(wxWindow* owner) {
     gtk_font_chooser_set_filter_func(GTK_FONT_CHOOSER(dialog.GetHandle()), OffersFamily, nullptr, nullptr);
   if (dialog.ShowModal() != wxID_OK) return false;
   Font = dialog.GetFontData().GetChosenFont();
+  Face = Font.GetFaceName();
   return true;
 }
 
 bool TSaveDialog::Execute(wxWindow* owner) {
-  wxFileDialog dialog(owner, "Save As", "", FileName, Filter, wxFD_SAVE);
+  // The last name chosen in this run brings its folder along; before it, the remembered
+  // folder. (The toolkit's dialog shows nothing when given a folder and a full path together.)
+  wxFileDialog dialog(owner, "Save As", FileName.empty() ? Folder : wxString(), FileName, Filter, wxFD_SAVE);
   dialog.SetFilterIndex(FilterIndex);
   if (dialog.ShowModal() != wxID_OK) return false;
   FileName = dialog.GetPath();
+  Folder = dialog.GetDirectory();
   FilterIndex = dialog.GetFilterIndex();
   return true;
 }

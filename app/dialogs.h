@@ -22,11 +22,14 @@ bool IsOutlineFamily(const wxString& family);
 class TFontDialog {
  public:
   TFontDialog();
-  // Shows the dialog; true when the user confirmed a font, which then is in Font.
+  // Shows the dialog; true when the user confirmed a font, which then is in Font and Face.
   bool Execute(wxWindow* owner);
-  wxString FaceName() const { return Font.GetFaceName(); }
+  wxString FaceName() const { return Face; }
 
-  wxFont Font;
+  wxFont Font;   // the dialog's initial font
+  // The face the outline letters are made of: the last one confirmed, or one set by the
+  // program (a font file it loaded itself, which the toolkit's font list may not show).
+  wxString Face;
 };
 
 // Save-file dialog with one filter per format the picture can be written in; no default
@@ -44,6 +47,7 @@ class TSaveDialog {
   wxString Filter = "BMP|*.bmp|PNG|*.png|JPEG|*.jpg;*.jpeg|TIFF|*.tif;*.tiff";
   int FilterIndex = 0;  // the chosen pair, from 0
   wxString FileName;
+  wxString Folder;  // the dialog opens here; the folder of the last confirmed name
 };
 
 // The message with line breaks put in so that no line is longer than `columns` characters:

@@ -4,9 +4,11 @@
 
 #include "app/number_text.h"
 #include "app/radio_group.h"
+#include "app/render_progress.h"
 #include "app/scoped_flag.h"
 #include "app/spin_text.h"
 #include "render/accum_weights.h"
+#include "render/frame_capture.h"
 #include "render/mode_defaults.h"
 #include "scene/random.h"
 
@@ -22,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#include <GL/gl.h>
 
 namespace glintara {
 namespace {
@@ -85,18 +89,41 @@ TPictureInput TForm1::PictureInput() {
   input.background = backgroundColor;
   input.view = viewAngles;
   input.seed = sceneSeed;
-  const wxSize size = GLPanel1->GetClientSize();
+  const wxSize size = DrawingAreaPixels();
   input.width = size.x;
   input.height = size.y;
   return input;
 }
 
+wxSize TForm1::DrawingAreaPixels() const {
+  return GLPanel1->GetClientSize() * GLPanel1->GetContentScaleFactor();
+}
+
 void TForm1::GLPanel1GLInit(wxObject*) { SetUpGL(backgroundColor); }
 
+// A frame being drawn keeps its projection; a size change during it is applied after it. Every
+// size change asks for a frame at the new size once the size has settled.
 void TForm1::SetProjection(wxObject*) {
-  const wxSize size = GLPanel1->GetClientSize();
+  if (frameRunning) {
+    projectionStale = true;
+    return;
+  }
+  projectionStale = false;
+  const wxSize size = DrawingAreaPixels();
   TPicture::SetProjection(size.x, size.y);
   Refresh(false);
+  if (GLPanel1->HasContext()) resizeRedraw.StartOnce(kResizeSettleMs);
+}
+
+// A frame at the drawing area's size unless the last frame already has it (a size change that
+// drew at once, as HIDE>> does).
+void TForm1::ResizeSettled() {
+  if (frameRunning) {
+    resizeRedraw.StartOnce(kResizeSettleMs);
+    return;
+  }
+  if (!GLPanel1->HasContext() || DrawingAreaPixels() == drawnSize) return;
+  GLPanel1->Redraw();
 }
 
 void TForm1::GLPanel1GLPrep(wxObject*) {
@@ -105,22 +132,44 @@ void TForm1::GLPanel1GLPrep(wxObject*) {
 }
 
 void TForm1::GLPanel1GLDraw(wxObject*) {
-  // Everything runs on the GUI thread and nothing in a frame dispatches events, so requests
-  // made during a frame wait for its end; should a frame ever be asked for inside another,
-  // it is refused rather than started in the middle of the first one's samples.
+  // A long frame lets paint requests and the stop keys through (TRenderProgress), never
+  // another frame: one asked for inside it is refused.
   if (frameRunning) return;
-  const TScopedFlag running(frameRunning);
+  TFrameReport report;
   const TPictureInput input = PictureInput();
-  std::optional<wxBusyCursor> busy;
-  const bool outlineSamples = input.mode == kOutlinePage && sceneRoot != nullptr && outlineText != nullptr;
-  if (outlineSamples && input.subdivisions + 1 >= (input.accumulate ? kBusyBlurredSamples : kBusySamples))
-    busy.emplace();
-  lastFrame = DrawFrame(input);
-  shownInput = input;
-  // The first weight the frame used is shown as it was clamped.
-  if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
-    Edit5->ChangeValue(FloatToFixedText(input.firstWeight));
-  StatusLine->SetLabel(RenderStatusText(lastFrame));
+  bool closeRequested = false;
+  {
+    const TScopedFlag running(frameRunning);
+    std::optional<wxBusyCursor> busy;
+    const bool outlineSamples = input.mode == kOutlinePage && sceneRoot != nullptr && outlineText != nullptr;
+    if (outlineSamples && input.subdivisions + 1 >= (input.accumulate ? kBusyBlurredSamples : kBusySamples))
+      busy.emplace();
+    TRenderProgress progress(StatusLine, Button1);
+    onSample = [&progress](int drawn, int total) { return progress.Sample(drawn, total); };
+    report = DrawFrame(input);
+    onSample = nullptr;
+    closeRequested = progress.CloseRequested();
+  }
+  if (report.stopped) {
+    // The previous picture goes back where the stopped frame was drawn, and is what the
+    // window shows and exports.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (keptFrame.width == input.width && keptFrame.height == input.height) DrawRawFrame(keptFrame);
+    StatusLine->SetLabel(StoppedText(report.drawn, report.samples));
+  } else {
+    lastFrame = report;
+    shownInput = input;
+    drawnSize = wxSize(input.width, input.height);
+    // The first weight the frame used is shown as it was clamped.
+    if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
+      Edit5->ChangeValue(FloatToFixedText(input.firstWeight));
+    StatusLine->SetLabel(RenderStatusText(lastFrame));
+  }
+  if (projectionStale) {
+    SetProjection(GLPanel1);
+    resizeRedraw.StartOnce(kResizeSettleMs);
+  }
+  if (closeRequested) CallAfter([this] { Close(); });
 }
 
 }  // namespace glintara

@@ -1,16 +1,23 @@
-// The foam font's ball shapes and colour walk as the main window supplies them, and the
-// three controls that change fonts or colouring: "Multicolored", "Change Font", "&Change font".
+// The foam font's ball shapes and colour walk as the main window supplies them, the three
+// controls that change fonts or colouring ("Multicolored", "Change Font", "&Change font"), and
+// font files dropped on the window.
+#include "app/font_files.h"
 #include "render/ball_shapes.h"
 #include "render/data_files.h"
 #include "app/form1.h"
+#include "app/handler_guard.h"
+#include "render/mode_defaults.h"
+#include "app/vector_font_dialog.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfontfile.h"
 #include "scene/errors.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dnd.h>
 #include <wx/msgdlg.h>
-#include <wx/textdlg.h>
+#include <wx/notebook.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <system_error>
@@ -41,18 +48,72 @@ void TForm1::CheckBox2Click(wxObject*) {
 // foamFontFile and the scene is built again with it (also when the name did not change: new
 // jitter).
 void TForm1::Button8Click(wxObject*) {
-  wxTextEntryDialog box(this, "Enter new font name(3di font):", "Change Font", foamFontFile);
-  const std::string answer = box.ShowModal() == wxID_OK ? box.GetValue().ToStdString() : foamFontFile;
+  UseFoamFontFile(AskVectorFontFile(this, foamFontFile, ShippedVectorFonts()));
+}
+
+void TForm1::UseFoamFontFile(const std::string& name) {
   std::error_code error;
-  const std::string file = FindDataFile(answer);
-  if (answer.empty() || !std::filesystem::is_regular_file(file, error)) {
+  const std::string file = FindDataFile(name);
+  if (name.empty() || !std::filesystem::is_regular_file(file, error)) {
     wxMessageBox("No such font found", "Font change error", wxOK, this);
     return;
   }
   if (!DrawsPrintableGlyph(LoadVectorFont(file))) throw Exception(file + ": no glyphs");
-  foamFontFile = answer;
+  foamFontFile = name;
   RebuildAndRedraw();
 }
+
+bool TForm1::UseOutlineFontFile(const std::string& path, bool render) {
+  const std::string family = LoadPrivateFontFile(path);
+  if (family.empty()) {
+    wxMessageBox(wxString::FromUTF8("This is no outline font file that can be read:\n" + path), "Font change error",
+                 wxOK, this);
+    return false;
+  }
+  outlineFontFile = path;
+  FontDialog1.Face = wxString::FromUTF8(family);
+  if (render) Button1Click(Button1);
+  return true;
+}
+
+// Only the first file counts. It must suit the page shown: ".fnt" the Foam page, ".ttf" or
+// ".otf" the Glintara page; anything else is refused with a message naming it.
+void TForm1::FilesDropped(const wxArrayString& files) {
+  if (files.empty()) return;
+  const std::string path = files[0].utf8_string();
+  const int page = PageControl1->GetSelection();
+  if (page == kFoamPage && HasExtension(path, ".fnt")) {
+    UseFoamFontFile(path);
+  } else if (page == kOutlinePage && (HasExtension(path, ".ttf") || HasExtension(path, ".otf"))) {
+    UseOutlineFontFile(path, true);
+  } else {
+    const char* wanted = page == kFoamPage      ? "The Foam page takes a vector font file (.fnt)."
+                         : page == kOutlinePage ? "The Glintara page takes an outline font file (.ttf or .otf)."
+                                                : "The Background page has no font.";
+    wxMessageBox(wxString::FromUTF8(std::string(wanted) + "\nNot used: " + path), "Font change error", wxOK, this);
+  }
+}
+
+namespace {
+
+// Files dropped anywhere on the main window go to FilesDropped.
+class TFontDropTarget : public wxFileDropTarget {
+ public:
+  explicit TFontDropTarget(TForm1& form) : form_(form) {}
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+    // Answered after the drop has finished, so that message boxes and the render do not
+    // hold up the program that dragged the file.
+    form_.CallAfter(Guarded([this, files] { form_.FilesDropped(files); }));
+    return true;
+  }
+
+ private:
+  TForm1& form_;  // owns this target (through SetDropTarget)
+};
+
+}  // namespace
+
+void TForm1::AcceptFontDrops() { SetDropTarget(new TFontDropTarget(*this)); }
 
 // Lets the user pick the outline font's face; a confirmed choice renders with it.
 void TForm1::Button2Click(wxObject*) {

@@ -5,6 +5,7 @@
 #include "app/compact_style.h"
 #include "app/handler_guard.h"
 #include "app/number_text.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
 #include "render/data_files.h"
@@ -12,6 +13,8 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -22,6 +25,7 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <string>
 
 namespace glintara {
@@ -32,9 +36,13 @@ const char* const kWebPageAddress = GLINTARA_WEB_PAGE;
 
 namespace {
 
-constexpr int kDesignWidth = 649;       // outer size
-constexpr int kDesignHeight = 446;
 constexpr int kSidePanelWidth = 329;
+constexpr int kSidePanelHeight = 419;   // the controls' extent: never cut by a smaller window
+constexpr int kOpeningClientHeight = 446;
+// The drawing area opens this many times as wide as it is high: the default text of either
+// mode starts at its centre and the foam letters reach 1.1 heights to the right of it.
+constexpr double kOpeningAspect = 2.4;
+constexpr int kLeastDrawingWidth = 120;
 constexpr int kCollapsedWidth = 10;
 constexpr int kRestoredWidth = 328;
 // The window's font: an em of 11 pixels at the toolkit's 96 dots per inch.
@@ -94,8 +102,8 @@ wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, int min, int max
 }  // namespace
 
 TForm1::TForm1()
-    : wxFrame(nullptr, wxID_ANY, "Glintara", wxPoint(1, 1), wxSize(kDesignWidth, kDesignHeight),
-              wxDEFAULT_FRAME_STYLE, "Form1") {
+    : wxFrame(nullptr, wxID_ANY, "Glintara", wxPoint(1, 1), wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "Form1") {
   Form1 = this;
   UseCompactControls();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
@@ -109,13 +117,30 @@ TForm1::TForm1()
   GLPanel1->SetGLLayerType({});
   CreateStatusLine();
 
-  Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, 419),
+  Panel3 = new wxPanel(this, wxID_ANY, wxPoint(312, 0), wxSize(kSidePanelWidth, kSidePanelHeight),
                        wxTAB_TRAVERSAL | wxBORDER_RAISED, "Panel3");
   CreateSidePanel();
   CreatePages();
   BindHandlers();
-  AlignControls();
+  AcceptFontDrops();
+  SetOpeningSize();
   FormCreate(this);
+}
+
+// The drawing area gets the room the default text needs (within the screen's work area); the
+// side panel keeps its design size, and the window never gets smaller than it.
+void TForm1::SetOpeningSize() {
+  const int drawingHeight = kOpeningClientHeight - kStatusLineHeight;
+  wxSize client(kSidePanelWidth + static_cast<int>(kOpeningAspect * drawingHeight), kOpeningClientHeight);
+  const int display = wxDisplay::GetFromPoint(wxPoint(1, 1));
+  if (display != wxNOT_FOUND) {
+    const wxSize outer = ClientToWindowSize(client);
+    const wxRect area = wxDisplay(display).GetClientArea();
+    client.x -= std::max(0, outer.x - area.width);
+  }
+  SetMinClientSize(wxSize(kSidePanelWidth + kLeastDrawingWidth, kSidePanelHeight));
+  SetClientSize(client);
+  AlignControls();
 }
 
 TForm1::~TForm1() {
@@ -137,6 +162,8 @@ void TForm1::CreateSidePanel() {
   Button4 = MakeButton(Panel3, "&HIDE>>", 12, 249, 141, 25);
   Button1 = MakeButton(Panel3, "&RENDER", 12, 275, 141, 37);
   Button7 = MakeButton(Panel3, "HELP", 12, 312, 141, 25);
+  Button10 = MakeButton(Panel3, "Reset to defaults", 12, 340, 141, 23);
+  Button10->SetToolTip("The settings of the page shown as the program starts them");
   Button9 = MakeButton(Panel3, "Glintara Web Page", 16, 400, 129, 17);
   Button9->SetFont(Button9->GetFont().Italic());
   PageControl1 = new wxNotebook(Panel3, wxID_ANY, wxPoint(156, 8), wxSize(169, 405), wxNB_TOP,
@@ -157,17 +184,18 @@ void TForm1::CreatePages() {
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
   Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
-  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, 20, 3);
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, kDefaultSubdivisions, 3);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, 0,
                                 wxPoint(0, 250), wxSize(157, 90));
-  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(0.25), 4, 344, 149, 23);
+  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(kDefaultFirstWeight), 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
   CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
   CheckBox3->SetValue(true);
   CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
+  CheckBox3->MoveAfterInTabOrder(CheckBox1);  // Tab goes down the page: it sits beside Accum
 
   RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
                                 {"Position", "Balls deviation", "Min and max radius",
@@ -175,11 +203,11 @@ void TForm1::CreatePages() {
                                  "Specular color"},
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Label3 = new wxStaticText(TabSheet2, wxID_ANY, "Balls per unit:", wxPoint(4, 181));
-  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, 1, 200, 10, 3);
+  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, 1, 200, kDefaultBallsPerUnit, 3);
   Button8 = MakeButton(TabSheet2, "Change Font", 4, 202, 149, 23);
   CheckBox2 = new wxCheckBox(TabSheet2, wxID_ANY, "Multicolored", wxPoint(4, 229));
   Label4 = new wxStaticText(TabSheet2, wxID_ANY, "Ball quality:", wxPoint(4, 253));
-  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, 2, 40, 8, 0);
+  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, 2, 40, kDefaultBallQuality, 0);
   RadioGroup4 = new TRadioGroup(TabSheet2, "Kind", {"Balls", "Cubes", "Tetrahedrons"}, 0,
                                 wxPoint(0, 274), wxSize(157, 74));
 
@@ -193,6 +221,9 @@ void TForm1::CreatePages() {
 // inside Prepare and Redraw, and so inside the guarded handler that asked for them.
 void TForm1::BindHandlers() {
   Bind(wxEVT_SIZE, Guarded([this](wxSizeEvent&) { AlignControls(); }));
+  Bind(wxEVT_CHAR_HOOK, Guarded([this](wxKeyEvent& e) { FormShortcut(e); }));
+  resizeRedraw.SetOwner(this);
+  Bind(wxEVT_TIMER, Guarded([this](wxTimerEvent&) { ResizeSettled(); }), resizeRedraw.GetId());
 
   GLPanel1->OnGLInit = [this](wxObject* s) { GLPanel1GLInit(s); };
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
@@ -216,7 +247,7 @@ void TForm1::BindHandlers() {
       {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
       {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
       {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
-      {Button9, &TForm1::Label2Click}};
+      {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click}};
   for (const auto& [button, handler] : clicks)
     button->Bind(wxEVT_BUTTON, Guarded([this, button, handler](wxCommandEvent&) { (this->*handler)(button); }));
 
@@ -246,7 +277,7 @@ void TForm1::AlignControls() {
 void TForm1::FormCreate(wxObject*) {
   MaskFPExceptions();
   Move(1, 1);
-  viewAngles = MakeVec3(0, -10, 0);
+  viewAngles = kStartViewAngles;
 }
 
 void TForm1::FormDestroy(wxObject*) { FreeScene(); }
@@ -266,7 +297,16 @@ void TForm1::Panel3DblClick(wxObject* Sender) {
   AlignControls();
 }
 
-void TForm1::Button7Click(wxObject*) { ShellOpen(this, FindDataFile("glintarahlp.htm")); }
+// Without a viewer the desktop knows for the help document, the message names the file, so
+// that it can be opened by hand.
+void TForm1::Button7Click(wxObject*) {
+  const std::string help = FindDataFile("glintarahlp.htm");
+  if (ShellOpen(this, help)) return;
+  std::error_code ignored;
+  const std::string path = std::filesystem::absolute(help, ignored).string();
+  wxMessageBox(wxString::FromUTF8("No program is registered to show HTML documents. The help is the file\n" + path),
+               "HELP", wxOK | wxICON_INFORMATION, this);
+}
 
 void TForm1::Label2Click(wxObject*) { ShellOpen(this, kWebPageAddress); }
 

@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
+#include "render/mode_defaults.h"
 #include "render/picture.h"
 #include "render/picture_input.h"
 #include "render/render_status.h"
@@ -25,6 +26,7 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <cstdint>
 #include <optional>
@@ -68,6 +70,7 @@ class TForm1 : public wxFrame, public TPicture {
   wxButton* Button1;           // "&RENDER"
   wxButton* Button7;           // "HELP"
   wxButton* Button9;           // "Glintara Web Page"
+  wxButton* Button10;          // "Reset to defaults": the current mode's settings
   wxNotebook* PageControl1;    // its active page is the render mode
   // Page 0 "Glintara" (outline mode)
   wxPanel* TabSheet1;
@@ -98,12 +101,14 @@ class TForm1 : public wxFrame, public TPicture {
 
   // ---- State kept for every mode --------------------------------------------------------
   TSceneSettings SceneSettings;            // the seven rows; outline defaults at start
-  TVec3 viewAngles{0, -10, 0};             // degrees about x, y, z applied to sceneRoot
+  static constexpr TVec3 kStartViewAngles{0, -10, 0};  // degrees, at start and after Home
+  TVec3 viewAngles = kStartViewAngles;     // degrees about x, y, z applied to sceneRoot
   std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
   std::int32_t lastMouseY = 0;
   bool renderRequested = false;            // true only while "&RENDER" runs "&Apply"
-  TRGBA backgroundColor{0, 0, 0, 1};       // clear colour set on the Background page
-  std::string foamFontFile = "electro.fnt";  // the foam mode's vector font file
+  TRGBA backgroundColor = kDefaultBackground;  // clear colour set on the Background page
+  std::string foamFontFile = kDefaultFoamFont;  // the foam mode's vector font file
+  std::string outlineFontFile;             // an outline font file the face comes from; "" installed
   // The seed of the last scene preparation: from the clock, or GLINTARA_SEED when set.
   std::uint32_t sceneSeed = 0;
 
@@ -114,6 +119,11 @@ class TForm1 : public wxFrame, public TPicture {
   void Panel3DblClick(wxObject* Sender);   // 10 → 328 without redraw; else → 10 and redraw
   void Button7Click(wxObject* Sender);     // "HELP": opens the help document
   void Label2Click(wxObject* Sender);      // "Glintara Web Page": opens the web page
+  // ---- Keyboard shortcuts (shortcuts.cpp) -------------------------------------------------
+  // Ctrl+S, Ctrl+C, F1, Ctrl+Q and Home, seen before the control with the focus.
+  void FormShortcut(wxKeyEvent& event);
+  // The view back at kStartViewAngles, drawn at once when there is a picture.
+  void ResetView();
   // Places Panel3 at the right edge with its current width, GLPanel1 over the rest but for
   // the status line under it.
   void AlignControls();
@@ -127,6 +137,15 @@ class TForm1 : public wxFrame, public TPicture {
   // Reads a spin box being edited from its text, brought into range.
   TPictureInput PictureInput();
   TPictureInput shownInput;                // the input of the last frame drawn
+  // The drawing area's size in device pixels (its client size times the content scale).
+  wxSize DrawingAreaPixels() const;
+  wxSize drawnSize;                        // device pixels of the last frame drawn whole
+  bool projectionStale = false;            // the size changed during a frame
+  // Started by every size change; when it runs out (the size has settled) a frame at the new
+  // size is drawn, one for a whole drag-resize.
+  wxTimer resizeRedraw;
+  static constexpr int kResizeSettleMs = 150;
+  void ResizeSettled();
   bool frameRunning = false;               // a frame is being drawn; a nested one is refused
   TFrameReport lastFrame;                  // what the last frame drew, shown in StatusLine
   wxStaticText* StatusLine = nullptr;      // under GLPanel1: the last frame's samples and time
@@ -158,6 +177,18 @@ class TForm1 : public wxFrame, public TPicture {
   void CheckBox2Click(wxObject* Sender);   // "Multicolored"
   void Button8Click(wxObject* Sender);     // "Change Font" (foam)
   void Button2Click(wxObject* Sender);     // "&Change font" (outline)
+  void Button10Click(wxObject* Sender);    // "Reset to defaults" (mode_switching.cpp)
+  // The foam font file `name` (looked up as the data files are) and the scene built again with
+  // it; a name of no existing file is reported and changes nothing (font_changes.cpp).
+  void UseFoamFontFile(const std::string& name);
+  // The outline font file made available to this program (not installed) and its family the
+  // outline face; with `render` drawn at once as "&RENDER" does. A file that is no readable
+  // outline font is reported and changes nothing; false then.
+  bool UseOutlineFontFile(const std::string& path, bool render);
+  // Files dropped on the window: a font file for the page shown becomes its font.
+  void FilesDropped(const wxArrayString& files);
+  // Makes the whole window a drop target for files, which go to FilesDropped.
+  void AcceptFontDrops();
 
   // ---- Picture export (image_export.cpp) -------------------------------------------------
   // The last frame rendered, at the panel's size when it was drawn, top row first; none
@@ -184,6 +215,7 @@ class TForm1 : public wxFrame, public TPicture {
 
  private:
   void CreateSidePanel();
+  void SetOpeningSize();
   void CreatePages();
   void BindHandlers();
   void CreateStatusLine();

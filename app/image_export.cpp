@@ -33,7 +33,7 @@ wxString NoPictureText(const TForm1& form) {
 void TForm1::KeepFrame() {
   keptFrame.width = keptFrame.height = 0;
   if (!GLPanel1->HasContext()) return;
-  const wxSize size = GLPanel1->GetClientSize();
+  const wxSize size = DrawingAreaPixels();
   if (size.x <= 0 || size.y <= 0) return;
   const auto& format = GLPanel1->ChosenFormat();
   const bool doubleBuffered = format ? (format->dwFlags & PFD_DOUBLEBUFFER) != 0

@@ -1,7 +1,9 @@
 // Page changes (the render mode is the active page), the "&RENDER" button and the "Accu&m"
-// check box: which user actions rebuild the scene and which only redraw it, and the report of
-// a rendering context that could not be made.
+// check box: which user actions rebuild the scene and which only redraw it, the report of a
+// rendering context that could not be made, and Reset to defaults.
+#include "render/accum_weights.h"
 #include "app/form1.h"
+#include "app/number_text.h"
 #include "render/mode_defaults.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
@@ -10,6 +12,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -57,6 +60,42 @@ void TForm1::CheckBox1Click(wxObject*) {
   const bool accumulate = CheckBox1->IsChecked();
   RadioGroup2->Enable(accumulate);
   Edit5->Enable(accumulate);
+}
+
+// The page shown back to how the program starts it: its settings rows and its own controls
+// (outline: subdivisions, Accum with its scheme and weight, kerning, the face; foam: balls per unit,
+// multicolour, quality, kind, the font file; background: black). Rebuilds and draws when there
+// is a picture.
+void TForm1::Button10Click(wxObject*) {
+  const int page = PageControl1->GetSelection();
+  TRadioGroup* list = RadioGroup5;
+  if (page == kOutlinePage) {
+    SpinEdit1->SetValue(kDefaultSubdivisions);
+    CheckBox1->SetValue(false);
+    CheckBox1Click(CheckBox1);
+    RadioGroup2->SetItemIndex(accumNone);
+    Edit5->ChangeValue(FloatToFixedText(kDefaultFirstWeight));
+    CheckBox3->SetValue(true);
+    FontDialog1 = TFontDialog();
+    outlineFontFile.clear();
+    list = RadioGroup1;
+  } else if (page == kFoamPage) {
+    SpinEdit2->SetValue(kDefaultBallsPerUnit);
+    CheckBox2->SetValue(false);
+    SpinEdit3->SetValue(kDefaultBallQuality);
+    RadioGroup4->SetItemIndex(0);
+    foamFontFile = kDefaultFoamFont;
+    list = RadioGroup3;
+  } else {
+    backgroundColor = kDefaultBackground;
+    SetClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b);
+  }
+  LoadModeDefaults(SceneSettings, page, backgroundColor);
+  RadioGroup1Click(list);
+  if (GLPanel1->needsInit()) return;
+  wxBusyCursor busy;
+  GLPanel1->Prepare();
+  GLPanel1->Redraw();
 }
 
 }  // namespace glintara

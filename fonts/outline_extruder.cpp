@@ -35,10 +35,15 @@ char32_t Windows1252ToUnicode(std::uint8_t code) {
 FaceFile ResolveFace(const std::string& faceName) {
   static const bool initialised = FcInit();
   // The last answer, kept because every scene preparation asks again for the same face;
-  // fontconfig itself sees fonts installed later only after a re-initialisation.
+  // fontconfig itself sees fonts installed later only after a re-initialisation. Font files
+  // the program added for itself since then (FcConfigAppFontAddFile) are asked about anew.
   static std::string lastName;
   static FaceFile lastFound;
-  if (!lastFound.path.empty() && faceName == lastName) return lastFound;
+  static int lastProgramFonts = 0;
+  const FcFontSet* programFonts = initialised ? FcConfigGetFonts(nullptr, FcSetApplication) : nullptr;
+  const int programFontCount = programFonts != nullptr ? programFonts->nfont : 0;
+  if (!lastFound.path.empty() && faceName == lastName && programFontCount == lastProgramFonts) return lastFound;
+  lastProgramFonts = programFontCount;
   FaceFile found;
   if (!initialised) return found;
   FcPattern* pattern = FcPatternCreate();

@@ -79,7 +79,14 @@ void TGLPanel::Redraw() {
   } else if (ResetEachFrame) {
     context_->SetCurrent(*canvas_);
   }
-  Raise(OnGLDraw);
+  {
+    drawing_ = true;  // a frame that lets paint requests through is not shown half drawn
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{drawing_};
+    Raise(OnGLDraw);
+  }
   Present();
 }
 
@@ -169,7 +176,7 @@ void TGLPanel::Present() {
 
 void TGLPanel::HandleCanvasPaint(wxPaintEvent&) {
   wxPaintDC validate(canvas_);
-  if (HasContext()) Present();
+  if (HasContext() && !drawing_) Present();
 }
 
 void TGLPanel::HandleSize(wxSizeEvent& event) {
@@ -253,23 +260,32 @@ void TGLPanel::HandleMouse(wxMouseEvent& event) {
 }
 
 void TGLPanel::HandleKeyDown(wxKeyEvent& event) {
+  if (OnKeyEvent) {
+    TKeyMessage message;
+    message.msg = CN_KEYDOWN - 0xBC00;
+    message.keyCode = event.GetKeyCode();
+    message.shift = ShiftOf(event);
+    OnKeyEvent(message);
+    if (message.result != 0) return;
+  }
   event.Skip();  // let the toolkit go on to produce the character message
-  if (!OnKeyEvent) return;
-  TKeyMessage message;
-  message.msg = CN_KEYDOWN - 0xBC00;
-  message.keyCode = event.GetKeyCode();
-  message.shift = ShiftOf(event);
-  OnKeyEvent(message);
 }
 
 void TGLPanel::HandleChar(wxKeyEvent& event) {
-  if (!OnKeyEvent) return;
   TKeyMessage message;
   message.msg = WM_CHAR;
   message.keyCode = event.GetKeyCode();
   message.character = static_cast<char32_t>(event.GetUnicodeKey());
   message.shift = ShiftOf(event);
-  OnKeyEvent(message);
+  if (OnKeyEvent) OnKeyEvent(message);
+  if (message.result != 0) return;
+  // A key the owner did not use goes on to the window: Tab moves the focus on, Alt and a
+  // letter press the button of that mnemonic.
+  if (message.keyCode == WXK_TAB && !message.shift.Contains(ssCtrl) && !message.shift.Contains(ssAlt)) {
+    Navigate(message.shift.Contains(ssShift) ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    return;
+  }
+  event.Skip();
 }
 
 }  // namespace glintara

@@ -18,7 +18,8 @@ namespace glintara {
 
 // The GL surface is a canvas child made at the first Redraw with the format chosen from the
 // format properties; until then the panel shows only its background. A paint request only
-// presents the back buffer again and never raises a notification.
+// presents the back buffer again and never raises a notification; while OnGLDraw runs (a
+// frame may let events through) it presents nothing.
 //
 // Failures of the creation sequence are recorded in errorCode() and errorText() and never
 // raised:
@@ -66,8 +67,9 @@ class TGLPanel : public wxPanel {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  // Character messages (WM_CHAR) and key-downs (as WM_KEYDOWN) that reach the panel; with no
-  // handler both are dropped.
+  // Character messages (WM_CHAR) and key-downs (as WM_KEYDOWN) that reach the panel. A
+  // message the handler leaves with result 0 (and every message when there is no handler) goes
+  // on to the window: Tab moves the focus to the next control, mnemonics and shortcuts work.
   TKeyEvent OnKeyEvent;
 
   // Raises OnGLPrep, then OnResize. Does not check that a context exists.
@@ -94,6 +96,8 @@ class TGLPanel : public wxPanel {
   wxGLCanvas* Canvas() const { return canvas_; }
 
   bool SetCursor(const wxCursor& cursor) override;
+  // The picture takes the focus from a click, not from Tab: Tab cycles through the controls.
+  bool AcceptsFocusFromKeyboard() const override { return false; }
 
  protected:
   // A size set by the program is noted at once, not at the toolkit's next layout pass.
@@ -125,6 +129,7 @@ class TGLPanel : public wxPanel {
   std::uint32_t colorBits_ = 24;
   std::uint32_t depthBits_ = 32;
   bool needsInit_ = true;
+  bool drawing_ = false;             // OnGLDraw is running
   wxGLCanvas* canvas_ = nullptr;     // child window, owned by the window tree
   wxGLContext* context_ = nullptr;   // owned
   std::uint32_t errorCode_ = 0;

@@ -38,7 +38,7 @@ struct TKeyMessage {
   int keyCode = 0;
   char32_t character = 0;
   TShiftState shift;
-  long result = 0;  // for the handler to fill in; unused by the panel
+  long result = 0;  // the handler sets it non-zero when it used the key; 0 passes it on
 };
 // Receives the message by reference.
 using TKeyEvent = std::function<void(TKeyMessage& message)>;

@@ -27,6 +27,11 @@ struct RawFrame {
 // and pixel-store state are left as they were.
 void ReadRawFrame(int width, int height, GLenum buffer, RawFrame& frame);
 
+// Draws the frame into the lower-left corner of the current draw buffer, pixel for pixel (no
+// lighting, texturing, depth test or blending; its alpha is written as read). The GL state it
+// changes is restored.
+void DrawRawFrame(const RawFrame& frame);
+
 // The frame as an RGBImage, top row first (alpha dropped).
 RGBImage ToImage(const RawFrame& frame);
 

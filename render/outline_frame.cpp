@@ -60,9 +60,14 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
       if (step.op == TAccumStep::load) accumBuffer.Load(step.weight);
       if (step.op == TAccumStep::accum) accumBuffer.Accum(step.weight);
     }
+    report.drawn = i;
+    if (onSample && !onSample(i, n + 1)) {
+      report.stopped = true;
+      break;
+    }
   }
   if (accumulate) {
-    accumBuffer.Return(1.0f);
+    if (!report.stopped) accumBuffer.Return(1.0f);
     accumBuffer.Clear();
   }
 }

@@ -8,6 +8,8 @@
 #include "render/render_status.h"
 #include "scene/globj.h"
 
+#include <functional>
+
 namespace glintara {
 
 class tglPlasmatic;
@@ -55,6 +57,10 @@ class TPicture {
   tglenhcol* foamMaterial = nullptr;
   tglString* foamText = nullptr;
   TRGBA ballColor{0, 0, 0, 0};             // colour walked per ball by multicoloured foam
+  // Called after each sample of an outline frame with the samples drawn so far (1 … total);
+  // answering false stops the frame there: its report says stopped, and the draw buffer holds
+  // part of the frame. Unset, every sample is drawn.
+  std::function<bool(int drawn, int total)> onSample;
   TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
 
  private:

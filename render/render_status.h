@@ -19,6 +19,8 @@ struct TFrameReport {
   bool accumulated = false; // outline: blended in the accumulation buffer
   int scheme = 0;           // outline, accumulated: index of "Accum attenuation"
   double seconds = 0;       // wall time of the frame, glFinish included
+  bool stopped = false;     // outline: the sample hook stopped the frame after `drawn` samples
+  int drawn = 0;            // outline: samples drawn (samples unless stopped)
 };
 
 // One line, e.g. "21 samples, blurred (Linear) in 0.42 s" or "Foam: 1 pass in 0.01 s".

@@ -10,7 +10,8 @@ GLINTARA_PACKAGES=(
   libharfbuzz-dev libicu-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool xclip
+  xvfb xauth x11-utils xdotool xclip openbox wmctrl
+  appstream desktop-file-utils python3-fonttools
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
   libpolyclipping-dev python3-fonttools
   fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
@@ -32,8 +33,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing missing packages: ${missing[*]}"
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
+  # Another install running at the same time (a second build, the desktop's updater) holds
+  # the package lock: wait for it instead of failing.
+  lock=(-o DPkg::Lock::Timeout=900)
+  $SUDO apt-get "${lock[@]}" update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${lock[@]}" install -y "${missing[@]}"
 fi
 
 # The tests read and write numbers in a comma-decimal locale too; generate it when missing.

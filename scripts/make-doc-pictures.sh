@@ -25,14 +25,18 @@ export GDK_BACKEND=x11 NO_AT_BRIDGE=1 LC_ALL=C.UTF-8 HOME="$work" XDG_CONFIG_HOM
 app_pid=$!
 win="$(timeout 20 xdotool search --sync --onlyvisible --name '^Glintara$' | head -n1)"
 
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
+# The spots below are the side panel's at its design place (a 649-pixel window); the panel
+# keeps its size at the window's right edge, so they move with the window's width.
+width="$(xwininfo -id "$win" | awk '/Width:/ {print $2}')"
+shift=$((width - 649))
+click() { xdotool mousemove --window "$win" $(($1 + shift)) "$2" click 1; sleep 0.3; }
 fill() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 20 -- "$3"; }
 render() { click 403 294; sleep 0.5; }
 # Widens the drawing area ("HIDE>>" redraws), restores the side panel without drawing and
 # saves the frame drawn wide.
 save() {
   click 403 262; sleep 0.5
-  xdotool mousemove --window "$win" 644 200 click --repeat 2 --delay 80 1; sleep 0.5
+  xdotool mousemove --window "$win" $((width - 5)) 200 click --repeat 2 --delay 80 1; sleep 0.5
   click 403 236
   dialog="$(timeout 20 xdotool search --sync --onlyvisible --name '^Save As$' | head -n1)"
   xdotool mousemove --window "$dialog" 20 20; xdotool windowfocus --sync "$dialog"

@@ -25,11 +25,11 @@ xdotool mousemove 1000 750  # off the window: no hint pops up in the picture
 
 (cd "$work" && exec "$app") >"$work/app.log" 2>&1 &
 app_pid=$!
-if ! timeout 20 xdotool search --sync --onlyvisible --name '^Glintara$' >/dev/null; then
+if ! win="$(timeout 20 xdotool search --sync --onlyvisible --name '^Glintara$' | head -n1)" || [ -z "$win" ]; then
   echo "the main window did not appear" >&2; cat "$work/app.log" >&2; exit 1
 fi
 sleep 1  # let the first paint of the controls finish
 kill -0 "$app_pid" || { echo "the application ended early" >&2; cat "$work/app.log" >&2; exit 1; }
-import -window root -crop 649x446+1+1 +repage "$png"
+import -window "$win" "$png"
 echo "saved $png"
 if [ -s "$work/app.log" ]; then echo "application output:"; cat "$work/app.log"; fi

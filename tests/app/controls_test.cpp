@@ -155,8 +155,11 @@ TEST_F(FormTest, HintsChecksPagesAndDialogs) {
 
 TEST_F(FormTest, LayoutAndPanelSettings) {
   EXPECT_EQ(wxPoint(1, 1), form->GetPosition());
-  EXPECT_EQ(wxSize(649, 446), form->GetSize());
+  // The drawing area opens 2.4 times as wide as high; the window keeps room for the side
+  // panel's controls (329 × 419) whatever its size.
   const wxSize client = form->GetClientSize();
+  EXPECT_EQ(wxSize(329 + 1027, 446), client);
+  EXPECT_EQ(wxSize(329 + 120, 419), form->GetMinClientSize());
   // The side panel on the right, the GL panel over the rest of the client area.
   EXPECT_EQ(wxRect(client.x - 329, 0, 329, client.y), form->Panel3->GetRect());
   // The status line under the GL panel.

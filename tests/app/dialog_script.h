@@ -9,7 +9,9 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
-#include <wx/textdlg.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 #include <gtk/gtk.h>
 
@@ -37,19 +39,32 @@ inline wxString StaticTexts(wxWindow* window) {
   return texts;
 }
 
-// The input box: notes its caption, prompt and preset answer, then answers with `answer`
-// (OK) or cancels.
-class AnswerInputBox : public wxExpectModalBase<wxTextEntryDialog, AnswerInputBox> {
+// The first child window of type T, depth first; null when there is none.
+template <typename T>
+T* FirstChild(wxWindow* window) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* found = dynamic_cast<T*>(child)) return found;
+    if (T* found = FirstChild<T>(child)) return found;
+  }
+  return nullptr;
+}
+
+// The "Change Font" box: notes its caption, prompt, preset answer and listed fonts, then
+// answers with `answer` (OK) or cancels.
+class AnswerInputBox : public wxExpectModalBase<wxDialog, AnswerInputBox> {
  public:
   AnswerInputBox(wxString answer, bool confirm) : answer_(answer), confirm_(confirm) {}
   mutable wxString caption, prompt, preset;
+  mutable wxArrayString listed;
 
  protected:
-  int OnInvoked(wxTextEntryDialog* box) const override {
+  int OnInvoked(wxDialog* box) const override {
     caption = box->GetTitle();
-    prompt = StaticTexts(box);
-    preset = box->GetValue();
-    box->SetValue(answer_);
+    prompt = FirstChild<wxStaticText>(box)->GetLabel();
+    wxTextCtrl* answer = FirstChild<wxTextCtrl>(box);
+    preset = answer->GetValue();
+    listed = FirstChild<wxListBox>(box)->GetStrings();
+    answer->SetValue(answer_);
     return confirm_ ? wxID_OK : wxID_CANCEL;
   }
 

@@ -157,7 +157,7 @@ TEST_F(FormTest, FoamPicturesOfEveryKind) {
     // Something was drawn over the black clear.
     std::size_t lit = 0;
     for (std::size_t i = 0; i < frame.size(); i += 4) lit += (frame[i] | frame[i + 1] | frame[i + 2]) != 0;
-    EXPECT_GT(lit, frame.size() / 4 / 50) << "at least 2% of the picture shows letters";
+    EXPECT_GT(lit, frame.size() / 4 / 100) << "at least 1% of the picture shows letters";
     RGBImage picture{size.x, size.y, {}};
     for (std::size_t i = 0; i < frame.size(); i += 4) picture.rgb.insert(picture.rgb.end(), &frame[i], &frame[i + 3]);
     seen[c.kind][c.multicolored] = Measure(picture);

@@ -83,6 +83,8 @@ TEST_F(FontFileTest, ChangeFontTakesAnExistingFileAndRebuilds) {
     }
     EXPECT_EQ("Change Font", box.caption);
     EXPECT_EQ("Enter new font name(3di font):", box.prompt);
+    EXPECT_NE(wxNOT_FOUND, box.listed.Index("electro.fnt"));  // the shipped fonts to pick from
+    EXPECT_NE(wxNOT_FOUND, box.listed.Index("hershey-script.fnt"));
     EXPECT_EQ(c.expectedFile, form->foamFontFile);
     EXPECT_EQ(c.expectedCounts, panel.counts);
   }

@@ -84,31 +84,68 @@ bool WaitFor(const std::function<bool()>& done, int rounds) {
   return done();
 }
 
-DesktopSession::DesktopSession(const std::string& workingDir, bool withGLX, const std::string& program) {
-  server_ = StartXvfb("1280x1024x24", display_, withGLX);
+DesktopSession::DesktopSession(const std::string& workingDir, bool withGLX, const std::string& program)
+    : DesktopSession(workingDir, SessionOptions{program, {}, false, 1, withGLX}) {}
 
+DesktopSession::DesktopSession(const std::string& workingDir, const SessionOptions& options)
+    : workingDir_(workingDir), options_(options) {
+  server_ = StartXvfb("1280x1024x24", display_, options_.withGLX);
+  if (options_.windowManager) {
+    windowManager_ = fork();
+    if (windowManager_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      SetDisplayEnvironment(display_);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      Exec({"openbox", "--sm-disable"});
+    }
+    // openbox has taken over once it names itself on the root window.
+    WaitFor([&] { return RunCommand({"wmctrl", "-m"}, display_).status == 0; }, 200);
+  }
+  StartApp();
+}
+
+void DesktopSession::StartApp() {
   app_ = fork();
   if (app_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (chdir(workingDir.c_str()) != 0) _exit(126);
+    if (chdir(workingDir_.c_str()) != 0) _exit(126);
     SetDisplayEnvironment(display_);
     setenv("LC_ALL", "C.UTF-8", 1);  // number boxes with a decimal point
     // A fresh account: no dialog settings or recent files carried over from other runs.
-    setenv("HOME", workingDir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (workingDir + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (workingDir + "/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (workingDir + "/.cache").c_str(), 1);
-    const int log = open("glintara.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    setenv("HOME", workingDir_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (workingDir_ + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (workingDir_ + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (workingDir_ + "/.cache").c_str(), 1);
+    for (const auto& [name, value] : options_.environment) setenv(name.c_str(), value.c_str(), 1);
+    const int log = open("glintara.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(log, STDOUT_FILENO);
     dup2(log, STDERR_FILENO);
-    Exec({program});
+    Exec({options_.program});
   }
   window_ = WaitForWindow("^Glintara$");
   if (window_.empty()) throw std::runtime_error("the Glintara window did not appear");
 }
 
+bool DesktopSession::QuitApp() {
+  Xdo({"mousemove", "--window", window_, "5", "5"});
+  Xdo({"windowfocus", "--sync", window_});
+  Key("ctrl+q");
+  return WaitForExit();
+}
+
+bool DesktopSession::WaitForExit() {
+  int status = -1;
+  const bool ended = WaitFor([&] { return waitpid(app_, &status, WNOHANG) == app_; });
+  if (!ended) return false;
+  app_ = 0;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 DesktopSession::~DesktopSession() {
   Stop(app_);
+  Stop(windowManager_);
   Stop(keeper_);
   Stop(server_);
 }
@@ -134,11 +171,7 @@ bool DesktopSession::StartClipboardKeeper() {
 
 bool DesktopSession::Quit() {
   if (RunCommand({GLINTARA_CLOSE_WINDOW_PATH, window_}, display_).status != 0) return false;
-  int status = -1;
-  const bool ended = WaitFor([&] { return waitpid(app_, &status, WNOHANG) == app_; });
-  if (!ended) return false;
-  app_ = 0;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WaitForExit();
 }
 
 bool DesktopSession::AppRunning() const { return app_ > 0 && waitpid(app_, nullptr, WNOHANG) == 0; }
@@ -152,6 +185,27 @@ bool DesktopSession::Xdo(const std::vector<std::string>& args) const {
 bool DesktopSession::Click(int x, int y, int button) const {
   return Xdo({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)}) &&
          Xdo({"click", std::to_string(button)});
+}
+
+bool DesktopSession::ClickSidePanel(int x, int y, int button) const {
+  constexpr int kSidePanelWidth = 329;
+  const int scale = options_.scale;
+  return Click(WindowSize().first - (kSidePanelWidth - x) * scale, y * scale, button);
+}
+
+std::string DesktopSession::ClipboardText() const {
+  return RunCommand({"timeout", "30", "xclip", "-selection", "clipboard", "-o"}, display_).out;
+}
+
+std::pair<int, int> DesktopSession::WindowSize() const {
+  const std::string info = RunCommand({"xwininfo", "-id", window_}, display_).out;
+  std::pair<int, int> size{0, 0};
+  std::istringstream in(info);
+  for (std::string line; std::getline(in, line);) {
+    std::sscanf(line.c_str(), "  Width: %d", &size.first);
+    std::sscanf(line.c_str(), "  Height: %d", &size.second);
+  }
+  return size;
 }
 
 bool DesktopSession::Drag(int button, int x0, int y0, int x1, int y1) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,15 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::string
 // measure it.
 bool WaitFor(const std::function<bool()>& done, int rounds = 1200);
 
+// How a session runs the program.
+struct SessionOptions {
+  std::string program = GLINTARA_APP_PATH;
+  std::vector<std::pair<std::string, std::string>> environment;  // set for the program
+  bool windowManager = false;  // openbox manages the server's windows
+  int scale = 1;               // the program's GDK_SCALE, for the side panel's spots
+  bool withGLX = true;         // the X server offers OpenGL
+};
+
 // An X server of the suite's own (so no other test's windows take the keyboard or the
 // clipboard) and the application running on it; both stopped when the session ends.
 class DesktopSession {
@@ -32,11 +42,16 @@ class DesktopSession {
   // unless given) in workingDir; waits until its main window shows.
   explicit DesktopSession(const std::string& workingDir, bool withGLX = true,
                           const std::string& program = GLINTARA_APP_PATH);
+  DesktopSession(const std::string& workingDir, const SessionOptions& options);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
   const std::string& Display() const { return display_; }
+  // Starts the program again (after QuitApp) and waits for its main window.
+  void StartApp();
+  // Ctrl+Q in the main window; true when the program then ended with exit status 0.
+  bool QuitApp();
   bool AppRunning() const;
   // The main window's X id as xdotool names it.
   const std::string& MainWindow() const { return window_; }
@@ -48,6 +63,11 @@ class DesktopSession {
   bool Type(const std::string& text) const { return Xdo({"type", "--delay", "20", text}); }
   // Moves the pointer to (x, y) inside the main window and clicks button (1 left, 3 right).
   bool Click(int x, int y, int button = 1) const;
+  // Clicks at (x, y) from the top-left corner of the open side panel, which sits at the main
+  // window's right edge with its design width.
+  bool ClickSidePanel(int x, int y, int button = 1) const;
+  // The main window's client size, as X reports it now.
+  std::pair<int, int> WindowSize() const;
   // Drags with button from (x0, y0) to (x1, y1) inside the main window, in small steps.
   bool Drag(int button, int x0, int y0, int x1, int y1) const;
   // Id of a visible window whose title matches the pattern, or "" when there is none now /
@@ -58,6 +78,8 @@ class DesktopSession {
   // manager the keys go to the window under the pointer, so the pointer moves onto it too.
   std::string WaitForDialog(const std::string& titlePattern) const;
 
+  // The clipboard's text.
+  std::string ClipboardText() const;
   // Starts a clipboard keeper for this server's desktop (tests/support/clipboard_keeper);
   // true once it runs. It is stopped with the session.
   bool StartClipboardKeeper();
@@ -70,8 +92,14 @@ class DesktopSession {
   bool ClipboardToFile(const std::string& target, const std::string& path) const;
 
  private:
+  // Waits for the program to end; true when it ended by itself with exit status 0.
+  bool WaitForExit();
+
+  std::string workingDir_;
+  SessionOptions options_;
   std::string display_;
   pid_t server_ = 0;
+  pid_t windowManager_ = 0;
   pid_t app_ = 0;
   pid_t keeper_ = 0;
   std::string window_;

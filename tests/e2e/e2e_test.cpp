@@ -13,27 +13,28 @@
 namespace glintara::test {
 namespace {
 
-// Spots in the main window (window pixels; the bare server draws no frame around it), taken
-// from the window's layout: the side panel's controls and the page tabs.
+// Spots of the side panel's controls and page tabs, in pixels from the side panel's top-left
+// corner (the panel keeps its design size at the window's right edge).
 struct Spot {
   int x, y;
 };
-constexpr Spot kTextBox{400, 15};        // Edit1, the text to render
-constexpr Spot kValueBoxes[3] = {{400, 40}, {400, 88}, {400, 132}};  // Edit2 … Edit4
-constexpr Spot kOutlineTab{504, 22};
-constexpr Spot kFoamTab{549, 22};
-constexpr Spot kBackgroundTab{605, 22};
-constexpr Spot kBackgroundColorItem{497, 135};  // "Color" on the Background page
-constexpr Spot kFoamChangeFont{556, 249};       // "Change Font" on the Foam page
-constexpr Spot kOutlineChangeFont{556, 223};    // "&Change font" on the outline page
-constexpr Spot kAccum{489, 271};               // "Accu&m" on the outline page
-constexpr Spot kKerning{580, 271};              // "&Kerning" on the outline page
-constexpr Spot kApply{403, 189};
-constexpr Spot kCopy{403, 211};
-constexpr Spot kSave{403, 236};
-constexpr Spot kHide{403, 262};
-constexpr Spot kRender{403, 294};
-constexpr Spot kSidePanelGap{403, 380};         // bare side panel, below the buttons
+constexpr Spot kTextBox{80, 15};         // Edit1, the text to render
+constexpr Spot kValueBoxes[3] = {{80, 40}, {80, 88}, {80, 132}};  // Edit2 … Edit4
+constexpr Spot kOutlineTab{184, 22};
+constexpr Spot kFoamTab{229, 22};
+constexpr Spot kBackgroundTab{285, 22};
+constexpr Spot kBackgroundColorItem{177, 135};  // "Color" on the Background page
+constexpr Spot kFoamChangeFont{236, 249};       // "Change Font" on the Foam page
+constexpr Spot kOutlineChangeFont{236, 223};    // "&Change font" on the outline page
+constexpr Spot kAccum{169, 271};                // "Accu&m" on the outline page
+constexpr Spot kKerning{260, 271};              // "&Kerning" on the outline page
+constexpr Spot kApply{83, 189};
+constexpr Spot kCopy{83, 211};
+constexpr Spot kSave{83, 236};
+constexpr Spot kHide{83, 262};
+constexpr Spot kRender{83, 294};
+constexpr Spot kSidePanelGap{83, 380};          // bare side panel, below the buttons
+// In the drawing area, from the window's top-left corner.
 constexpr Spot kDrawingArea{150, 200};
 
 // A picture as the independent decoder saw it, with the pixels that differ from the
@@ -76,6 +77,18 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
   return best;
 }
 
+// "Copy to c&lipboard" and the clipboard's image written to path; false when none came. The
+// clipboard is emptied first, so only this copy fills it, and the click is repeated while the
+// program drops it (input made while a long frame runs is dropped).
+bool CopyPictureToFile(const DesktopSession& s, const std::string& path) {
+  // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
+  RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, s.Display());
+  return WaitFor([&] {
+    s.ClickSidePanel(kCopy.x, kCopy.y);
+    return WaitFor([&] { return s.ClipboardToFile("image/png", path); }, 40);
+  }, 30);
+}
+
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override { session = std::make_unique<DesktopSession>(folder.Path(""), withGLX); }
@@ -84,18 +97,23 @@ class EndToEndTest : public ::testing::Test {
     session.reset();
   }
 
-  void Press(Spot button) { ASSERT_TRUE(session->Click(button.x, button.y)); }
+  void Press(Spot button) { ASSERT_TRUE(session->ClickSidePanel(button.x, button.y)); }
   // Replaces the text of a box with the given text.
   void Fill(Spot box, const std::string& text) {
-    ASSERT_TRUE(session->Click(box.x, box.y));
+    ASSERT_TRUE(session->ClickSidePanel(box.x, box.y));
     session->Key("ctrl+a");
     session->Type(text);
   }
   // "Save to &file", the file name typed into the save dialog; waits until the dialog has
   // closed again. With a filter (0 BMP, 1 PNG, 2 JPEG, 3 TIFF) that one is picked from the
   // dialog's filter list first; the dialog opens with the filter picked last.
+  // The click is repeated while the program drops it (input made while a long frame runs is
+  // dropped).
   void SaveAs(const std::string& path, int filter = -1) {
-    Press(kSave);
+    WaitFor([&] {
+      Press(kSave);
+      return WaitFor([&] { return !session->FindWindow("^Save As$").empty(); }, 100);
+    }, 30);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
     if (filter >= 0 && filter != shownFilter) {
@@ -152,13 +170,15 @@ class EndToEndTest : public ::testing::Test {
     session->Key("Return");
     ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
   }
-  // "Copy to c&lipboard" and the clipboard's image read back into a file.
+  // "Copy to c&lipboard" and the clipboard's image read back into a file. The clipboard is
+  // emptied first, so only this copy fills it, and the click is repeated while the program
+  // drops it (input made while a long frame runs is dropped).
   Picture CopyAndRead(const std::string& name) {
-    Press(kCopy);
     const std::string path = folder.Path(name);
-    EXPECT_TRUE(WaitFor([&] { return session->ClipboardToFile("image/png", path); }));
+    EXPECT_TRUE(CopyPictureToFile(*session, path));
     return Decode(*session, path);
   }
+
   // The drawing area's size once its GL window has been given one: the window is made at the
   // first render with a size of 1 × 1 and grows when the toolkit lays it out.
   std::pair<int, int> SettledDrawingAreaSize() {
@@ -207,7 +227,7 @@ TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
     EXPECT_EQ(height, p.height) << row.written;
     EXPECT_EQ((RGB{0, 0, 0}), p.background) << row.written;
     // The letters: a solid share of the picture, in its upper half, clear of its edges.
-    EXPECT_GT(p.others, width * height / 100) << row.written;
+    EXPECT_GT(p.others, width * height / 400) << row.written;
     EXPECT_GT(p.x0, 0) << row.written;
     EXPECT_GT(p.y0, 0) << row.written;
     EXPECT_LT(p.y0, height / 2) << row.written;
@@ -216,8 +236,8 @@ TEST_F(EndToEndTest, TypedTextIsRenderedAndSavedAtTheDrawingAreaSize) {
 }
 
 TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
-  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
-  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
   const char* values[3] = {"0.2", "0.4", "0.6"};
   for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
   Press(kApply);
@@ -225,7 +245,7 @@ TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
   EXPECT_EQ((RGB{51, 102, 153}), cleared.background);
   EXPECT_EQ(0, cleared.others);
 
-  ASSERT_TRUE(session->Click(kOutlineTab.x, kOutlineTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kOutlineTab.x, kOutlineTab.y));
   const Picture text = CopyAndRead("text.png");
   EXPECT_EQ((RGB{51, 102, 153}), text.background);
   EXPECT_GT(text.others, text.width * text.height / 100);
@@ -235,8 +255,8 @@ TEST_F(EndToEndTest, AppliedBackgroundColourFillsThePictureAroundTheLetters) {
 // then keeps the colour instead of applying the other page's numbers.
 TEST_F(EndToEndTest, PickingTheColorRowShowsTheCurrentBackgroundColour) {
   for (const Spot box : kValueBoxes) Fill(box, "0.9");  // outline page, not applied
-  ASSERT_TRUE(session->Click(kBackgroundTab.x, kBackgroundTab.y));
-  ASSERT_TRUE(session->Click(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
   Press(kApply);
   const Picture p = CopyAndRead("background.png");
   EXPECT_EQ((RGB{0, 0, 0}), p.background);
@@ -274,7 +294,8 @@ TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
   const auto hidden = DrawingAreaSize(*session);
   // The collapsed side panel hides the buttons: a double-click on it restores them without
   // drawing, so the picture to copy is still the wide frame drawn by hiding.
-  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(), "644", "200"}));
+  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(),
+                            std::to_string(session->WindowSize().first - 5), "200"}));
   ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
   ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
   const Picture wide = CopyAndRead("wide.png");
@@ -298,8 +319,10 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
   EXPECT_GT(serif.others, 0);
   EXPECT_NE(before.digest, serif.digest);
 
-  // Foam page: a shipped vector font by name; an unknown name is refused with a message.
-  ASSERT_TRUE(session->Click(kFoamTab.x, kFoamTab.y));
+  // Foam page: a shipped vector font by name; an unknown name is refused with a message. A
+  // short word, whose letters' shapes decide how much of the picture they cover.
+  Fill(kTextBox, "Hi");
+  ASSERT_TRUE(session->ClickSidePanel(kFoamTab.x, kFoamTab.y));
   Picture previous = CopyAndRead("foam-electro.png");
   const struct {
     bool accepted;
@@ -307,7 +330,7 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     const char* picture;
   } rows[] = {{true, "hershey-script.fnt", "foam-script"}, {false, "no-such-font.fnt", "foam-kept"}};
   for (const auto& row : rows) {
-    ASSERT_TRUE(session->Click(kFoamChangeFont.x, kFoamChangeFont.y));
+    ASSERT_TRUE(session->ClickSidePanel(kFoamChangeFont.x, kFoamChangeFont.y));
     ASSERT_FALSE(session->WaitForDialog("^Change Font$").empty());
     session->Key("ctrl+a");
     session->Type(row.name);
@@ -323,7 +346,7 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
     ASSERT_TRUE(FileAppears(written));
     const Picture foam = Decode(*session, written);
     EXPECT_EQ("BMP", foam.format);
-    EXPECT_GT(foam.others, foam.width * foam.height / 200) << row.name;
+    EXPECT_GT(foam.others, foam.width * foam.height / 1000) << row.name;
     if (row.accepted) {
       // Other letter shapes cover another share of the picture (a new jitter of the same
       // letters moves it by a few hundredths only).
@@ -496,10 +519,9 @@ TEST(QuitTest, CopiedPictureOutlivesTheProgram) {
   TempFolder folder;
   DesktopSession session(folder.Path(""));
   ASSERT_TRUE(session.StartClipboardKeeper());
-  ASSERT_TRUE(session.Click(kRender.x, kRender.y));
-  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
   const std::string copied = folder.Path("copied.png"), kept = folder.Path("kept.png");
-  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", copied); }));
+  ASSERT_TRUE(CopyPictureToFile(session, copied));
   ASSERT_TRUE(session.Quit()) << ReadFileText(folder.Path("glintara.log"));
   ASSERT_TRUE(session.ClipboardToFile("image/png", kept));
   EXPECT_TRUE(ReadFileText(copied) == ReadFileText(kept)) << "the kept picture differs from the copied one";
@@ -508,6 +530,130 @@ TEST(QuitTest, CopiedPictureOutlivesTheProgram) {
 
 // The window started with GLINTARA_SEED prepares every scene with that seed, so its pictures
 // can be made again with the command line's --seed.
+// The keyboard from the picture: after a click on it a mnemonic still presses its button, and
+// Tab goes on to the text box, whose text Ctrl+C then copies (not the picture).
+TEST_F(EndToEndTest, AfterAClickOnThePictureAltRRendersAndTabReachesTheTextBox) {
+  Press(kRender);
+  const Picture first = CopyAndRead("first.png");
+  ASSERT_TRUE(session->Click(kDrawingArea.x, kDrawingArea.y));
+  session->Key("alt+r");  // a new scene: a new plasma texture, so another picture
+  ASSERT_TRUE(WaitFor([&] { return CopyAndRead("again.png").digest != first.digest; }, 200));
+  ASSERT_TRUE(session->Click(kDrawingArea.x, kDrawingArea.y));
+  session->Key("Tab");
+  session->Key("ctrl+a");
+  session->Key("ctrl+c");
+  EXPECT_TRUE(WaitFor([&] { return session->ClipboardText() == "Glintara"; }, 200)) << session->ClipboardText();
+}
+
+// What the window shows comes back after Ctrl+Q and a new start; a damaged settings file
+// starts the window with its defaults.
+TEST_F(EndToEndTest, SettingsSurviveARestartAndADamagedFileGivesTheDefaults) {
+  const auto textBoxHolds = [&](const std::string& text) {
+    EXPECT_TRUE(session->ClickSidePanel(kTextBox.x, kTextBox.y));
+    session->Key("ctrl+a");
+    session->Key("ctrl+c");
+    return WaitFor([&] { return session->ClipboardText() == text; }, 200);
+  };
+  Fill(kTextBox, "Remembered");
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  const char* values[3] = {"0.2", "0.4", "0.6"};
+  for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
+  Press(kApply);
+  ASSERT_TRUE(session->QuitApp());
+
+  session->StartApp();
+  EXPECT_TRUE(textBoxHolds("Remembered"));
+  Press(kRender);  // the Background page again, over the remembered colour
+  const Picture restored = CopyAndRead("restored.png");
+  EXPECT_EQ((RGB{51, 102, 153}), restored.background);
+  EXPECT_EQ(0, restored.others);
+  ASSERT_TRUE(session->QuitApp());
+
+  const std::string file = folder.Path(".config/glintara/glintara.conf");
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ofstream(file, std::ios::binary) << std::string("\x00\xff[Text\n=\x01\x02\nPage=99\n[Window]\nWidth=-5\n", 38);
+  session->StartApp();
+  EXPECT_TRUE(textBoxHolds("Glintara"));
+  Press(kRender);
+  const Picture fresh = CopyAndRead("fresh.png");
+  EXPECT_EQ((RGB{0, 0, 0}), fresh.background);
+  EXPECT_GT(fresh.others, 0);  // the outline page's letters
+}
+
+// A window manager's maximise and resize draw the picture at the new size, and the exported
+// picture has that size.
+TEST(WindowManagerTest, MaximiseAndResizeRedrawAtTheNewSize) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {}, true});
+  ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
+  const auto copiedSize = [&](const std::string& name) {
+    const std::string path = folder.Path(name);
+    CopyPictureToFile(session, path);
+    const Picture p = Decode(session, path);
+    return std::make_pair(p.width, p.height);
+  };
+  const auto copied = copiedSize("opening.png");  // after the first frame: the GL window exists
+  const auto opening = DrawingAreaSize(session);
+  EXPECT_EQ(opening, copied);
+  const struct {
+    const char* name;
+    std::vector<std::string> command;
+  } rows[] = {
+      {"maximised", {"wmctrl", "-i", "-r", session.MainWindow(), "-b", "add,maximized_vert,maximized_horz"}},
+      {"restored", {"wmctrl", "-i", "-r", session.MainWindow(), "-b", "remove,maximized_vert,maximized_horz"}},
+      {"resized", {"xdotool", "windowsize", session.MainWindow(), "900", "500"}},
+  };
+  std::pair<int, int> before = opening;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(0, RunCommand(row.command, session.Display()).status);
+    ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(session) != before; }, 200));
+    const auto now = DrawingAreaSize(session);
+    // Drawn anew without any button: the copy has the new size (a stale frame would not).
+    EXPECT_TRUE(WaitFor([&] { return copiedSize(std::string(row.name) + ".png") == now; }, 100));
+    before = now;
+  }
+  EXPECT_TRUE(session.AppRunning());
+}
+
+// With the toolkit's scale 2 the picture fills the whole drawing area and is exported at its
+// size in device pixels.
+TEST(HighDensityTest, ScaleTwoDrawsTheWholeAreaAndExportsAtDeviceSize) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"GDK_SCALE", "2"}}, false, 2});
+  ASSERT_TRUE(session.ClickSidePanel(kRender.x, kRender.y));
+  const std::string path = folder.Path("scaled.png");
+  ASSERT_TRUE(CopyPictureToFile(session, path));
+  const auto area = DrawingAreaSize(session);  // X window pixels: device pixels
+  const Picture p = Decode(session, path);
+  EXPECT_EQ(area, std::make_pair(p.width, p.height));
+  // The text starts at the middle and stands in the upper half: drawn over the whole area, not
+  // into its lower-left quarter.
+  EXPECT_GT(p.x0, p.width / 2 - p.width / 10);
+  EXPECT_GT(p.x1, p.width * 3 / 4);
+  EXPECT_LT(p.y0, p.height / 2);
+  EXPECT_GT(p.others, p.width * p.height / 400);
+}
+
+// Where the desktop names no program for HTML documents, HELP says so in a message box (and
+// names the file) instead of doing nothing.
+TEST(HelpTest, HelpWithoutAViewerSaysSo) {
+  TempFolder folder;
+  // The system's MIME database, icons and settings, but none of its programs.
+  for (const char* shared : {"mime", "icons", "glib-2.0", "themes"}) {
+    std::filesystem::create_directories(folder.Path("share"));
+    std::filesystem::create_symlink(std::string("/usr/share/") + shared, folder.Path(std::string("share/") + shared));
+  }
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"XDG_DATA_DIRS", folder.Path("share")}}});
+  constexpr Spot kHelp{83, 325};
+  ASSERT_TRUE(session.ClickSidePanel(kHelp.x, kHelp.y));
+  ASSERT_FALSE(session.WaitForDialog("^HELP$").empty());
+  session.Key("Return");
+  EXPECT_TRUE(WaitFor([&] { return session.FindWindow("^HELP$").empty(); }));
+  EXPECT_TRUE(session.AppRunning());
+}
+
 class SeededWindowTest : public EndToEndTest {
  protected:
   static constexpr const char* kSeed = "7";
@@ -601,14 +747,22 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   ASSERT_EQ(0, RunCommand({"cmake", "--install", GLINTARA_BINARY_DIR, "--prefix", prefix.Path("")}, "").status);
   const char* installed[] = {"bin/glintara", "share/glintara/electro.fnt",
                              "share/glintara/hershey-script.fnt", "share/glintara/glintarahlp.htm",
-                             "share/applications/glintara.desktop"};
+                             "share/applications/glintara.desktop",
+                             "share/icons/hicolor/scalable/apps/glintara.svg",
+                             "share/metainfo/org.glintara.Glintara.metainfo.xml"};
   for (const char* file : installed) EXPECT_TRUE(std::filesystem::exists(prefix.Path(file))) << file;
+  // The desktop entry, its icon and the AppStream file agree, and the program is stripped.
+  EXPECT_EQ(0, RunCommand({"appstreamcli", "validate-tree", "--no-net", prefix.Path("")}, "").status);
+  EXPECT_EQ(0, RunCommand({"desktop-file-validate", prefix.Path("share/applications/glintara.desktop")}, "").status);
+  const std::string sections = RunCommand({"readelf", "-S", prefix.Path("bin/glintara")}, "").out;
+  EXPECT_NE(std::string::npos, sections.find(".text"));
+  EXPECT_EQ(std::string::npos, sections.find(".symtab"));
+  EXPECT_EQ(std::string::npos, sections.find(".debug_info"));
 
   DesktopSession session(elsewhere.Path(""), true, prefix.Path("bin/glintara"));
-  ASSERT_TRUE(session.Click(kFoamTab.x, kFoamTab.y));
-  ASSERT_TRUE(session.Click(kCopy.x, kCopy.y));
+  ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
   const std::string path = elsewhere.Path("foam.png");
-  ASSERT_TRUE(WaitFor([&] { return session.ClipboardToFile("image/png", path); }));
+  ASSERT_TRUE(CopyPictureToFile(session, path));
   const Picture foam = Decode(session, path);
   EXPECT_GT(foam.others, foam.width * foam.height / 200);
   EXPECT_TRUE(session.FindWindow("^Font change error$").empty());

@@ -1,0 +1,291 @@
+// Remembered settings as a wxFileConfig file in the user's XDG configuration folder: written
+// when the main window closes, read when it opens, every entry checked before it is used.
+#include "app/remembered_settings.h"
+
+#include "app/form1.h"
+#include "render/mode_defaults.h"
+#include "app/radio_group.h"
+
+#include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/sstream.h>
+#include <wx/textctrl.h>
+#include <wx/wfstream.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace glintara {
+namespace {
+
+const char* const kModeGroups[] = {"/Outline", "/Foam"};
+constexpr std::size_t kMaxBoxText = 1000;  // characters; a longer text is no text the user typed
+
+// "x y z" or "r g b a": the floats of a row, always with a decimal point.
+wxString RowText(const float* values, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    char number[32];
+    const auto end = std::to_chars(number, number + sizeof number, values[i]).ptr;
+    if (i > 0) text += ' ';
+    text.append(number, end);
+  }
+  return wxString::FromUTF8(text);
+}
+
+// The row's floats from its text; none unless it holds exactly `count` finite numbers.
+std::optional<std::vector<float>> ParseRow(const wxString& text, int count) {
+  const std::string s = text.utf8_string();
+  std::vector<float> values;
+  const char* at = s.data();
+  const char* end = s.data() + s.size();
+  while (at < end) {
+    while (at < end && *at == ' ') ++at;
+    if (at == end) break;
+    float value = 0;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+    values.push_back(value);
+    at = next;
+  }
+  if (static_cast<int>(values.size()) != count) return std::nullopt;
+  return values;
+}
+
+std::optional<long> ReadInteger(const wxConfigBase& config, const wxString& key, long least, long most) {
+  wxString text;
+  long value = 0;
+  if (!config.Read(key, &text) || !text.ToLong(&value) || value < least || value > most) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> ReadFlag(const wxConfigBase& config, const wxString& key) {
+  const std::optional<long> value = ReadInteger(config, key, 0, 1);
+  if (!value) return std::nullopt;
+  return *value != 0;
+}
+
+std::optional<wxString> ReadText(const wxConfigBase& config, const wxString& key) {
+  wxString text;
+  if (!config.Read(key, &text)) return std::nullopt;
+  return text;
+}
+
+void RestoreRows(TSceneSettings& rows, const wxConfigBase& config, const wxString& group, bool keepRotationZ) {
+  for (int row = 0; row < TSceneSettings::kRowCount; ++row) {
+    const int count = TSceneSettings::ComponentCount(row);
+    const std::optional<wxString> text = ReadText(config, group + wxString::Format("/Row%d", row));
+    if (!text) continue;
+    const std::optional<std::vector<float>> values = ParseRow(*text, count);
+    if (!values) continue;
+    float* target = rows.Row(row);
+    for (int i = 0; i < count; ++i) {
+      if (keepRotationZ && row == 2 && i == 2) continue;  // the foam mode leaves it alone
+      target[i] = (*values)[i];
+    }
+  }
+}
+
+void StoreRows(const TSceneSettings& rows, wxConfigBase& config, const wxString& group) {
+  for (int row = 0; row < TSceneSettings::kRowCount; ++row)
+    config.Write(group + wxString::Format("/Row%d", row), RowText(rows.Row(row), TSceneSettings::ComponentCount(row)));
+}
+
+void RestoreSpin(wxSpinCtrl* box, const wxConfigBase& config, const wxString& key) {
+  if (const auto value = ReadInteger(config, key, box->GetMin(), box->GetMax())) box->SetValue(static_cast<int>(*value));
+}
+
+void RestoreChoice(TRadioGroup* group, const wxConfigBase& config, const wxString& key) {
+  const long count = static_cast<long>(group->Items().size());
+  if (const auto value = ReadInteger(config, key, 0, count - 1)) group->SetItemIndex(static_cast<int>(*value));
+}
+
+void RestoreCheck(wxCheckBox* box, const wxConfigBase& config, const wxString& key) {
+  if (const auto value = ReadFlag(config, key)) box->SetValue(*value);
+}
+
+// The window's rectangle when the file's one is usable: at least the least size, and its
+// middle on one of the screens now attached.
+void RestoreWindowPlace(TForm1& form, const wxConfigBase& config) {
+  const auto x = ReadInteger(config, "/Window/X", -100000, 100000);
+  const auto y = ReadInteger(config, "/Window/Y", -100000, 100000);
+  const auto w = ReadInteger(config, "/Window/Width", 1, 100000);
+  const auto h = ReadInteger(config, "/Window/Height", 1, 100000);
+  if (x && y && w && h) {
+    wxRect place(static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w), static_cast<int>(*h));
+    wxSize size = place.GetSize();
+    size.IncTo(form.ClientToWindowSize(form.GetMinClientSize()));
+    place.SetSize(size);
+    const wxPoint middle = place.GetPosition() + place.GetSize() / 2;
+    if (wxDisplay::GetFromPoint(middle) != wxNOT_FOUND) form.SetSize(place);
+  }
+  if (ReadFlag(config, "/Window/Maximized").value_or(false)) form.Maximize();
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  std::filesystem::path folder;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+    folder = xdg;
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    folder = std::filesystem::path(home) / ".config";
+  } else {
+    folder = ".config";
+  }
+  return (folder / "glintara" / "glintara.conf").string();
+}
+
+void RestoreSettings(TForm1& form, const wxConfigBase& config) {
+  if (const auto text = ReadText(config, "/Text"); text && text->length() <= kMaxBoxText) {
+    form.Edit1->ChangeValue(*text);
+  }
+
+  RestoreSpin(form.SpinEdit1, config, "/Outline/Subdivisions");
+  // Ticked, its two controls follow it; unticked they stay as the window starts them.
+  if (ReadFlag(config, "/Outline/Accum").value_or(false)) {
+    form.CheckBox1->SetValue(true);
+    }
+  RestoreChoice(form.RadioGroup2, config, "/Outline/Scheme");
+  RestoreCheck(form.CheckBox3, config, "/Outline/Kerning");
+  // The box's own text, in the number format it was typed in; the frame reads it as it reads
+  // anything typed there.
+  if (const auto weight = ReadText(config, "/Outline/FirstWeight"); weight && weight->length() <= kMaxBoxText) {
+    form.Edit5->ChangeValue(*weight);
+  }
+  if (const auto face = ReadText(config, "/Outline/Face"); face && !face->empty()) form.FontDialog1.Face = *face;
+  if (const auto file = ReadText(config, "/Outline/FontFile"); file && !file->empty()) {
+    form.UseOutlineFontFile(file->utf8_string(), false);
+  }
+
+  RestoreSpin(form.SpinEdit2, config, "/Foam/BallsPerUnit");
+  RestoreCheck(form.CheckBox2, config, "/Foam/Multicolored");
+  RestoreSpin(form.SpinEdit3, config, "/Foam/Quality");
+  RestoreChoice(form.RadioGroup4, config, "/Foam/Kind");
+  if (const auto file = ReadText(config, "/Foam/FontFile"); file && !file->empty()) {
+    form.foamFontFile = file->utf8_string();
+  }
+
+  if (const auto color = ReadText(config, "/Background/Color")) {
+    if (const auto values = ParseRow(*color, 4)) {
+      form.backgroundColor = {(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+    }
+  }
+  if (const auto folder = ReadText(config, "/Export/Folder")) form.SaveDialog1.Folder = *folder;
+
+  const int page = static_cast<int>(ReadInteger(config, "/Page", kOutlinePage, kBackgroundPage).value_or(kOutlinePage));
+  form.PageControl1->ChangeSelection(page);
+  LoadModeDefaults(form.SceneSettings, page, form.backgroundColor);
+  if (page == kOutlinePage || page == kFoamPage) {
+    RestoreRows(form.SceneSettings, config, kModeGroups[page], page == kFoamPage);
+  }
+  TRadioGroup* const lists[] = {form.RadioGroup1, form.RadioGroup3, form.RadioGroup5};
+  form.RadioGroup1Click(lists[page]);
+
+  RestoreWindowPlace(form, config);
+}
+
+void StoreSettings(const TForm1& form, wxConfigBase& config) {
+  config.Write("/Text", form.Edit1->GetValue());
+  const int page = form.PageControl1->GetSelection();
+  config.Write("/Page", page);
+  if (page == kOutlinePage || page == kFoamPage) StoreRows(form.SceneSettings, config, kModeGroups[page]);
+
+  config.Write("/Outline/Subdivisions", form.SpinEdit1->GetValue());
+  config.Write("/Outline/Accum", form.CheckBox1->GetValue() ? 1 : 0);
+  config.Write("/Outline/Scheme", form.RadioGroup2->ItemIndex());
+  config.Write("/Outline/Kerning", form.CheckBox3->GetValue() ? 1 : 0);
+  config.Write("/Outline/FirstWeight", form.Edit5->GetValue());
+  config.Write("/Outline/Face", form.FontDialog1.FaceName());
+  config.Write("/Outline/FontFile", wxString::FromUTF8(form.outlineFontFile));
+
+  config.Write("/Foam/BallsPerUnit", form.SpinEdit2->GetValue());
+  config.Write("/Foam/Multicolored", form.CheckBox2->GetValue() ? 1 : 0);
+  config.Write("/Foam/Quality", form.SpinEdit3->GetValue());
+  config.Write("/Foam/Kind", form.RadioGroup4->ItemIndex());
+  config.Write("/Foam/FontFile", wxString::FromUTF8(form.foamFontFile));
+
+  const TRGBA& c = form.backgroundColor;
+  const float color[4] = {c.r, c.g, c.b, c.a};
+  config.Write("/Background/Color", RowText(color, 4));
+  config.Write("/Export/Folder", form.SaveDialog1.Folder);
+
+  const bool maximized = form.IsMaximized();
+  config.Write("/Window/Maximized", maximized ? 1 : 0);
+  if (!maximized) {
+    const wxRect place = form.GetRect();
+    config.Write("/Window/X", place.x);
+    config.Write("/Window/Y", place.y);
+    config.Write("/Window/Width", place.width);
+    config.Write("/Window/Height", place.height);
+  }
+}
+
+std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
+  std::string usable;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    });
+    const std::size_t first = line.find_first_not_of(" \t");
+    bool wellFormed = first == std::string::npos || line[first] == '#' || line[first] == ';';
+    if (!wellFormed && line[first] == '[') {
+      const std::size_t last = line.find_last_not_of(" \t");
+      wellFormed = line[last] == ']' && last > first + 1 && line.find_first_of("[]", first + 1) == last;
+    } else if (!wellFormed) {
+      const std::size_t equals = line.find('=');
+      wellFormed = equals != std::string::npos && equals > first && line.find_first_of("[]", first) > equals;
+    }
+    if (control || !wellFormed || (!line.empty() && wxString::FromUTF8(line).empty())) continue;
+    usable += line;
+    usable += '\n';
+  }
+  wxStringInputStream in(wxString::FromUTF8(usable));
+  const wxLogNull quiet;
+  return std::make_unique<wxFileConfig>(in);
+}
+
+namespace {
+
+// The settings file's text; empty when there is none or it cannot be read.
+std::string SettingsFileText() {
+  std::ifstream in(SettingsFilePath(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void RestoreSettingsFile(TForm1& form) { RestoreSettings(form, *ReadSettingsText(SettingsFileText())); }
+
+// The other lines of the file stay (another mode's rows); the new file replaces the old one
+// only once it is completely written.
+void StoreSettingsFile(const TForm1& form) {
+  const std::string path = SettingsFilePath();
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const std::unique_ptr<wxFileConfig> config = ReadSettingsText(SettingsFileText());
+  StoreSettings(form, *config);
+  const wxLogNull quiet;
+  wxTempFileOutputStream out(wxString::FromUTF8(path));
+  if (!out.IsOk() || !config->Save(out) || !out.Commit())
+    std::fprintf(stderr, "glintara: cannot write the settings file %s\n", path.c_str());
+}
+
+}  // namespace glintara

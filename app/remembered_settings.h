@@ -1,0 +1,36 @@
+// What the main window remembers between runs: the text, the page, each mode's settings rows
+// and controls, the fonts, the background colour, the window's place and the export folder.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class wxConfigBase;
+class wxFileConfig;
+
+namespace glintara {
+
+class TForm1;
+
+// The settings file: $XDG_CONFIG_HOME/glintara/glintara.conf ($HOME/.config when unset).
+std::string SettingsFilePath();
+
+// Brings the window to the settings in config. Every entry that is missing, unreadable or out
+// of its control's range leaves the window's own value (its default at start): a damaged or
+// missing file gives the defaults, never an error. Draws nothing.
+void RestoreSettings(TForm1& form, const wxConfigBase& config);
+// Writes the window's settings into config (the rows under the mode of the page shown; the
+// other mode's rows stay as the file had them).
+void StoreSettings(const TForm1& form, wxConfigBase& config);
+
+// The settings of a settings file's text. Lines the configuration reader would stop at or
+// misread (no key before "=", a broken group header, control characters, text that is not
+// UTF-8) are left out; the rest is read as it stands.
+std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text);
+
+// The same two with the settings file. Loading never fails; saving reports a file that cannot
+// be written on standard error and carries on (the window is closing).
+void RestoreSettingsFile(TForm1& form);
+void StoreSettingsFile(const TForm1& form);
+
+}  // namespace glintara
