@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include <bit>
+#include <cctype>
 #include <string>
 
 namespace glintara::test {
@@ -21,10 +22,12 @@ namespace glintara::test {
 // arrives fails the test.
 class UserInput {
  public:
-  // Moves the pointer to the screen point.
+  // Moves the pointer to the screen point (in the toolkit's logical pixels; the X server
+  // counts device pixels, the window scale times as many).
   void MoveTo(const wxPoint& screen) {
     sim_.MouseMove(screen);
-    EXPECT_TRUE(PumpUntil([&] { return ServerPointer() == screen; }))
+    const int scale = gdk_window_get_scale_factor(gdk_get_default_root_window());
+    EXPECT_TRUE(PumpUntil([&] { return ServerPointer() == screen * scale; }))
         << "the pointer reached " << screen.x << "," << screen.y;
     PumpEvents();
   }
@@ -46,9 +49,12 @@ class UserInput {
     Await(&InputEventsRead::keyReleases, 1 + std::popcount(static_cast<unsigned>(modifiers)),
           [&] { sim_.Char(key, modifiers); });
   }
-  // ASCII text typed key by key.
+  // ASCII text typed key by key; a capital letter is typed with Shift held, whose release
+  // counts too.
   void Text(const std::string& text) {
-    Await(&InputEventsRead::keyReleases, static_cast<long>(text.size()), [&] { sim_.Text(text.c_str()); });
+    long releases = 0;
+    for (const char c : text) releases += std::isupper(static_cast<unsigned char>(c)) ? 2 : 1;
+    Await(&InputEventsRead::keyReleases, releases, [&] { sim_.Text(text.c_str()); });
   }
 
  private:
