@@ -54,7 +54,9 @@ class SidePanelTest : public FormTest {
   std::vector<std::string> calls;
 };
 
-TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw) {
+// Each step's calls are counted once the drawing area's size has settled: a size change
+// that did not draw at once (the restore) draws then, one that did draws no more.
+TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDrawsOnceSettled) {
   struct Step {
     int expectedWidth;
     std::vector<std::string> expectedCalls;
@@ -63,7 +65,7 @@ TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw)
   const Step steps[] = {
       // The first frame creates the context: the projection is set for the new size first.
       {10, {"resize", "init", "prep", "resize", "draw"}, "double-click at the design width 329"},
-      {328, {"resize"}, "double-click on the collapsed panel"},
+      {328, {"resize", "draw"}, "double-click on the collapsed panel"},
       {10, {"resize", "draw"}, "HIDE>> on the open panel"},
       {10, {"draw"}, "HIDE>> on the collapsed panel"},
   };
@@ -75,7 +77,9 @@ TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw)
       PressHide();
     else
       DoubleClickSidePanel();
+    EXPECT_TRUE(PumpUntil([&] { return !form->resizeRedraw.IsRunning(); })) << s.action << ": the size settles";
     EXPECT_EQ(s.expectedCalls, calls) << s.action;
+    EXPECT_EQ(form->DrawingAreaPixels(), form->drawnSize) << s.action << ": the last frame has the settled size";
     EXPECT_EQ(s.expectedWidth, form->Panel3->GetSize().x) << s.action;
     const wxSize client = form->GetClientSize();
     EXPECT_EQ(wxRect(0, 0, client.x - s.expectedWidth, client.y - TForm1::kStatusLineHeight),
