@@ -18,6 +18,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,11 +30,18 @@ namespace fs = std::filesystem;
 
 class WiringTest : public FrameDrawingTest {
  protected:
+  // Every scene is prepared with one seed, so a row's picture is the same on every run: the
+  // foam's balls lie where chance puts them, and how much of the picture they cover with it.
   void SetUp() override {
+    setenv("GLINTARA_SEED", "1", 1);
     ClearTestDesktop();
     FrameDrawingTest::SetUp();
     form->Raise();
     PumpEvents();
+  }
+  void TearDown() override {
+    FrameDrawingTest::TearDown();
+    unsetenv("GLINTARA_SEED");
   }
 
   // A left click at a point of the window (its centre unless given), as the pointer does it.
