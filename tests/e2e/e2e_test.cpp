@@ -77,14 +77,18 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
   return best;
 }
 
-// "Copy to c&lipboard" and the clipboard's image written to path; false when none came. The
-// clipboard is emptied first, so only this copy fills it, and the click is repeated while the
-// program drops it (input made while a long frame runs is dropped).
-bool CopyPictureToFile(const DesktopSession& s, const std::string& path) {
+// "Copy to c&lipboard" (or its shortcut Ctrl+C, for the window under the pointer) and the
+// clipboard's image written to path; false when none came. The clipboard is emptied first, so
+// only this copy fills it, and the copy is repeated while the program drops it (input made
+// while a long frame runs is dropped).
+bool CopyPictureToFile(const DesktopSession& s, const std::string& path, bool byShortcut = false) {
   // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
   RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, s.Display());
   return WaitFor([&] {
-    s.ClickSidePanel(kCopy.x, kCopy.y);
+    if (byShortcut)
+      s.Key("ctrl+c");
+    else
+      s.ClickSidePanel(kCopy.x, kCopy.y);
     return WaitFor([&] { return s.ClipboardToFile("image/png", path); }, 40);
   }, 30);
 }
@@ -173,9 +177,9 @@ class EndToEndTest : public ::testing::Test {
   // "Copy to c&lipboard" and the clipboard's image read back into a file. The clipboard is
   // emptied first, so only this copy fills it, and the click is repeated while the program
   // drops it (input made while a long frame runs is dropped).
-  Picture CopyAndRead(const std::string& name) {
+  Picture CopyAndRead(const std::string& name, bool byShortcut = false) {
     const std::string path = folder.Path(name);
-    EXPECT_TRUE(CopyPictureToFile(*session, path));
+    EXPECT_TRUE(CopyPictureToFile(*session, path, byShortcut));
     return Decode(*session, path);
   }
 
@@ -292,17 +296,28 @@ TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
   Press(kHide);
   ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first > narrow.width; }));
   const auto hidden = DrawingAreaSize(*session);
-  // The collapsed side panel hides the buttons: a double-click on it restores them without
-  // drawing, so the picture to copy is still the wide frame drawn by hiding.
-  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(),
-                            std::to_string(session->WindowSize().first - 5), "200"}));
-  ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
-  ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
-  const Picture wide = CopyAndRead("wide.png");
+  // The collapsed side panel hides the Copy button: Ctrl+C copies the wide frame drawn by
+  // hiding (the pointer is over the picture now).
+  const Picture wide = CopyAndRead("wide.png", true);
   EXPECT_EQ(hidden, std::make_pair(wide.width, wide.height));
   EXPECT_EQ(narrow.width + 329 - 10, wide.width);
   EXPECT_EQ(narrow.height, wide.height);
   EXPECT_GT(wide.others, 0);
+  // A double-click on the collapsed panel restores it, and once the size has settled the
+  // picture is drawn again at the restored size.
+  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(),
+                            std::to_string(session->WindowSize().first - 5), "200"}));
+  ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
+  const auto restored = DrawingAreaSize(*session);
+  EXPECT_EQ(hidden.first - 328 + 10, restored.first);
+  Picture back;
+  EXPECT_TRUE(WaitFor([&] {
+    back = CopyAndRead("restored.png");
+    return back.width == restored.first;
+  }, 200)) << back.width;
+  EXPECT_EQ(restored.second, back.height);
+  EXPECT_GT(back.others, 0);
 }
 
 TEST_F(EndToEndTest, FontsChangeOnBothPages) {
