@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -376,7 +379,31 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
 // Chinese typed into the box draws its own letters, not a "?" each (the default face has
 // none: they come from a fallback face), and kerning set off on the page moves kerned
 // letters apart.
+// Puts the characters on keys of their own of the server's keyboard, as a layout that has them
+// does; false when the server or free keys are missing. (Typing a character the keyboard lacks,
+// xdotool binds it to a spare key for the one stroke and unbinds it at once: a program that
+// reads the stroke after that finds no character on the key.)
+bool AddToKeyboard(const DesktopSession& s, const std::u32string& characters) {
+  Display* display = XOpenDisplay(s.Display().c_str());
+  if (display == nullptr) return false;
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(display, &first, &last);
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+  std::size_t next = 0;
+  for (int code = last; code >= first && next < characters.size(); --code) {
+    const KeySym* syms = map + static_cast<std::ptrdiff_t>(code - first) * perKey;
+    if (std::any_of(syms, syms + perKey, [](KeySym k) { return k != NoSymbol; })) continue;
+    KeySym sym = 0x01000000 | characters[next++];  // the keysym of a Unicode character
+    XChangeKeyboardMapping(display, code, 1, &sym, 1);
+  }
+  XFree(map);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return next == characters.size();
+}
+
 TEST_F(EndToEndTest, TypedTextOfAnyScriptIsDrawnAndKerningCanBeTurnedOff) {
+  ASSERT_TRUE(AddToKeyboard(*session, U"\u4f60\u597d"));
   auto render = [&](const std::string& text, const std::string& name) {
     Fill(kTextBox, text);
     Press(kRender);
