@@ -5,6 +5,7 @@
 #include "image/image_file.h"
 
 #include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
 #include <wx/fontdata.h>
 #include <wx/fontdlg.h>
 
@@ -57,15 +58,64 @@ bool TFontDialog::Execute(wxWindow* owner) {
   return true;
 }
 
-bool TSaveDialog::Execute(wxWindow* owner) {
+namespace {
+
+// The size and options below the save dialog's files; the dialog owns the controls.
+class TPictureChoiceHook : public wxFileDialogCustomizeHook {
+ public:
+  TPictureChoiceHook(TPictureChoice& choice, const wxString& drawingArea) : choice_(choice), drawingArea_(drawingArea) {}
+
+  void AddCustomControls(wxFileDialogCustomize& customizer) override {
+    customizer.AddStaticText("Picture size:");
+    const wxString labels[] = {"&Drawing area" + (drawingArea_.empty() ? wxString() : " (" + drawingArea_ + ")"),
+                               wxString::FromUTF8("&2 × the drawing area"), wxString::FromUTF8("&4 × the drawing area"),
+                               wxString::FromUTF8("&Width × height:")};
+    for (int i = 0; i < 4; ++i) sizes_[i] = customizer.AddRadioButton(labels[i]);
+    typedSize_ = customizer.AddTextCtrl();
+    antialias_ = customizer.AddCheckBox("&Antialiasing");
+    transparent_ = customizer.AddCheckBox("&Transparent background (PNG, TIFF)");
+    sizes_[choice_.size]->SetValue(true);
+    wxString typed = choice_.typedSize;
+    if (typed.empty()) {
+      typed = drawingArea_;
+      typed.Replace(wxString::FromUTF8(" × "), "x");
+    }
+    typedSize_->SetValue(typed);
+    antialias_->SetValue(choice_.antialias);
+    transparent_->SetValue(choice_.transparent);
+  }
+  void TransferDataFromCustomControls() override {
+    for (int i = 0; i < 4; ++i)
+      if (sizes_[i]->GetValue()) choice_.size = i;
+    choice_.typedSize = typedSize_->GetValue();
+    choice_.antialias = antialias_->GetValue();
+    choice_.transparent = transparent_->GetValue();
+  }
+
+ private:
+  TPictureChoice& choice_;
+  wxString drawingArea_;
+  wxFileDialogRadioButton* sizes_[4] = {};  // borrowed from the dialog, valid while it shows
+  wxFileDialogTextCtrl* typedSize_ = nullptr;
+  wxFileDialogCheckBox* antialias_ = nullptr;
+  wxFileDialogCheckBox* transparent_ = nullptr;
+};
+
+}  // namespace
+
+bool TSaveDialog::Execute(wxWindow* owner, const wxString& drawingArea) {
   // The last name chosen in this run brings its folder along; before it, the remembered
   // folder. (The toolkit's dialog shows nothing when given a folder and a full path together.)
   wxFileDialog dialog(owner, "Save As", FileName.empty() ? Folder : wxString(), FileName, Filter, wxFD_SAVE);
   dialog.SetFilterIndex(FilterIndex);
+  TPictureChoice choice = Choice;
+  TPictureChoiceHook hook(choice, drawingArea);
+  dialog.SetCustomizeHook(hook);
   if (dialog.ShowModal() != wxID_OK) return false;
   FileName = dialog.GetPath();
   Folder = dialog.GetDirectory();
   FilterIndex = dialog.GetFilterIndex();
+  Choice = choice;
   return true;
 }
 

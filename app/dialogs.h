@@ -32,13 +32,25 @@ class TFontDialog {
   wxString Face;
 };
 
+// The picture "Save to file" writes besides its name: its size and its two options.
+struct TPictureChoice {
+  enum Size { drawingArea, twice, fourTimes, typed };
+  int size = drawingArea;          // a Size
+  wxString typedSize;              // "WxH" as typed, read when size is typed
+  bool antialias = true;           // "Antialiasing"
+  bool transparent = false;        // "Transparent background"
+};
+
 // Save-file dialog with one filter per format the picture can be written in; no default
-// extension and no overwrite prompt. It opens with the filter chosen last.
+// extension and no overwrite prompt. It opens with the filter chosen last. Below the files it
+// offers the picture's size (the drawing area's, 2 ×, 4 × or a typed width × height) and the
+// options "Antialiasing" and "Transparent background", each starting as last chosen.
 class TSaveDialog {
  public:
-  // Shows the dialog; true when the user confirmed a name, which then is in FileName, and the
-  // filter then chosen is in FilterIndex.
-  bool Execute(wxWindow* owner);
+  // Shows the dialog; true when the user confirmed a name, which then is in FileName, the
+  // filter then chosen in FilterIndex, and the size and options in Choice. `drawingArea` is
+  // the drawing area's size, shown in the choice.
+  bool Execute(wxWindow* owner, const wxString& drawingArea = wxString());
   // The format of the chosen filter (its first pattern's extension): the one a name typed
   // without an extension is written in.
   ImageFormat ChosenFormat() const;
@@ -47,6 +59,7 @@ class TSaveDialog {
   wxString Filter = "BMP|*.bmp|PNG|*.png|JPEG|*.jpg;*.jpeg|TIFF|*.tif;*.tiff";
   int FilterIndex = 0;  // the chosen pair, from 0
   wxString FileName;
+  TPictureChoice Choice;
   wxString Folder;  // the dialog opens here; the folder of the last confirmed name
 };
 

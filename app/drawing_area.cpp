@@ -89,6 +89,7 @@ TPictureInput TForm1::PictureInput() {
   input.background = backgroundColor;
   input.view = viewAngles;
   input.seed = sceneSeed;
+  input.antialias = SaveDialog1.Choice.antialias;  // blurred samples jittered on screen too
   const wxSize size = DrawingAreaPixels();
   input.width = size.x;
   input.height = size.y;

@@ -111,6 +111,7 @@ TForm1::TForm1()
 
   GLPanel1 = new TGLPanel(this);
   GLPanel1->SetCursor(wxCursor(wxCURSOR_CROSS));
+  GLPanel1->Multisample = true;  // smooth edges on screen where the display offers it
   GLPanel1->ResetEachFrame = false;
   GLPanel1->SetGLFlags({GLf_DOUBLEBUFFER, GLf_DRAW_TO_WINDOW, GLf_SUPPORT_OPENGL,
                         GLf_GENERIC_FORMAT, GLf_SWAP_EXCHANGE});

@@ -195,9 +195,11 @@ class TForm1 : public wxFrame, public TPicture {
   // before the first frame and when the panel has no usable context.
   std::optional<RGBImage> CaptureFrame();
   // The picture "Save to file" writes: the scene drawn again by the render core into an
-  // offscreen target of the size and with the input of the frame on screen; none where
-  // CaptureFrame has none. Throws glintara::Exception when the GL cannot make the target.
-  std::optional<RGBImage> RenderExport();
+  // offscreen target with `input` (the frame on screen's, with the save dialog's size and
+  // options); none where CaptureFrame has none, during a frame, and when the user stopped it
+  // (a long export shows its progress and stops as a long frame does). Throws
+  // glintara::Exception when the GL cannot make the target.
+  std::optional<RGBImage> RenderExport(const TPictureInput& input);
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
   RawFrame keptFrame;  // the frame KeepFrame kept, as read; empty when there is none

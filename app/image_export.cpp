@@ -5,14 +5,21 @@
 #include "app/application.h"
 #include "app/clipboard_image.h"
 #include "app/dialogs.h"
+#include "app/render_progress.h"
+#include "app/scoped_flag.h"
+#include "cli/number_options.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
+#include "render/render_status.h"
 #include "scene/errors.h"
 
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
+
+#include <new>
 
 namespace glintara {
 
@@ -22,6 +29,42 @@ namespace {
 wxString NoPictureText(const TForm1& form) {
   if (!form.panelFailure.empty()) return wxString::FromUTF8("There is no picture: " + form.panelFailure);
   return "There is no picture yet: press RENDER first.";
+}
+
+std::string SizeText(int width, int height) { return std::to_string(width) + " × " + std::to_string(height); }
+
+// The picture the save dialog asked for, of the shown frame's input: its size from the choice,
+// its options, written to `path`. Nothing, after a message naming the bad value, when the size
+// is not one the program can draw or transparency is asked of a format without it.
+std::optional<TPictureInput> ChosenPicture(const TPictureInput& shown, const TPictureChoice& choice,
+                                           const std::string& path) {
+  TPictureInput input = shown;
+  const int factor = choice.size == TPictureChoice::fourTimes ? 4 : choice.size == TPictureChoice::twice ? 2 : 1;
+  input.width = shown.width * factor;
+  input.height = shown.height * factor;
+  if (choice.size == TPictureChoice::typed) {
+    const std::optional<TPixelSize> size = ParseSize(choice.typedSize.utf8_string(), kLargestPictureSide);
+    if (!size) {
+      ShowException("The picture size \"" + choice.typedSize.utf8_string() + "\" is not width × height with sides of 1 to " +
+                    std::to_string(kLargestPictureSide) + " pixels, e.g. 3840x2160.");
+      return std::nullopt;
+    }
+    input.width = size->width;
+    input.height = size->height;
+  }
+  if (input.width > kLargestPictureSide || input.height > kLargestPictureSide) {
+    ShowException("A picture of " + SizeText(input.width, input.height) + " pixels is larger than " +
+                  SizeText(kLargestPictureSide, kLargestPictureSide) + ".");
+    return std::nullopt;
+  }
+  input.antialias = choice.antialias;
+  input.transparent = choice.transparent;
+  const std::optional<ImageFormat> format = FormatOfName(path);
+  if (input.transparent && format && *format != ImageFormat::png && *format != ImageFormat::tiff) {
+    ShowException(WrappedMessage("\"" + path + "\" cannot have a transparent background: only PNG and TIFF keep one."));
+    return std::nullopt;
+  }
+  return input;
 }
 
 }  // namespace
@@ -51,27 +94,53 @@ void TForm1::Button5Click(wxObject*) {
     wxMessageBox(NoPictureText(*this), "Save to file", wxOK | wxICON_INFORMATION, this);
     return;
   }
-  if (!SaveDialog1.Execute(this)) return;
+  if (!SaveDialog1.Execute(this, wxString::FromUTF8(SizeText(shownInput.width, shownInput.height)))) return;
+  const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
+  const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path);
+  if (!input) return;
   std::optional<RGBImage> picture;
-  {
-    const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples
-    picture = RenderExport();
-  }
-  if (!picture) return;
-  const std::string name = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
   try {
-    WriteImageFile(*picture, name);
+    const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples or pixels
+    picture = RenderExport(*input);
+  } catch (const std::bad_alloc&) {
+    ShowException("There is not enough memory for a picture of " + SizeText(input->width, input->height) + " pixels.");
+    return;
+  }
+  if (!picture) return;  // no picture, or the export was stopped
+  try {
+    WriteImageFile(*picture, path);
   } catch (const Exception& e) {
     // The reason names the file, whose name may be longer than the screen is wide.
     ShowException(WrappedMessage(e.what()));
   }
 }
 
-std::optional<RGBImage> TForm1::RenderExport() {
-  if (!GLPanel1->HasContext() || keptFrame.Empty()) return std::nullopt;
-  RawFrame frame;
-  DrawOffscreen(*this, shownInput, frame);
-  return ToImage(frame);
+std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {
+  if (!GLPanel1->HasContext() || keptFrame.Empty() || frameRunning) return std::nullopt;
+  TFrameReport report;
+  std::optional<RGBImage> picture;
+  bool closeRequested = false;
+  {
+    // A long export shows its progress and stops on Esc or STOP as a long frame does.
+    const TScopedFlag running(frameRunning);
+    TRenderProgress progress(StatusLine, Button1);
+    onSample = [&progress](int drawn, int total) { return progress.Sample(drawn, total); };
+    const struct Unhook {
+      TForm1& form;
+      ~Unhook() { form.onSample = nullptr; }
+    } unhook{*this};
+    picture = DrawOffscreen(*this, input, &report);
+    closeRequested = progress.CloseRequested();
+  }
+  StatusLine->SetLabel(report.stopped ? ExportStoppedText(report.drawn, report.samples)
+                                      : wxString::FromUTF8(RenderStatusText(lastFrame)));
+  if (report.stopped) picture.reset();
+  if (projectionStale) {
+    SetProjection(GLPanel1);
+    resizeRedraw.StartOnce(kResizeSettleMs);
+  }
+  if (closeRequested) CallAfter([this] { Close(); });
+  return picture;
 }
 
 void TForm1::Button6Click(wxObject*) {

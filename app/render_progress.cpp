@@ -21,6 +21,10 @@ wxString StoppedText(int drawn, int total) {
   return wxString::Format("Stopped at sample %d of %d: the previous picture is kept", drawn, total);
 }
 
+wxString ExportStoppedText(int drawn, int total) {
+  return wxString::Format("Save stopped at sample %d of %d: nothing is written", drawn, total);
+}
+
 TRenderProgress::TRenderProgress(wxStaticText* statusLine, wxButton* renderButton)
     : statusLine_(statusLine),
       renderButton_(renderButton),

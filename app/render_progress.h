@@ -53,5 +53,7 @@ class TRenderProgress : public wxEventFilter {
 // The status line's text while a frame runs, and after it was stopped.
 wxString ProgressText(int drawn, int total);
 wxString StoppedText(int drawn, int total);
+// The status line's text after a stopped export.
+wxString ExportStoppedText(int drawn, int total);
 
 }  // namespace glintara

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     const wxSize area = form->GLPanel1->GetClientSize();
     size = std::to_string(area.x) + "x" + std::to_string(area.y);
     std::printf("default blurred outline picture (N = 20, Accum, None) at %s; window's accumulation: %s\n",
-                size.c_str(), form->accumBuffer.CurrentMethod() == TAccumBuffer::Method::Own ? "own sum" : "driver");
+                size.c_str(), MethodName(form->accumBuffer.CurrentMethod()));
     std::printf("cli_ms: glintara --render, process start to file written, no display\n"
                 "window_frame_ms: the window's frame of the same picture\n"
                 "startup_share: (cli - frame) / cli; process_share: glintara --version / cli\n");

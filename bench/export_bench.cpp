@@ -1,9 +1,13 @@
-// What keeping each frame for export costs: the default outline frame in the real main window
-// with and without the read-back that keeps it, measured alternately in the same run and
-// printed as a ratio of medians.
+// What exporting costs, in the real main window: keeping each frame (the default outline frame
+// with and without the read-back that keeps it), and a 3840 × 2160 antialiased export of the
+// default blurred picture per megapixel against the window's own frame of it per megapixel;
+// each pair measured alternately in the same run and printed as a ratio of medians.
 #include "main_window_bench.h"
 
 #include "app/form1.h"
+#include "render/offscreen_frame.h"
+
+#include <wx/checkbox.h>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +48,34 @@ void BM_FrameKeptAgainstFrame(benchmark::State& state) {
   state.counters["ratio"] = Median(kept) / Median(plain);
 }
 BENCHMARK(BM_FrameKeptAgainstFrame)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The default blurred picture ("Accum" on): the export at 3840 × 2160, 4 samples per pixel,
+// jittered, in tiles where the budget asks, read back whole; and the window's frame of it.
+void BM_LargeExportPerMegapixelAgainstFrame(benchmark::State& state) {
+  form->CheckBox1->SetValue(true);
+  form->GLPanel1GLDraw(form->GLPanel1);
+  TPictureInput input = form->shownInput;
+  input.width = 3840;
+  input.height = 2160;
+  const double frameMegapixels = form->shownInput.width * form->shownInput.height / 1e6;
+  const double exportMegapixels = input.width * input.height / 1e6;
+  std::vector<double> exported, frame;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    const RGBImage picture = DrawOffscreen(*form, input);
+    benchmark::DoNotOptimize(picture.rgb.data());
+    const double exportSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double frameSeconds = TimeFrame(false);
+    exported.push_back(exportSeconds / exportMegapixels);
+    frame.push_back(frameSeconds / frameMegapixels);
+    state.SetIterationTime(exportSeconds + frameSeconds);
+  }
+  state.counters["export_ms_per_MP"] = Median(exported) * 1e3;
+  state.counters["frame_ms_per_MP"] = Median(frame) * 1e3;
+  state.counters["ratio"] = Median(exported) / Median(frame);
+  form->CheckBox1->SetValue(false);
+}
+BENCHMARK(BM_LargeExportPerMegapixelAgainstFrame)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glintara

@@ -1,14 +1,13 @@
-// Cost of the main window's outline frame at the window's default size on the private Xvfb,
-// against the bare passes it is made of, and of our accumulation against the driver's, each
-// pair measured side by side in the same run and printed as a ratio of medians.
+// Cost of the main window's blurred outline frame under each accumulation sum, against the
+// driver's own accumulation buffer measured alternately in the same run, at three drawing-area
+// sizes; the cost of one sample against a plain copy of its bytes; and the maximised window.
 #include "main_window_bench.h"
 
 #include "app/form1.h"
-
-#include "fonts/ttfont.h"
-#include "scene/movers.h"
+#include "support/gui_support.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/display.h>
 #include <wx/spinctrl.h>
 
 #include <gtk/gtk.h>
@@ -17,7 +16,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,137 +26,177 @@ namespace {
 
 using bench::Median;
 using Clock = std::chrono::steady_clock;
+using Method = TAccumBuffer::Method;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 TForm1* form = nullptr;  // the window measured; owned by the window tree
+bool brief = false;      // --brief: one short pass of everything, for the test suite
 
-void Configure(int n, bool accumulate) {
+constexpr Method kMethods[] = {Method::Driver, Method::GLFloat, Method::Client};  // the baseline first
+
+// Sizes the window so that its drawing area is width × height (the window may reach past the
+// screen) and returns the size the drawing area got.
+wxSize SetDrawingArea(int width, int height) {
+  const wxSize area = form->GLPanel1->GetClientSize();
+  const wxSize client = form->GetClientSize();
+  form->SetClientSize(client.x + width - area.x, client.y + height - area.y);
+  test::PumpEvents();
+  return form->GLPanel1->GetClientSize();
+}
+
+void Configure(int n) {
   form->SpinEdit1->SetValue(n);
-  form->CheckBox1->SetValue(accumulate);
+  form->CheckBox1->SetValue(true);
   form->RadioGroup2->SetItemIndex(0);
 }
 
 // The whole frame as the panel raises it (status line included), no swap.
-double TimeFrame() {
+double TimeFrame(Method method) {
+  form->accumBuffer.SetMethod(method);
   const auto start = Clock::now();
   form->GLPanel1GLDraw(form->GLPanel1);
   return Seconds(Clock::now() - start);
 }
 
-// The same number of passes with nothing around them: a clear (also between accumulated
-// samples), one draw of the tree and one accumulation each, then the return.
-double TimeBarePasses(int n, bool accumulate) {
-  const float weight = 1.0f / static_cast<float>(n + 1);
-  // Untimed: the text back at its start and the move begun again, so the passes draw the
-  // same poses (and as many pixels) as the frame's samples.
-  const TSceneSettings& s = form->SceneSettings;
-  form->outlineText->SetPosition(s.position.x, s.position.y, s.position.z);
-  form->outlineText->SetRotation(0, 0, 0);
-  animTime = 0;
-  form->textJumper->SetPosition(0, 0, 0);
-  form->textJumper->SetRotation(0, 0, 0);
-  form->textJumper->StartMove(s.moveVector.x, s.moveVector.y, s.moveVector.z, s.rotationVector.x,
-                              s.rotationVector.y, s.rotationVector.z, animSecond);
-  form->textJumper->SetJump(s.jumpVector.x, s.jumpVector.y, s.jumpVector.z);
-  const auto start = Clock::now();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (accumulate) form->accumBuffer.Clear();
-  for (int i = 1; i <= n + 1; ++i) {
-    animTime = (static_cast<double>(i - 1) / n) * animSecond;
-    if (accumulate) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    form->sceneRoot->Draw();
-    if (accumulate) form->accumBuffer.Accum(weight);
-  }
-  if (accumulate) form->accumBuffer.Return(1.0f);
-  glFinish();
-  return Seconds(Clock::now() - start);
-}
-
-// Frame and bare passes alternate, so a change of the machine's load hits both alike. The
-// iteration time is the frame's; the counters hold both medians (ms) and their ratio.
-void BM_FrameAgainstBarePasses(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const bool accumulate = state.range(1) != 0;
-  Configure(n, accumulate);
-  TimeFrame();  // the tree in the state the frame leaves it
-  std::vector<double> frames, bare;
-  for (auto _ : state) {
-    const double frame = TimeFrame();
-    frames.push_back(frame);
-    bare.push_back(TimeBarePasses(n, accumulate));
-    state.SetIterationTime(frame);
-  }
-  state.counters["frame_ms"] = Median(frames) * 1e3;
-  state.counters["bare_ms"] = Median(bare) * 1e3;
-  state.counters["ratio"] = Median(frames) / Median(bare);
-}
-
-// One accumulated sample on the panel's own context, a freshly cleared colour buffer each
-// time, by the driver and by our sum in turn. The counters hold both medians (us) and the
-// ratio own / driver.
-void BM_AccumSample(benchmark::State& state) {
-  const TAccumBuffer::Method chosen = form->accumBuffer.CurrentMethod();
+// What the frame left in the back buffer, RGBA bytes.
+std::vector<std::uint8_t> FramePixels() {
+  const wxSize size = form->GLPanel1->GetClientSize();
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x) * size.y * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  const TAccumBuffer::Method methods[] = {TAccumBuffer::Method::Driver, TAccumBuffer::Method::Own};
-  for (TAccumBuffer::Method m : methods) {
-    form->accumBuffer.SetMethod(m);
-    form->accumBuffer.Clear();
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  return rgba;
+}
+
+int WorstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int worst = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (i % 4 != 3) worst = std::max(worst, std::abs(a[i] - b[i]));
   }
-  std::vector<double> times[2];
-  int k = 0;
+  return worst;
+}
+
+// Blurred frames of N + 1 samples at a drawing area of width × height, the three sums in turn
+// each iteration. Counters: each sum's median (ms) and its ratio to the driver's.
+void BM_BlurredFrame(benchmark::State& state) {
+  const wxSize size = SetDrawingArea(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int n = brief ? 2 : static_cast<int>(state.range(2));
+  Configure(n);
+  TimeFrame(Method::GLFloat);  // the sums' targets made for this size
+  std::vector<double> times[3];
   for (auto _ : state) {
     double total = 0;
-    for (int m = 0; m < 2; ++m) {
-      form->accumBuffer.SetMethod(methods[m]);
-      glClearColor(static_cast<float>(k++ % 200) / 255.0f, 0.3f, 0.6f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      const auto start = Clock::now();
-      form->accumBuffer.Accum(0.05f);
-      glFinish();
-      const double t = Seconds(Clock::now() - start);
-      times[m].push_back(t);
-      total += t;
+    for (int m = 0; m < 3; ++m) {
+      times[m].push_back(TimeFrame(kMethods[m]));
+      total += times[m].back();
     }
     state.SetIterationTime(total);
   }
-  glClearColor(0, 0, 0, 1);
-  form->accumBuffer.SetMethod(chosen);
-  state.counters["driver_us"] = Median(times[0]) * 1e6;
-  state.counters["own_us"] = Median(times[1]) * 1e6;
-  state.counters["ratio"] = Median(times[1]) / Median(times[0]);
+  form->accumBuffer.Probe();
+  state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
+  const double driver = Median(times[0]);
+  state.counters["driver_ms"] = driver * 1e3;
+  state.counters["gl_ms"] = Median(times[1]) * 1e3;
+  state.counters["client_ms"] = Median(times[2]) * 1e3;
+  state.counters["gl_ratio"] = Median(times[1]) / driver;
+  state.counters["client_ratio"] = Median(times[2]) / driver;
 }
 
-BENCHMARK(BM_FrameAgainstBarePasses)->Args({20, 0})->Args({20, 1})->Iterations(40)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameAgainstBarePasses)->Args({1000, 0})->Iterations(15)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameAgainstBarePasses)->Args({1000, 1})->Iterations(5)->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AccumSample)->Iterations(400)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-// Console output as usual, and the counters of every benchmark kept by name.
-class CounterReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      for (const auto& [name, counter] : run.counters) {
-        counters[run.run_name.function_name + "/" + run.run_name.args][name] = counter.value;
-      }
+// One sample's share of a frame, the draw left out: a series of samples that are only cleared
+// (the frame's clear) and accumulated, less the same series only cleared, per sample; against
+// a plain copy of the sample's bytes in client memory, this machine's limit. Counters in us.
+void BM_SampleCost(benchmark::State& state) {
+  const wxSize size = SetDrawingArea(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int samples = brief ? 4 : 64;
+  const std::size_t bytes = static_cast<std::size_t>(size.x) * size.y * 4;
+  std::vector<std::uint8_t> from(bytes, 1), to(bytes);
+  auto series = [&](Method method, bool accumulate) {
+    TAccumBuffer& buffer = form->accumBuffer;
+    buffer.SetMethod(method);
+    glFinish();
+    const auto start = Clock::now();
+    buffer.Clear();
+    if (accumulate) buffer.BeginSeries();
+    for (int i = 0; i < samples; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (accumulate) buffer.Accum(1.0f / samples);
     }
-    ConsoleReporter::ReportRuns(runs);
+    buffer.EndSeries();
+    if (accumulate) buffer.Return(1.0f);
+    glFinish();
+    return Seconds(Clock::now() - start) / samples;
+  };
+  glReadBuffer(GL_BACK);
+  std::vector<double> times[3], copies;
+  for (auto _ : state) {
+    double total = 0;
+    for (int m = 0; m < 3; ++m) {
+      times[m].push_back(series(kMethods[m], true) - series(kMethods[m], false));
+      total += times[m].back();
+    }
+    const auto start = Clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    copies.push_back(Seconds(Clock::now() - start));
+    state.SetIterationTime(total);
   }
-  std::map<std::string, std::map<std::string, double>> counters;
-};
+  form->accumBuffer.Probe();
+  state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
+  const double copy = Median(copies);
+  state.counters["copy_us"] = copy * 1e6;
+  state.counters["driver_us"] = Median(times[0]) * 1e6;
+  state.counters["gl_us"] = Median(times[1]) * 1e6;
+  state.counters["client_us"] = Median(times[2]) * 1e6;
+  state.counters["gl_per_copy"] = Median(times[1]) / copy;
+  state.counters["client_per_copy"] = Median(times[2]) / copy;
+}
 
-void PrintRatio(CounterReporter& r, const std::string& what, const std::string& run, const char* measured,
-                const char* baseline, double goal) {
-  if (r.counters.count(run) == 0) return;
-  std::map<std::string, double>& c = r.counters[run];
-  const double ratio = c["ratio"];
-  std::printf("%-28s %10.3f vs %10.3f  ratio %.3f (goal <= %.2f)%s\n", what.c_str(), c[measured], c[baseline],
-              ratio, goal, ratio <= goal ? "" : "  OVER");
+// The window as large as the screen, Subdivisions 1000 and Accum: the client sum (the one the
+// probe picked on this window before the GL float sum existed) against the GL float sum, in
+// turn; and how far their pictures differ.
+void BM_MaximisedWindow(benchmark::State& state) {
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  form->SetSize(screen.GetSize());
+  test::PumpEvents();
+  const wxSize size = form->GLPanel1->GetClientSize();
+  Configure(brief ? 2 : 1000);
+  std::vector<double> client, gl;
+  int worst = 0;
+  for (auto _ : state) {
+    client.push_back(TimeFrame(Method::Client));
+    const std::vector<std::uint8_t> clientPicture = FramePixels();
+    gl.push_back(TimeFrame(Method::GLFloat));
+    const std::vector<std::uint8_t> glPicture = FramePixels();
+    worst = std::max(worst, WorstDifference(clientPicture, glPicture));
+
+    state.SetIterationTime(client.back() + gl.back());
+  }
+  form->accumBuffer.Probe();
+  state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
+  state.counters["client_s"] = Median(client);
+  state.counters["gl_s"] = Median(gl);
+  state.counters["speedup"] = Median(client) / Median(gl);
+  state.counters["worst_difference"] = worst;
+}
+
+void Register() {
+  const int iterations20 = brief ? 1 : 15;
+  const int iterations1000 = brief ? 1 : 3;
+  const int sizes[][2] = {{320, 428}, {640, 480}, {1600, 1200}};
+  for (const auto& s : sizes) {
+    benchmark::RegisterBenchmark("BM_BlurredFrame", BM_BlurredFrame)->Args({s[0], s[1], 20})
+        ->Iterations(iterations20)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& s : sizes) {
+    benchmark::RegisterBenchmark("BM_BlurredFrame", BM_BlurredFrame)->Args({s[0], s[1], 1000})
+        ->Iterations(iterations1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& s : sizes) {
+    benchmark::RegisterBenchmark("BM_SampleCost", BM_SampleCost)->Args({s[0], s[1]})
+        ->Iterations(brief ? 1 : 9)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("BM_MaximisedWindow", BM_MaximisedWindow)->Iterations(brief ? 1 : 2)
+      ->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -164,25 +204,23 @@ void PrintRatio(CounterReporter& r, const std::string& what, const std::string& 
 
 int main(int argc, char** argv) {
   using namespace glintara;
+  // --brief (ours) is taken out before the benchmark library reads the rest.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--brief") == 0) {
+      brief = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  Register();
   // The box's three characters cannot show 1000; the series of 1001 samples is measured all
   // the same.
   auto prepare = [](TForm1* window) { gtk_entry_set_max_length(GTK_ENTRY(window->SpinEdit1->GetHandle()), 0); };
   return bench::RunOnMainWindow(argc, argv, prepare, [](TForm1* window) {
     form = window;
-    const wxSize size = form->GLPanel1->GetClientSize();
-    std::printf("drawing area %d x %d, accumulation: %s\n", size.x, size.y,
-                form->accumBuffer.CurrentMethod() == TAccumBuffer::Method::Own ? "own sum" : "driver");
-
-    CounterReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nmedian frame against the same bare passes (ms), side by side:\n");
-    for (const char* n : {"20", "1000"}) {
-      for (const char* a : {"0", "1"}) {
-        PrintRatio(reporter, std::string("N = ") + n + (a[0] == '1' ? ", accumulated" : ", drawn over"),
-                   std::string("BM_FrameAgainstBarePasses/") + n + "/" + a, "frame_ms", "bare_ms", 1.10);
-      }
-    }
-    std::printf("\ncost of one sample, our sum against the driver's (us):\n");
-    PrintRatio(reporter, "own / driver", "BM_AccumSample/", "own_us", "driver_us", 1.5);
+    std::printf("accumulation picked by the probe: %s\n", MethodName(form->accumBuffer.CurrentMethod()));
+    benchmark::RunSpecifiedBenchmarks();
   });
 }

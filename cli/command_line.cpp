@@ -6,7 +6,6 @@
 #include "cli/number_options.h"
 #include "image/image_file.h"
 #include "render/data_files.h"
-#include "render/frame_capture.h"
 #include "render/headless_context.h"
 #include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
@@ -30,8 +29,7 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
-// The largest side of a picture.
-constexpr int kLargestSide = 16384;
+constexpr int kLargestSide = kLargestPictureSide;
 
 // A bad argument: the option and the value it was given, and why it is refused.
 struct TBadArgument {
@@ -79,6 +77,8 @@ struct TOptionTexts {
   int ballsPerUnit = 10;
   int ballQuality = 8;
   std::uint32_t seed = 1;
+  bool noAntialias = false;
+  bool transparent = false;
 };
 
 const std::map<std::string, int> kModes = {{"outline", kOutlinePage}, {"foam", kFoamPage}};
@@ -122,6 +122,8 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--ball-quality", o.ballQuality, "foam mode: ball tessellation")
       ->check(CLI::Range(2, 40))->capture_default_str();
   app->add_option("--view", o.view, "view angles about x,y,z, degrees")->capture_default_str();
+  app->add_flag("--no-antialias", o.noAntialias, "jagged edges: one sample per pixel, no sub-pixel jitter of the blur");
+  app->add_flag("--transparent", o.transparent, "a transparent background (PNG and TIFF)");
   app->add_option("--seed", o.seed, "seed of the random generator; the same seed gives the same picture")
       ->capture_default_str();
   return app;
@@ -180,6 +182,11 @@ TPictureInput InputOf(const TOptionTexts& o) {
   input.ballsPerUnit = o.ballsPerUnit;
   input.ballQuality = o.ballQuality;
   input.seed = o.seed;
+  input.antialias = !o.noAntialias;
+  input.transparent = o.transparent;
+  const std::optional<ImageFormat> format = FormatOfName(o.output);
+  if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
+    Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
   return input;
 }
 
@@ -215,8 +222,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   try {
     const THeadlessContext context;
-    const RawFrame frame = RenderPicture(input);
-    WriteImageFile(ToImage(frame), texts.output);
+    WriteImageFile(RenderPicture(input), texts.output);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;

@@ -122,7 +122,7 @@ void TGLPanel::SetupPixelFormat() {
   _XDisplay* display = wxGetX11Display();
   const TPixelFormatDescriptor request = Descriptor();
   const std::vector<TFormatDescription> formats = AvailableFormats(display);
-  const std::optional<std::size_t> chosen = ChooseClosestFormat(request, formats);
+  const std::optional<std::size_t> chosen = ChooseClosestFormat(request, Multisample, formats);
   if (!chosen) {
     Fail(4, formats.empty() ? "the display offers no OpenGL frame buffer configurations"
                             : "no frame buffer configuration of the display fits the requested pixel format");

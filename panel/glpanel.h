@@ -55,6 +55,8 @@ class TGLPanel : public wxPanel {
 
   // Make the context current again before every frame.
   bool ResetEachFrame = false;
+  // Prefer a multisampled format among the nearest fits, at the next context creation.
+  bool Multisample = false;
 
   // Notifications, each raised only when set, with the panel as sender.
   TNotifyEvent OnGLInit;  // once, right after the context was created and made current

@@ -48,25 +48,29 @@ bool Fits(const TPixelFormatDescriptor& request, const TFormatDescription& f) {
 }
 
 // Smaller is closer.
-auto Distance(const TPixelFormatDescriptor& request, const TFormatDescription& f) {
+auto Distance(const TPixelFormatDescriptor& request, bool multisample, const TFormatDescription& f) {
   const bool wantDouble = (request.dwFlags & PFD_DOUBLEBUFFER) != 0;
   const bool isDouble = (f.dwFlags & PFD_DOUBLEBUFFER) != 0;
   const int colorShort = std::max(0, request.cColorBits - f.cColorBits);
   const int depthShort = std::max(0, request.cDepthBits - f.cDepthBits);
   const int colorExcess = std::max(0, f.cColorBits - request.cColorBits);
   const int depthExcess = std::max(0, f.cDepthBits - request.cDepthBits);
-  return std::make_tuple(f.cAccumRedBits == 0, wantDouble != isDouble, colorShort, depthShort,
-                         f.sampleBuffers, colorExcess, depthExcess, f.cStencilBits);
+  // Multisampling, when asked, comes before the accumulation buffer: no display here offers
+  // both, and the motion blur sums without the driver's buffer too.
+  return std::make_tuple(multisample && f.sampleBuffers == 0, f.cAccumRedBits == 0, wantDouble != isDouble,
+                         colorShort, depthShort, f.sampleBuffers > 0 && !multisample, colorExcess, depthExcess,
+                         f.cStencilBits);
 }
 
 }  // namespace
 
-std::optional<std::size_t> ChooseClosestFormat(const TPixelFormatDescriptor& request,
+std::optional<std::size_t> ChooseClosestFormat(const TPixelFormatDescriptor& request, bool multisample,
                                                const std::vector<TFormatDescription>& available) {
   std::optional<std::size_t> best;
   for (std::size_t i = 0; i < available.size(); ++i) {
     if (!Fits(request, available[i])) continue;
-    if (!best || Distance(request, available[i]) < Distance(request, available[*best])) best = i;
+    if (!best || Distance(request, multisample, available[i]) < Distance(request, multisample, available[*best]))
+      best = i;
   }
   return best;
 }

@@ -82,10 +82,11 @@ struct TFormatDescription {
 
 // Index into `available` of the format closest to the request, or nothing when none fits.
 // A fit has the requested pixel type, layer and stereo, can draw to a window, and is double
-// buffered when asked. Among fits: an accumulation buffer first (the motion blur needs one),
-// then the buffering asked for, then at least the requested colour and depth bits (else the
-// most there are), then the fewest bits beyond the request and no multisampling.
-std::optional<std::size_t> ChooseClosestFormat(const TPixelFormatDescriptor& request,
+// buffered when asked. Among fits: multisampling first when `multisample` asks for it, then an
+// accumulation buffer (the driver's motion-blur sum), then the buffering asked for, then at
+// least the requested colour and depth bits (else the most there are), then no multisampling
+// unless asked, then the fewest bits beyond the request.
+std::optional<std::size_t> ChooseClosestFormat(const TPixelFormatDescriptor& request, bool multisample,
                                                const std::vector<TFormatDescription>& available);
 
 }  // namespace glintara

@@ -1,12 +1,18 @@
-// The accumulation buffer of the frame drawing: the probe of the driver's own and the sum in
-// client memory that stands in for it.
+// The accumulation buffer of the frame drawing: the probe that picks the driver's own, the GL
+// float sum or the sum in client memory, and the client sum itself.
+#define GL_GLEXT_PROTOTYPES 1
 #include "render/accumulation.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,7 +23,8 @@ namespace {
 
 constexpr int kProbeSize = 2;  // side of the probed box, pixels
 constexpr int kLongestSeries = 1001;  // samples of the longest blurred frame
-// The order in which the Own method reads and writes a pixel's channels: the window's own,
+constexpr const char* kForceVariable = "GLINTARA_ACCUM";
+// The order in which the Client method reads and writes a pixel's channels: the window's own,
 // which the driver copies fastest. The sum does not depend on it.
 constexpr GLenum kPixelFormat = GL_BGRA;
 
@@ -60,34 +67,47 @@ void StoreClamped(std::uint8_t* __restrict colors, const float* __restrict acc, 
 
 bool Near(int expected, int actual) { return std::abs(expected - actual) <= 1; }
 
-// The probe box's bottom-left pixel; stays black where the window has no such pixel.
+// The probe box's bottom-left pixel, resolved from a multisampled framebuffer object (a
+// window resolves its own); stays black where the framebuffer has no such pixel.
 void ReadProbePixel(std::uint8_t rgba[4]) {
   rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+  GLint sampleBuffers = 0, draw = 0, read = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);  // of the draw framebuffer, the probed one
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (sampleBuffers == 0 || read == 0) {
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return;
+  }
+  GLuint resolved = 0, colour = 0;
+  glGenFramebuffers(1, &resolved);
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kProbeSize, kProbeSize);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  glBlitFramebuffer(0, 0, kProbeSize, kProbeSize, 0, 0, kProbeSize, kProbeSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  glDeleteFramebuffers(1, &resolved);
+  glDeleteRenderbuffers(1, &colour);
 }
 
 }  // namespace
 
-TAccumBuffer::Method TAccumBuffer::Probe() {
-  GLint bits[3] = {0, 0, 0};
-  glGetIntegerv(GL_ACCUM_RED_BITS, &bits[0]);
-  glGetIntegerv(GL_ACCUM_GREEN_BITS, &bits[1]);
-  glGetIntegerv(GL_ACCUM_BLUE_BITS, &bits[2]);
-  method_ = Method::Own;
-  // Fewer than 16 bits cannot hold a thousand small weights.
-  if (bits[0] < 16 || bits[1] < 16 || bits[2] < 16) return method_;
-
+bool TAccumBuffer::SumsPlainly() {
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-  GLint drawBuffer = GL_BACK;
-  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-  glReadBuffer(static_cast<GLenum>(drawBuffer));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glViewport(0, 0, kProbeSize, kProbeSize);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, kProbeSize, kProbeSize);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_DITHER);
-  glClearColor(1, 1, 1, 1);
   glClearAccum(0, 0, 0, 0);
 
   // White frames: loaded with a weight, then accumulated `count` times with another.
@@ -100,26 +120,91 @@ TAccumBuffer::Method TAccumBuffer::Probe() {
   const Step steps[] = {
       {0.25f, 0.0f, 0, 64},                        // no conversion to linear light and back
       {0.5f, 0.25f, 1, 191},                       // load, then add
+      {1.0f, -0.5f, 1, 128},                       // weights below 0 take away
       {0.0f, 1.0f / kLongestSeries, kLongestSeries - 1, 255},  // the longest series adds up
   };
   bool plainSum = true;
+  glClearColor(1, 1, 1, 1);
   for (const Step& step : steps) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
-    glAccum(GL_LOAD, step.load);
-    for (int i = 0; i < step.count; ++i) glAccum(GL_ACCUM, step.accum);
-    glAccum(GL_RETURN, 1.0f);
+    // The GL float sum's series hold as long as its 32-bit float target, checked when made.
+    if (method_ == Method::GLFloat && step.count > 1) continue;
+    Clear();
+    BeginSeries();
+    for (int i = 0; i <= step.count; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      if (i == 0) {
+        Load(step.load);
+      } else {
+        Accum(step.accum);
+      }
+    }
+    EndSeries();
+    Return(1.0f);
     std::uint8_t rgba[4];
     ReadProbePixel(rgba);
     for (int c = 0; c < 3; ++c) plainSum = plainSum && Near(step.expected, rgba[c]);
   }
-  glClear(GL_ACCUM_BUFFER_BIT);
+  Clear();
   glPopClientAttrib();
   glPopAttrib();
-  method_ = plainSum ? Method::Driver : Method::Own;
+  return plainSum;
+}
+
+TAccumBuffer::Method TAccumBuffer::Probe() {
+  GLint bits[3] = {0, 0, 0};
+  glGetIntegerv(GL_ACCUM_RED_BITS, &bits[0]);
+  glGetIntegerv(GL_ACCUM_GREEN_BITS, &bits[1]);
+  glGetIntegerv(GL_ACCUM_BLUE_BITS, &bits[2]);
+  const bool hasDriver = bits[0] > 0 && bits[1] > 0 && bits[2] > 0;
+  const bool hasFloat = TGLFloatSum::Available();
+  canResolve_ = hasFloat;
+  // The read buffer is the one drawn into, as in a frame.
+  GLint readBuffer = GL_BACK;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  GLint drawBuffer = GL_BACK;
+  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+  glReadBuffer(static_cast<GLenum>(drawBuffer));
+
+  Method chosen = Method::Client;
+  // Fewer than 16 bits cannot hold a thousand small weights.
+  method_ = Method::Driver;
+  if (bits[0] >= 16 && bits[1] >= 16 && bits[2] >= 16 && SumsPlainly()) {
+    chosen = Method::Driver;
+  } else {
+    method_ = Method::GLFloat;
+    if (hasFloat && SumsPlainly()) chosen = Method::GLFloat;
+  }
+
+  if (const char* forced = std::getenv(kForceVariable); forced != nullptr && forced[0] != '\0') {
+    const std::optional<Method> named = MethodNamed(forced);
+    if (!named) {
+      std::fprintf(stderr, "glintara: %s=%s is not a method; use driver, gl or client (keeping %s)\n",
+                   kForceVariable, forced, MethodName(chosen));
+    } else if ((*named == Method::Driver && !hasDriver) || (*named == Method::GLFloat && !hasFloat)) {
+      std::fprintf(stderr, "glintara: %s=%s: this GL has no such sum (keeping %s)\n", kForceVariable, forced,
+                   MethodName(chosen));
+    } else {
+      chosen = *named;
+    }
+  }
+  glReadBuffer(static_cast<GLenum>(readBuffer));
+  if (chosen != Method::GLFloat) floatSum_.Release();
+  method_ = chosen;
   return method_;
 }
 
-void TAccumBuffer::SetMethod(Method method) { method_ = method; }
+void TAccumBuffer::SetMethod(Method method) {
+  EndSeries();
+  method_ = method;
+}
+
+void TAccumBuffer::BeginSeries() {
+  if (method_ == Method::GLFloat) floatSum_.BeginSeries();
+}
+
+void TAccumBuffer::EndSeries() {
+  if (method_ == Method::GLFloat) floatSum_.EndSeries();
+}
 
 void TAccumBuffer::FitToViewport() {
   GLint viewport[4] = {0, 0, 0, 0};
@@ -131,9 +216,61 @@ void TAccumBuffer::FitToViewport() {
   y_ = viewport[1];
   width_ = width;
   height_ = height;
+  // Fresh storage of the new size: a smaller viewport gives back what a larger one took.
   const std::size_t n = static_cast<std::size_t>(width_) * height_ * 4;
-  sum_.assign(n, 0.0f);
-  colors_.assign(n, 0);
+  sum_ = std::vector<float>(n, 0.0f);
+  colors_ = std::vector<std::uint8_t>(n, 0);
+}
+
+void TAccumBuffer::Release() {
+  floatSum_.Release();
+  ReleaseResolve();
+  x_ = y_ = width_ = height_ = 0;
+  sum_ = std::vector<float>();
+  colors_ = std::vector<std::uint8_t>();
+}
+
+void TAccumBuffer::ReleaseResolve() {
+  if (resolveFramebuffer_ == 0) return;
+  glDeleteFramebuffers(1, &resolveFramebuffer_);
+  glDeleteRenderbuffers(1, &resolveColour_);
+  resolveFramebuffer_ = resolveColour_ = 0;
+  resolveWidth_ = resolveHeight_ = 0;
+}
+
+bool TAccumBuffer::BindResolvedReadFramebuffer() {
+  if (!canResolve_) return false;
+  GLint draw = 0, read = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  // GL_SAMPLE_BUFFERS tells of the draw framebuffer.
+  if (read != draw) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(read));
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (sampleBuffers > 0) {
+    const int width = x_ + width_, height = y_ + height_;
+    if (resolveFramebuffer_ == 0 || width != resolveWidth_ || height != resolveHeight_) {
+      ReleaseResolve();
+      glGenRenderbuffers(1, &resolveColour_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glGenFramebuffers(1, &resolveFramebuffer_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+      glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_);
+      resolveWidth_ = width;
+      resolveHeight_ = height;
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);  // the blit honours both
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(x_, y_, width, height, x_, y_, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glPopAttrib();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+  return sampleBuffers > 0;
 }
 
 void TAccumBuffer::ReadColors() {
@@ -143,7 +280,11 @@ void TAccumBuffer::ReadColors() {
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const bool resolved = BindResolvedReadFramebuffer();
   glReadPixels(x_, y_, width_, height_, kPixelFormat, GL_UNSIGNED_BYTE, colors_.data());
+  if (resolved) glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
   glPopClientAttrib();
 }
 
@@ -152,38 +293,51 @@ void TAccumBuffer::Clear() {
     glClear(GL_ACCUM_BUFFER_BIT);
     return;
   }
-  FitToViewport();
   GLfloat rgba[4] = {0, 0, 0, 0};
   glGetFloatv(GL_ACCUM_CLEAR_VALUE, rgba);
+  if (method_ == Method::GLFloat) {
+    floatSum_.Clear(rgba);
+    return;
+  }
+  FitToViewport();
   const float bgra[4] = {rgba[2], rgba[1], rgba[0], rgba[3]};
   for (std::size_t i = 0; i < sum_.size(); i += 4) std::copy(bgra, bgra + 4, sum_.begin() + i);
 }
 
-void TAccumBuffer::Load(float weight) {
-  if (method_ == Method::Driver) {
-    glAccum(GL_LOAD, weight);
-    return;
-  }
-  FitToViewport();
-  if (sum_.empty()) return;
-  ReadColors();
-  SumScaled<false>(sum_.data(), colors_.data(), sum_.size(), weight / 255.0f);
-}
+void TAccumBuffer::Load(float weight) { AddSample(weight, false); }
 
-void TAccumBuffer::Accum(float weight) {
+void TAccumBuffer::Accum(float weight) { AddSample(weight, true); }
+
+void TAccumBuffer::AddSample(float weight, bool add) {
   if (method_ == Method::Driver) {
-    glAccum(GL_ACCUM, weight);
+    glAccum(add ? GL_ACCUM : GL_LOAD, weight);
+    return;
+  }
+  if (method_ == Method::GLFloat) {
+    if (add) {
+      floatSum_.Accum(weight);
+    } else {
+      floatSum_.Load(weight);
+    }
     return;
   }
   FitToViewport();
   if (sum_.empty()) return;
   ReadColors();
-  SumScaled<true>(sum_.data(), colors_.data(), sum_.size(), weight / 255.0f);
+  if (add) {
+    SumScaled<true>(sum_.data(), colors_.data(), sum_.size(), weight / 255.0f);
+  } else {
+    SumScaled<false>(sum_.data(), colors_.data(), sum_.size(), weight / 255.0f);
+  }
 }
 
 void TAccumBuffer::Return(float factor) {
   if (method_ == Method::Driver) {
     glAccum(GL_RETURN, factor);
+    return;
+  }
+  if (method_ == Method::GLFloat) {
+    floatSum_.Return(factor);
     return;
   }
   FitToViewport();
@@ -224,6 +378,26 @@ void TAccumBuffer::Return(float factor) {
   glPopMatrix();
   glPopClientAttrib();
   glPopAttrib();  // restores the matrix mode too
+}
+
+const char* MethodName(TAccumBuffer::Method method) {
+  switch (method) {
+    case TAccumBuffer::Method::Driver:
+      return "driver";
+    case TAccumBuffer::Method::GLFloat:
+      return "gl";
+    case TAccumBuffer::Method::Client:
+      break;
+  }
+  return "client";
+}
+
+std::optional<TAccumBuffer::Method> MethodNamed(const char* name) {
+  for (const TAccumBuffer::Method m : {TAccumBuffer::Method::Driver, TAccumBuffer::Method::GLFloat,
+                                       TAccumBuffer::Method::Client}) {
+    if (std::strcmp(name, MethodName(m)) == 0) return m;
+  }
+  return std::nullopt;
 }
 
 }  // namespace glintara

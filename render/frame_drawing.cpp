@@ -3,6 +3,7 @@
 #include "render/picture.h"
 
 #include "fonts/vfstring.h"
+#include "render/coverage_alpha.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
 #include "scene/texture.h"
@@ -12,6 +13,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 namespace glintara {
@@ -31,6 +33,14 @@ bool DrawingToWindow() {
   GLint framebuffer = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
   return framebuffer == 0;
+}
+
+// Multiplies the current matrix by the 30° perspective of a width × height picture. A side of
+// 0 pixels counts as 1, so the aspect stays finite and non-zero; nothing of the picture is
+// visible then anyway.
+void MultiplyPerspective(int width, int height) {
+  const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
+  gluPerspective(kFieldOfView, aspect, kNear, kFar);
 }
 
 }  // namespace
@@ -55,19 +65,41 @@ void TPicture::SetUpGL(const TRGBA& background) {
 }
 
 void TPicture::SetProjection(int width, int height) {
-  // A side of 0 pixels counts as 1, so the aspect stays finite and non-zero; nothing of the
-  // picture is visible then anyway.
-  const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(kFieldOfView, aspect, kNear, kFar);
+  MultiplyPerspective(width, height);
   glViewport(0, 0, width, height);
+}
+
+void TPicture::SetTileProjection(int width, int height, int left, int bottom, int tileWidth, int tileHeight) {
+  assert(width > 0 && height > 0 && tileWidth > 0 && tileHeight > 0);
+  // The tile's part of the normalised device square, stretched over the whole square: the
+  // same as glFrustum with the tile's share of the picture's frustum.
+  const double scaleX = static_cast<double>(width) / tileWidth;
+  const double scaleY = static_cast<double>(height) / tileHeight;
+  const double centreX = -1.0 + (2.0 * left + tileWidth) / width;
+  const double centreY = -1.0 + (2.0 * bottom + tileHeight) / height;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glTranslated(-scaleX * centreX, -scaleY * centreY, 0.0);
+  glScaled(scaleX, scaleY, 1.0);
+  MultiplyPerspective(width, height);
+  glViewport(0, 0, tileWidth, tileHeight);
 }
 
 TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
 
+  // A multisampled window smooths its edges only with antialiasing on; off, it draws as one
+  // sample per pixel (offscreen targets are made with or without samples instead).
+  if (DrawingToWindow()) {
+    if (input.antialias) {
+      glEnable(GL_MULTISAMPLE);
+    } else {
+      glDisable(GL_MULTISAMPLE);
+    }
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -95,6 +127,8 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
       }
     }
   }
+  // A blurred frame's alpha is its samples' sum; a frame drawn over itself is marked once.
+  if (input.transparent && !report.accumulated) MarkDrawnOpaque();
   glFinish();
 
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,23 +1,53 @@
-// Pictures drawn offscreen on the current context: one frame of a prepared picture at the
-// input's size, and a whole picture from its input alone (set-up, scene, frame, pixels).
+// Pictures drawn offscreen on the current context, at any size: one frame of a prepared
+// picture drawn in tiles, multisampled and transparent as asked; a whole picture from its input.
 #pragma once
 
-#include "render/frame_capture.h"
+#include "image/image_encoding.h"
 #include "render/picture.h"
 #include "render/picture_input.h"
 
+#include <cstddef>
+
 namespace glintara {
 
-// Draws one frame of the prepared picture into an offscreen target of input.width ×
-// input.height pixels and reads it into `frame` (RGBA, bottom row first). The caller's
-// framebuffer, viewport, projection and accumulation method are as before afterwards.
+// The largest side of a picture, pixels.
+constexpr int kLargestPictureSide = 16384;
+// Samples per pixel of an antialiased offscreen picture (fewer where the GL offers fewer).
+constexpr int kAntialiasSamples = 4;
+
+// How a picture is cut into tiles of one size, the last column and row reaching past its
+// right and top edges where the sides do not divide evenly.
+struct TTileGrid {
+  int columns = 1, rows = 1;
+  int tileWidth = 0, tileHeight = 0;  // pixels
+
+  int Count() const { return columns * rows; }
+};
+
+// The tiles of a width × height picture drawn with `samples` per pixel (0: one): no side
+// beyond largestSide (the GL's largest framebuffer, or less when GLINTARA_TILE_SIZE holds a
+// smaller positive number, for tests), and the GL memory of a tile (its samples, the resolved
+// colour, the blur's sum and the read-back) within what the finished picture of
+// `channels` bytes per pixel leaves of an export's budget of about 1 GiB (at least 64 MiB,
+// at most 512 MiB).
+TTileGrid PlanTiles(int width, int height, int samples, int channels, int largestSide);
+
+// Draws one frame of the prepared picture at input.width × input.height pixels, offscreen, in
+// tiles of the same perspective (PlanTiles), each multisampled when input.antialias, and
+// returns it top row first: RGB, or RGBA with straight alpha over a transparent background
+// when input.transparent (the samples are summed premultiplied, on a background of alpha 0).
+// The caller's framebuffer, viewport, projection, clear colour, accumulation method and sample
+// hook are as before afterwards. The picture's sample hook (onSample) sees the samples of all
+// tiles counted together; when it answers false the drawing ends there and the image is
+// incomplete. `report`, when given, receives the first tile's report with the seconds of all
+// tiles, or, after a stop, stopped with the samples drawn and due counted over all tiles.
 // Throws glintara::Exception when the GL cannot make the target.
-TFrameReport DrawOffscreen(TPicture& picture, const TPictureInput& input, RawFrame& frame);
+RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report = nullptr);
 
 // The picture of `input` made from nothing on the current context: GL set-up, the scene
-// prepared with input.seed, one frame offscreen, its pixels. The same input gives the same
+// prepared with input.seed, one frame offscreen (DrawOffscreen). The same input gives the same
 // pixels. Throws glintara::Exception when a font or the target cannot be made; an incomplete
 // scene (a font that failed) is refused the same way rather than drawn as an empty picture.
-RawFrame RenderPicture(const TPictureInput& input);
+RGBImage RenderPicture(const TPictureInput& input);
 
 }  // namespace glintara

@@ -1,5 +1,5 @@
 // An offscreen target of a given pixel size on the current GL context: a framebuffer object
-// with colour and depth, bound for drawing and reading while it lives.
+// with colour and depth, multisampled or not, bound for drawing and reading while it lives.
 #pragma once
 
 #include "render/frame_capture.h"
@@ -11,16 +11,26 @@ namespace glintara {
 // (GL 3.0 or ARB_framebuffer_object).
 class TOffscreenTarget {
  public:
-  // Throws glintara::Exception naming the size when the GL cannot make such a target (a side
-  // beyond its largest renderbuffer or viewport, or an incomplete framebuffer).
-  TOffscreenTarget(int width, int height);
+  // `samples` per pixel: 0 draws single-sampled; more asks for that many (the GL's largest
+  // count at most), drawn into a multisampled framebuffer and resolved into a single-sampled
+  // one of the same size for reading. Throws glintara::Exception naming the size when the GL
+  // cannot make such a target (a side beyond its largest renderbuffer or viewport, or an
+  // incomplete framebuffer).
+  TOffscreenTarget(int width, int height, int samples = 0);
   ~TOffscreenTarget();
   TOffscreenTarget(const TOffscreenTarget&) = delete;
   TOffscreenTarget& operator=(const TOffscreenTarget&) = delete;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // The target's pixels as RGBA bytes, bottom row first.
+  bool Multisampled() const { return resolved_ != 0; }
+  // The largest side the GL can draw: its largest renderbuffer and viewport.
+  static int LargestSide();
+  // Makes what was drawn readable: a multisampled target averages its samples into the
+  // single-sampled framebuffer (glBlitFramebuffer) and binds that one for reading, drawing
+  // still going to the samples. Does nothing for a single-sampled target.
+  void Resolve() const;
+  // The target's pixels as RGBA bytes, bottom row first (resolved first).
   void Read(RawFrame& frame) const;
 
  private:
@@ -28,7 +38,8 @@ class TOffscreenTarget {
   void Release();
 
   int width_, height_;
-  unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;  // GL names, owned
+  unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;  // GL names, owned; drawn into
+  unsigned resolved_ = 0, resolvedColour_ = 0;         // GL names, owned; 0 when single-sampled
   int previousDraw_ = 0, previousRead_ = 0;            // framebuffer bindings on entry
   int previousDrawBuffer_ = 0, previousReadBuffer_ = 0;
 };

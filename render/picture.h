@@ -19,6 +19,7 @@ class tgljumper;
 class tglFoamFont;
 class tglenhcol;
 class tglString;
+class TOffscreenTarget;
 
 // Use: SetUpGL once per context, SetProjection for the target's size, Prepare whenever the
 // scene's inputs change, then DrawFrame for every frame. All calls need the context current.
@@ -36,6 +37,11 @@ class TPicture {
   // The 30° perspective for a target of width × height pixels and the viewport over all of
   // it. The composition depends only on the aspect; a side of 0 counts as 1.
   static void SetProjection(int width, int height);
+  // The projection of one tile of a width × height picture: the tileWidth × tileHeight pixels
+  // whose bottom-left pixel is (left, bottom), counted from the picture's bottom-left corner,
+  // as the same perspective's sub-window (so tiles join without a seam), and the viewport
+  // over the tile. The tile may reach past the picture's top and right edges.
+  static void SetTileProjection(int width, int height, int left, int bottom, int tileWidth, int tileHeight);
   // Builds the scene of input.mode under a fresh root, after seeding the random generator
   // with input.seed. Throws glintara::Exception when a font cannot be made (the scene then
   // holds what was built before, and the frame reports it incomplete).
@@ -62,6 +68,9 @@ class TPicture {
   // part of the frame. Unset, every sample is drawn.
   std::function<bool(int drawn, int total)> onSample;
   TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+  // Borrowed, may be null: the multisampled offscreen target being drawn, whose samples are
+  // resolved before each blurred sample is summed.
+  const TOffscreenTarget* drawTarget = nullptr;
 
  private:
   // The outline tree under sceneRoot (outline_scene.cpp).

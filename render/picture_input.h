@@ -39,6 +39,12 @@ struct TPictureInput {
   TRGBA background{0, 0, 0, 1};        // the clear colour (alpha unused)
   TVec3 view{0, -10, 0};               // degrees about x, y, z applied to the scene's root
   std::uint32_t seed = 1;              // of the random generator, set at scene preparation
+  // Smooth edges: offscreen pictures are drawn multisampled, and each blurred sample carries a
+  // sub-pixel jitter. Off, the picture is drawn as with one sample per pixel.
+  bool antialias = true;
+  // Offscreen pictures only: the background becomes transparent (alpha 0), the letters keep
+  // their colours, and edges and blurred trails are partly transparent (straight alpha).
+  bool transparent = false;
   int width = 320;                     // target size, pixels (the default drawing area)
   int height = 428;
 };

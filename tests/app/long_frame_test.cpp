@@ -4,11 +4,14 @@
 #include "frame_fixture.h"
 
 #include "app/render_progress.h"
+#include "dialog_script.h"
 
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace glintara::test {
@@ -125,6 +128,52 @@ TEST_F(LongFrameTest, ProgressIsShownAfterEverySampleEndingAShowIntervalAfterThe
   const auto first = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.button == "STOP"; });
   ASSERT_NE(seen.end(), first);
   EXPECT_EQ(ProgressText(static_cast<int>(first - seen.begin()), 401), first->status);
+}
+
+// Save to file draws the picture again offscreen: a long one (four times the drawing area,
+// antialiased and blurred) shows its progress and Esc stops it; nothing is written and the
+// picture on screen stays.
+TEST_F(LongFrameTest, EscapeStopsALongSaveWhichWritesNothing) {
+  SetSamples(40);
+  SetBlur(true, 0, "0.25");
+  FirstFrame();
+  const RawFrame shown = form->keptFrame;
+  form->SaveDialog1.Choice.size = TPictureChoice::fourTimes;  // as chosen in an earlier save
+  const std::filesystem::path saved = std::filesystem::path(TestOutputDir()) / "stopped-export.png";
+  std::filesystem::remove(saved);
+  TFrameProbe* probe = AddProbe();
+  Watch(probe);
+  const auto watch = probe->onVisit;
+  bool escaped = false;
+  probe->onVisit = [&, watch] {
+    watch();
+    if (!escaped && seen.back().button == "STOP") {  // handled where the progress is shown next
+      sim.Char(WXK_ESCAPE);
+      escaped = true;
+    }
+  };
+  {
+    DialogScript script;
+    AnswerSaveDialog answer(saved.string());
+    script.AddExpectation(answer);
+    QueueClick(form->Button5);
+    // The click is handled, dialog and export included, within one round of events.
+    EXPECT_TRUE(PumpUntil([&] { return !seen.empty(); })) << "the export runs";
+    PumpEvents();
+  }
+  ASSERT_FALSE(seen.empty()) << "no export";
+  EXPECT_TRUE(escaped) << "no progress shown";
+  const wxString status = form->StatusLine->GetLabel();
+  int drawn = 0, total = 0;
+  EXPECT_EQ(2, std::sscanf(status.utf8_str(), "Save stopped at sample %d of %d", &drawn, &total)) << status;
+  EXPECT_EQ(ExportStoppedText(drawn, total), status);
+  EXPECT_EQ(static_cast<std::size_t>(drawn), seen.size());
+  EXPECT_LT(drawn, total);
+  EXPECT_EQ(0, total % 41) << "the samples of every tile";
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  EXPECT_EQ("&RENDER", form->Button1->GetLabel());
+  EXPECT_EQ(1, panel->counts.draws);
+  EXPECT_EQ(shown.rgba, form->keptFrame.rgba);
 }
 
 TEST_F(LongFrameTest, ADragResizeDrawsOnceWhenTheSizeHasSettled) {

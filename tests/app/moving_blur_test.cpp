@@ -78,6 +78,9 @@ TEST_F(MovingBlurTest, BlurredPictureIsTheWeightedSumOfTheSharpSamples) {
     const char* name;
     int scheme;
   } schemes[] = {{"None", 0}, {"Selected first weight", 1}, {"Linear", 2}, {"Exponent", 3}};
+  // Antialiasing off: its jitter moves each blurred sample by under a pixel, and the sharp
+  // samples here are drawn unmoved.
+  form->SaveDialog1.Choice.antialias = false;
   ClickHide();  // the first frame, the whole word in sight; its tree serves every picture
   for (const Motion& motion : motions) {
     std::vector<RGBImage> sharp;

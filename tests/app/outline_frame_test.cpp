@@ -109,7 +109,9 @@ TEST_F(FrameDrawingTest, ExponentWithFirstWeightZeroWeighsEverySampleZero) {
 
 TEST_F(FrameDrawingTest, BlurOfAStillSceneIsItsSharpPicture) {
   // No move, no turn, no hop: every sample is the same picture, so every scheme whose weights
-  // add up to 1 returns it, up to rounding.
+  // add up to 1 returns it, up to rounding. Antialiasing is off: its jitter moves each sample
+  // by under a pixel, so the samples would not be the same picture.
+  form->SaveDialog1.Choice.antialias = false;
   ClickHide();
   form->SceneSettings.moveVector = TVec3{0, 0, 0};
   form->SceneSettings.rotationVector = TVec3{0, 0, 0};

@@ -441,6 +441,12 @@ TEST_F(WiringTest, TypedTextIsTheTextDrawn) {
   form->SceneSettings.moveVector = TVec3{0, 0, 0};  // one still pose: the letters as they stand
   form->SceneSettings.rotationVector = TVec3{0, 0, 0};
   form->RadioGroup1->SetItemIndex(1);              // "&RENDER" stores the boxes as no move
+  // Every scene with the same plasma, as a user fixes it: which dark texels of the letters
+  // fall under the drawn threshold does not change from one picture to the next.
+  setenv("GLINTARA_SEED", "7", 1);
+  struct Unset {
+    ~Unset() { unsetenv("GLINTARA_SEED"); }
+  } unset;
   // The union of the drawn pixels of pictures of one size, white on black.
   const auto unite = [](RGBImage& sum, const RGBImage& part) {
     if (sum.rgb.empty()) sum = RGBImage{part.width, part.height, std::vector<std::uint8_t>(part.rgb.size(), 0)};

@@ -197,6 +197,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
       {2, "--vector-font: \"missing.fnt\" is no such file", {"--render", out, "--vector-font", "missing.fnt"}},
       {2, "--render: \"" + out + ".gif\" names no format that can be written: PNG", {"--render", out + ".gif"}},
       {2, "--render is required", {"--text", "Hello"}},
+      {2, "--render: \"" + folder.Path("out.bmp") + "\" cannot be transparent: only PNG and TIFF",
+       {"--render", folder.Path("out.bmp"), "--transparent"}},
       {1, "Cannot write the picture to \"" + folder.Path("no/such/folder.png") + "\"",
        {"--render", folder.Path("no/such/folder.png")}},
       {1, "Cannot write the picture to \"/proc/picture.png\"", {"--render", "/proc/picture.png"}},
@@ -208,6 +210,66 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
     EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << row.message;
   }
   EXPECT_FALSE(std::filesystem::exists("/proc/picture.png"));
+}
+
+// The decoder's answer to one query about a picture: the line after its header.
+std::string Ask(const std::string& path, const std::string& query) {
+  const std::string command = std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE + " '" + path + "' '" + query + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[256];
+  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  const auto line = text.find('\n');
+  return line == std::string::npos ? "" : text.substr(line + 1);
+}
+
+// --transparent: the corners clear, the letters opaque, partial alpha only at the edges of a
+// sharp picture (and in a blurred one's trails); composited over white and over black with
+// Pillow, the picture drawn over those backgrounds, to within 2 per channel.
+TEST(CommandLineTest, TransparentPicturesCompositeLikeThePictureOverThatBackground) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    bool sharp;  // partial alpha only next to clear or opaque pixels
+    std::vector<std::string> options;
+  } rows[] = {
+      {"outline", true, {"--mode", "outline"}},
+      {"blurred", false, {"--mode", "outline", "--accum", "linear"}},
+      {"foam", true, {"--mode", "foam"}},
+  };
+  for (const auto& row : rows) {
+    const auto render = [&](const std::string& name, std::vector<std::string> extra) {
+      std::vector<std::string> arguments{"--render", folder.Path(std::string(row.name) + name)};
+      arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+      arguments.insert(arguments.end(), extra.begin(), extra.end());
+      const ProgramRun run = Glintara(arguments);
+      EXPECT_EQ(0, run.status) << row.name << name << ": " << run.err;
+      return folder.Path(std::string(row.name) + name);
+    };
+    const std::string transparent = render("-transparent.png", {"--transparent"});
+    const std::string white = render("-white.png", {"--background", "1,1,1"});
+    const std::string black = render("-black.png", {});
+    EXPECT_EQ(std::vector<int>({0, 0, 0, 0}), DecodeAlpha(transparent, {{0, 0}, {319, 0}, {0, 427}, {319, 427}})) << row.name;
+    long clear = 0, opaque = 0, partial = 0, lone = -1;
+    std::istringstream(Ask(transparent, "alphas")) >> clear >> opaque >> partial >> lone;
+    EXPECT_GT(partial, 0) << row.name;
+    if (row.sharp) {
+      EXPECT_GT(opaque, 320 * 428 / 200) << row.name << ": the letters are not opaque";
+      EXPECT_EQ(0, lone) << row.name << ": partial alpha away from the edges";
+    } else {
+      EXPECT_GT(opaque, 0) << row.name;
+    }
+    for (const auto& [colour, over] : {std::pair{"255,255,255", white}, std::pair{"0,0,0", black}}) {
+      int largest = -2;
+      std::istringstream(Ask(transparent, std::string("over:") + colour + ":" + over)) >> largest;
+      EXPECT_GE(largest, 0) << row.name;
+      EXPECT_LE(largest, 2) << row.name << " over " << colour;
+    }
+  }
+  std::filesystem::copy_file(folder.Path("blurred-transparent.png"),
+                             std::string(GLINTARA_TEST_OUTPUT_DIR) + "/cli_transparent_blurred.png",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(CommandLineTest, HelpAndVersionPrintAndExitWithoutRendering) {

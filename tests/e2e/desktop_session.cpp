@@ -228,6 +228,21 @@ std::string DesktopSession::FindWindow(const std::string& titlePattern) const {
   return id;
 }
 
+std::vector<std::string> DesktopSession::OpenMenus() const {
+  std::vector<std::string> menus;
+  std::istringstream ids(RunCommand({"xdotool", "search", "--onlyvisible", "--class", ""}, display_).out);
+  for (std::string id; ids >> id;) {
+    const std::string type = RunCommand({"xprop", "-id", id, "_NET_WM_WINDOW_TYPE"}, display_).out;
+    for (const char* menu : {"_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                             "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"})
+      if (type.find(menu) != std::string::npos) {
+        menus.push_back(id);
+        break;
+      }
+  }
+  return menus;
+}
+
 std::string DesktopSession::WaitForWindow(const std::string& titlePattern) const {
   std::string id;
   WaitFor([&] { return !(id = FindWindow(titlePattern)).empty(); });

@@ -73,6 +73,9 @@ class DesktopSession {
   // Id of a visible window whose title matches the pattern, or "" when there is none now /
   // when none appears in time.
   std::string FindWindow(const std::string& titlePattern) const;
+  // Ids of the menus on the screen now (a list's popup, a context menu), told from tooltips
+  // and other untitled windows by the window type the toolkit gives them.
+  std::vector<std::string> OpenMenus() const;
   std::string WaitForWindow(const std::string& titlePattern) const;
   // Waits for a dialog as WaitForWindow does and gives it the keyboard: with no window
   // manager the keys go to the window under the pointer, so the pointer moves onto it too.

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace glintara::test {
@@ -80,18 +78,19 @@ std::pair<int, int> DrawingAreaSize(const DesktopSession& s) {
   return best;
 }
 
-// "Copy to c&lipboard" (or its shortcut Ctrl+C, for the window under the pointer) and the
-// clipboard's image written to path; false when none came. The clipboard is emptied first, so
-// only this copy fills it, and the copy is repeated while the program drops it (input made
-// while a long frame runs is dropped).
-bool CopyPictureToFile(const DesktopSession& s, const std::string& path, bool byShortcut = false) {
+// "Copy to c&lipboard" and the clipboard's image written to path; false when none came. The
+// clipboard is emptied first, so only this copy fills it, and the click is repeated while the
+// program drops it (input made while a long frame runs is dropped).
+// `copy` stands for the click when given (a shortcut, say).
+bool CopyPictureToFile(const DesktopSession& s, const std::string& path, const std::function<void()>& copy = {}) {
   // (xclip stays behind to serve the empty text; it must not hold the command's output open.)
   RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, s.Display());
   return WaitFor([&] {
-    if (byShortcut)
-      s.Key("ctrl+c");
-    else
+    if (copy) {
+      copy();
+    } else {
       s.ClickSidePanel(kCopy.x, kCopy.y);
+    }
     return WaitFor([&] { return s.ClipboardToFile("image/png", path); }, 40);
   }, 30);
 }
@@ -113,16 +112,45 @@ class EndToEndTest : public ::testing::Test {
   }
   // "Save to &file", the file name typed into the save dialog; waits until the dialog has
   // closed again. With a filter (0 BMP, 1 PNG, 2 JPEG, 3 TIFF) that one is picked from the
-  // dialog's filter list first; the dialog opens with the filter picked last.
+  // dialog's filter list first; the dialog opens with the filter picked last. Then `choose`
+  // does its part in the dialog (the picture's size and options), before the name.
   // The click is repeated while the program drops it (input made while a long frame runs is
   // dropped).
-  void SaveAs(const std::string& path, int filter = -1) {
+  void SaveAs(const std::string& path, int filter = -1, const std::function<void()>& choose = {}) {
     WaitFor([&] {
       Press(kSave);
       return WaitFor([&] { return !session->FindWindow("^Save As$").empty(); }, 100);
     }, 30);
     const std::string dialog = session->WaitForDialog("^Save As$");
     ASSERT_FALSE(dialog.empty()) << "no save dialog";
+    // Keys reach the dialog once its name box echoes them: a word pasted there (typing would
+    // open the name completion) and copied back after the clipboard was given another.
+    const auto clipboard = [&](const std::string& text) {
+      return RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", text},
+                        session->Display()).status == 0;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          clipboard("ready");
+          session->Key("ctrl+a");
+          session->Key("ctrl+v");
+          clipboard("waiting");
+          session->Key("ctrl+a");
+          session->Key("ctrl+c");
+          return RunCommand({"timeout", "5", "xclip", "-selection", "clipboard", "-o"}, session->Display()).out == "ready";
+        },
+        100))
+        << "the save dialog takes no keys";
+    // A popup open over the dialog (the name box's completion list) would take the keys and
+    // clicks; a click on the name box, outside it, closes it.
+    const auto closePopups = [&] {
+      return WaitFor([&] {
+        if (session->OpenMenus().empty()) return true;
+        session->Xdo({"mousemove", "--window", dialog, "300", "20"});
+        session->Xdo({"click", "1"});
+        return false;
+      });
+    };
     if (filter >= 0 && filter != shownFilter) {
       // The filter list is the button at the dialog's lower right; its menu opens on the
       // filter shown, and the arrow keys move from there.
@@ -133,20 +161,30 @@ class EndToEndTest : public ::testing::Test {
         std::sscanf(line.c_str(), "WIDTH=%d", &width);
         std::sscanf(line.c_str(), "HEIGHT=%d", &height);
       }
-      ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, std::to_string(width - 36), std::to_string(height - 58)}));
-      ASSERT_TRUE(session->Xdo({"click", "1"}));
-      WaitFor([] { return false; }, 6);  // the menu opens
+      // The menu is a popup window of its own, which takes the keys while it shows (the
+      // list's tooltip, another untitled window, may come and go meanwhile).
+      // The click is repeated while no menu comes of it (one lost on a busy machine).
+      ASSERT_TRUE(WaitFor([&] {
+        if (!closePopups()) return false;
+        session->Xdo({"mousemove", "--window", dialog, std::to_string(width - 36), std::to_string(height - 58)});
+        session->Xdo({"click", "1"});
+        return WaitFor([&] { return !session->OpenMenus().empty(); }, 60);
+      }, 20)) << "the filter menu opens";
       for (; shownFilter < filter; ++shownFilter) session->Key("Down");
       for (; shownFilter > filter; --shownFilter) session->Key("Up");
       session->Key("Return");
-      WaitFor([] { return false; }, 4);
+      ASSERT_TRUE(WaitFor([&] { return session->OpenMenus().empty(); })) << "the filter menu closes";
       ASSERT_TRUE(session->Xdo({"mousemove", "--window", dialog, "300", "20"}));  // the name box
       ASSERT_TRUE(session->Xdo({"click", "1"}));
     }
+    if (choose) {
+      ASSERT_TRUE(closePopups()) << "a popup stays open";
+      choose();
+      session->Key("alt+n");  // back to "Name:"
+    }
     // The name is pasted, as a person pastes a path: typed letter by letter, a path in a
     // folder of many similar names opens the dialog's completion list, which swallows keys.
-    ASSERT_EQ(0, RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", path},
-                            session->Display()).status);
+    ASSERT_TRUE(clipboard(path));
     session->Key("ctrl+a");  // the dialog preselects only the name before its extension
     session->Key("ctrl+v");
     // Return again while the dialog's path completion swallows it, as a person would.
@@ -177,12 +215,22 @@ class EndToEndTest : public ::testing::Test {
     session->Key("Return");
     ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
   }
+  // Keys pressed in turn; "type:TEXT" types the text.
+  void PressKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      if (key.rfind("type:", 0) == 0) {
+        session->Type(key.substr(5));
+      } else {
+        session->Key(key);
+      }
+    }
+  }
   // "Copy to c&lipboard" and the clipboard's image read back into a file. The clipboard is
   // emptied first, so only this copy fills it, and the click is repeated while the program
   // drops it (input made while a long frame runs is dropped).
-  Picture CopyAndRead(const std::string& name, bool byShortcut = false) {
+  Picture CopyAndRead(const std::string& name) {
     const std::string path = folder.Path(name);
-    EXPECT_TRUE(CopyPictureToFile(*session, path, byShortcut));
+    EXPECT_TRUE(CopyPictureToFile(*session, path));
     return Decode(*session, path);
   }
 
@@ -299,9 +347,13 @@ TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
   Press(kHide);
   ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first > narrow.width; }));
   const auto hidden = DrawingAreaSize(*session);
-  // The collapsed side panel hides the Copy button: Ctrl+C copies the wide frame drawn by
-  // hiding (the pointer is over the picture now).
-  const Picture wide = CopyAndRead("wide.png", true);
+  // The collapsed side panel hides the buttons: the picture is copied with Ctrl+C from the
+  // picture itself, while the side panel stays hidden (restoring it draws the narrow frame
+  // again once the size has settled).
+  ASSERT_TRUE(session->Click(kDrawingArea.x, kDrawingArea.y));
+  const std::string widePath = folder.Path("wide.png");
+  ASSERT_TRUE(CopyPictureToFile(*session, widePath, [&] { session->Key("ctrl+c"); }));
+  const Picture wide = Decode(*session, widePath);
   EXPECT_EQ(hidden, std::make_pair(wide.width, wide.height));
   EXPECT_EQ(narrow.width + 329 - 10, wide.width);
   EXPECT_EQ(narrow.height, wide.height);
@@ -379,33 +431,21 @@ TEST_F(EndToEndTest, FontsChangeOnBothPages) {
 // Chinese typed into the box draws its own letters, not a "?" each (the default face has
 // none: they come from a fallback face), and kerning set off on the page moves kerned
 // letters apart.
-// Puts the characters on keys of their own of the server's keyboard, as a layout that has them
-// does; false when the server or free keys are missing. (Typing a character the keyboard lacks,
-// xdotool binds it to a spare key for the one stroke and unbinds it at once: a program that
-// reads the stroke after that finds no character on the key.)
-bool AddToKeyboard(const DesktopSession& s, const std::u32string& characters) {
-  Display* display = XOpenDisplay(s.Display().c_str());
-  if (display == nullptr) return false;
-  int first = 0, last = 0, perKey = 0;
-  XDisplayKeycodes(display, &first, &last);
-  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
-  std::size_t next = 0;
-  for (int code = last; code >= first && next < characters.size(); --code) {
-    const KeySym* syms = map + static_cast<std::ptrdiff_t>(code - first) * perKey;
-    if (std::any_of(syms, syms + perKey, [](KeySym k) { return k != NoSymbol; })) continue;
-    KeySym sym = 0x01000000 | characters[next++];  // the keysym of a Unicode character
-    XChangeKeyboardMapping(display, code, 1, &sym, 1);
-  }
-  XFree(map);
-  XSync(display, False);
-  XCloseDisplay(display);
-  return next == characters.size();
-}
-
 TEST_F(EndToEndTest, TypedTextOfAnyScriptIsDrawnAndKerningCanBeTurnedOff) {
-  ASSERT_TRUE(AddToKeyboard(*session, U"\u4f60\u597d"));
   auto render = [&](const std::string& text, const std::string& name) {
-    Fill(kTextBox, text);
+    // Pasted, as the keyboard has no keys for these letters (typing them remaps a key, which
+    // the program may read before the new mapping on a busy machine), until the box holds it.
+    EXPECT_TRUE(WaitFor([&] {
+      RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", text},
+                 session->Display());
+      session->ClickSidePanel(kTextBox.x, kTextBox.y);
+      session->Key("ctrl+a");
+      session->Key("ctrl+v");
+      RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, session->Display());
+      session->Key("ctrl+a");
+      session->Key("ctrl+c");
+      return WaitFor([&] { return session->ClipboardText() == text; }, 40);
+    }, 20)) << text;
     Press(kRender);
     const Picture picture = CopyAndRead(name);
     std::filesystem::create_directories(GLINTARA_TEST_OUTPUT_DIR);
@@ -746,6 +786,71 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
     digests.push_back(p.digest);
   }
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
+}
+
+// The picture's size and options chosen in the save dialog by their keys, as a person would:
+// the drawing area's size four times over with a transparent background, and a typed size
+// (the wide picture of the user guide). Each equals the command line's picture of the same
+// size and options to within 1 per channel; corners are transparent.
+TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPicture) {
+  Press(kRender);
+  const auto [width, height] = SettledDrawingAreaSize();
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // as PressKeys takes them
+    int width, height;
+  } rows[] = {
+      {"four-times", {"alt+4", "alt+t"}, 4 * width, 4 * height},
+      {"typed", {"alt+w", "Tab", "ctrl+a", "type:3840x2160"}, 3840, 2160},
+  };
+  for (const auto& row : rows) {
+    const std::string saved = folder.Path(std::string(row.name) + "-window.png");
+    SaveAs(saved, -1, [&] { PressKeys(row.keys); });
+    ASSERT_TRUE(FileAppears(saved)) << row.name;
+    const Picture p = Decode(*session, saved);
+    EXPECT_EQ(row.width, p.width) << row.name;
+    EXPECT_EQ(row.height, p.height) << row.name;
+    std::istringstream alpha(RunCommand({GLINTARA_DECODE_IMAGE, saved, "alpha:0,0"}, session->Display()).out);
+    std::string skip;
+    int cornerAlpha = -1;
+    alpha >> skip >> skip >> skip >> skip >> cornerAlpha;
+    EXPECT_EQ(0, cornerAlpha) << row.name;
+    const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
+    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--transparent",
+                                          "--size", std::to_string(row.width) + "x" + std::to_string(row.height)},
+                                         "");
+    ASSERT_EQ(0, cli.status) << row.name;
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.name;
+  }
+  std::filesystem::copy_file(folder.Path("typed-window.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/window-3840x2160.png",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+// A size the program cannot draw and transparency in a format without it are refused with a
+// message when the dialog closes, nothing is written, and the window stays usable.
+TEST_F(EndToEndTest, ASizeOrTransparencyThatCannotBeWrittenIsRefused) {
+  Press(kRender);
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;  // as PressKeys takes them
+  } rows[] = {
+      {"big.png", {"alt+w", "Tab", "ctrl+a", "type:20000x100"}},
+      {"zero.png", {"alt+w", "Tab", "ctrl+a", "type:0x5"}},
+      {"clear.bmp", {"alt+d", "alt+t"}},
+  };
+  for (const auto& row : rows) {
+    SaveAs(folder.Path(row.name), -1, [&] { PressKeys(row.keys); });
+    const std::string box = WaitForMessageBox();
+    ASSERT_FALSE(box.empty()) << row.name << ": no message";
+    DismissMessageBox(box);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(row.name))) << row.name;
+  }
+  const Picture p = CopyAndRead("after.png");
+  EXPECT_GT(p.others, 0);
 }
 
 // Text typed into the window's box, key by key, is the text drawn: the saved picture is the

@@ -8,6 +8,9 @@
 #   digest       a hash of the pixels alone, equal for equal pictures in any file format
 #   diff:PATH    the largest difference of one channel of one pixel from the picture in PATH
 #                ("-1" when their sizes differ)
+#   over:R,G,B:PATH  the same for the picture composited over the colour R,G,B (0 … 255)
+#   alphas       how many pixels have alpha 0, 255 and anything between, and how many of
+#                those between have no pixel of alpha 0 or 255 within 2 pixels
 import hashlib
 import sys
 from PIL import Image
@@ -36,6 +39,34 @@ for query in sys.argv[2:]:
             print(-1)
         else:
             print(max(abs(a - b) for p, q in zip(rgb.getdata(), other.getdata()) for a, b in zip(p, q)))
+    elif query.startswith("over:"):
+        colour, path = query[5:].split(":", 1)
+        backdrop = Image.new("RGBA", image.size, tuple(int(v) for v in colour.split(",")) + (255,))
+        composite = Image.alpha_composite(backdrop, image.convert("RGBA")).convert("RGB")
+        other = Image.open(path).convert("RGB")
+        if other.size != composite.size:
+            print(-1)
+        else:
+            print(max(abs(a - b) for p, q in zip(composite.getdata(), other.getdata()) for a, b in zip(p, q)))
+    elif query == "alphas":
+        a = image.convert("RGBA").getchannel("A")
+        w, h = a.size
+        values = a.load()
+        clear = opaque = partial = lone = 0
+        for y in range(h):
+            for x in range(w):
+                v = values[x, y]
+                if v == 0:
+                    clear += 1
+                elif v == 255:
+                    opaque += 1
+                else:
+                    partial += 1
+                    near = [values[i, j] for j in range(max(0, y - 2), min(h, y + 3))
+                            for i in range(max(0, x - 2), min(w, x + 3))]
+                    if 0 not in near and 255 not in near:
+                        lone += 1
+        print(clear, opaque, partial, lone)
     elif query.startswith("alpha:"):
         x, y = (int(v) for v in query[6:].split(","))
         print(image.convert("RGBA").getpixel((x, y))[3])

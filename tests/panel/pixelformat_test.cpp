@@ -107,8 +107,10 @@ TEST(ChooseClosestFormat, PicksTheNearestFitWithAnAccumulationBuffer) {
     std::uint8_t pixelType;
     std::uint8_t layer;
     std::uint8_t color, depth;
+    bool multisample = false;
   };
   const Case cases[] = {
+      {4, "multisampling asked for, among the nearest fits", 37, 0, 0, 24, 32, true},
       {2, "32 depth bits asked, 24 is the most there is", 37, 0, 0, 24, 32},
       {5, "16 depth bits are closer to 16 than 24 are", 37, 0, 0, 24, 16},
       {3, "single buffering when it is not asked for", 36, 0, 0, 24, 24},
@@ -121,15 +123,28 @@ TEST(ChooseClosestFormat, PicksTheNearestFitWithAnAccumulationBuffer) {
     const TPixelFormatDescriptor request = MakeDescriptor(
         static_cast<std::uint16_t>(c.flags), c.pixelType, static_cast<std::int8_t>(c.layer),
         c.color, c.depth);
-    const auto chosen = ChooseClosestFormat(request, screen);
+    const auto chosen = ChooseClosestFormat(request, c.multisample, screen);
     EXPECT_EQ(c.expectedId, chosen ? screen[*chosen].id : 0) << c.what;
+  }
+}
+
+TEST(ChooseClosestFormat, PrefersMultisamplingToAnAccumulationBufferWhenAskedFor) {
+  const std::vector<TFormatDescription> screen = {Format(1, true, 24, 24, 16), Format(2, true, 24, 24, 0, 1)};
+  const struct {
+    int expectedId;
+    bool multisample;
+  } rows[] = {{2, true}, {1, false}};
+  for (const auto& row : rows) {
+    const auto chosen = ChooseClosestFormat(MakeDescriptor(37, 0, 0, 24, 24), row.multisample, screen);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(row.expectedId, screen[*chosen].id) << row.multisample;
   }
 }
 
 TEST(ChooseClosestFormat, TakesAFormatWithoutAccumulationBufferWhenThereIsNoOther) {
   const std::vector<TFormatDescription> screen = {Format(1, false, 24, 24, 16),
                                                   Format(2, true, 24, 24, 0)};
-  const auto chosen = ChooseClosestFormat(MakeDescriptor(37, 0, 0, 24, 32), screen);
+  const auto chosen = ChooseClosestFormat(MakeDescriptor(37, 0, 0, 24, 32), false, screen);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(2, screen[*chosen].id);  // double buffering was asked for: a must
 }

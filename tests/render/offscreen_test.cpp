@@ -17,12 +17,12 @@
 namespace glintara {
 namespace {
 
-// Pixels unlike the bottom-left one (the background).
-long Others(const RawFrame& frame) {
+// Pixels unlike the top-left one (the background).
+long Others(const RGBImage& frame) {
   long others = 0;
-  for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+  for (std::size_t i = 0; i < frame.rgb.size(); i += 3)
     for (int c = 0; c < 3; ++c)
-      if (frame.rgba[i + c] != frame.rgba[c]) {
+      if (frame.rgb[i + c] != frame.rgb[c]) {
         ++others;
         break;
       }
@@ -52,7 +52,7 @@ TEST_F(OffscreenTest, PicturesOfEveryModeComeAtTheSizeAskedFor) {
     input.width = row.width;
     input.height = row.height;
     LoadModeDefaults(input.settings, row.mode, input.background);
-    const RawFrame frame = RenderPicture(input);
+    const RGBImage frame = RenderPicture(input);
     EXPECT_EQ(row.width, frame.width);
     EXPECT_EQ(row.height, frame.height);
     if (row.leastOthers > 0) {
@@ -69,10 +69,10 @@ TEST_F(OffscreenTest, TheSameInputGivesTheSamePixels) {
   input.mode = kFoamPage;
   LoadModeDefaults(input.settings, kFoamPage, input.background);
   input.multicolored = true;
-  const RawFrame first = RenderPicture(input);
-  EXPECT_EQ(first.rgba, RenderPicture(input).rgba);
+  const RGBImage first = RenderPicture(input);
+  EXPECT_EQ(first.rgb, RenderPicture(input).rgb);
   input.seed = 2;
-  EXPECT_NE(first.rgba, RenderPicture(input).rgba);
+  EXPECT_NE(first.rgb, RenderPicture(input).rgb);
 }
 
 TEST_F(OffscreenTest, TargetsTheGLCannotMakeAreRefusedNamingTheSize) {
@@ -107,8 +107,7 @@ TEST_F(OffscreenTest, DrawingOffscreenLeavesTheCallersStateAlone) {
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   input.width = 300;
   input.height = 120;
-  RawFrame frame;
-  DrawOffscreen(picture, input, frame);
+  const RGBImage frame = DrawOffscreen(picture, input);
   EXPECT_EQ(300, frame.width);
   GLint afterFramebuffer = 0, afterViewport[4] = {0, 0, 0, 0};
   GLfloat afterProjection[16];
