@@ -25,6 +25,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -111,7 +112,11 @@ TForm1::TForm1()
 
   GLPanel1 = new TGLPanel(this);
   GLPanel1->SetCursor(wxCursor(wxCURSOR_CROSS));
-  GLPanel1->Multisample = true;  // smooth edges on screen where the display offers it
+  // Smooth edges on screen where the display offers it. No display here offers multisampling
+  // and an accumulation buffer together, so a window told to sum with the driver's buffer
+  // (GLINTARA_ACCUM=driver, for tests and benchmarks) takes a format that has the buffer.
+  const char* forcedSum = std::getenv("GLINTARA_ACCUM");
+  GLPanel1->Multisample = !(forcedSum != nullptr && MethodNamed(forcedSum) == TAccumBuffer::Method::Driver);
   GLPanel1->ResetEachFrame = false;
   GLPanel1->SetGLFlags({GLf_DOUBLEBUFFER, GLf_DRAW_TO_WINDOW, GLf_SUPPORT_OPENGL,
                         GLf_GENERIC_FORMAT, GLf_SWAP_EXCHANGE});

@@ -214,6 +214,9 @@ int main(int argc, char** argv) {
     }
   }
   argc = kept;
+  // The baseline needs the driver's accumulation buffer, which only a window without
+  // multisampling has here; every sum then draws the same single-sampled, jittered samples.
+  setenv("GLINTARA_ACCUM", "driver", 1);
   Register();
   // The box's three characters cannot show 1000; the series of 1001 samples is measured all
   // the same.
