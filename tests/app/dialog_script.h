@@ -15,6 +15,9 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <thread>
+
 namespace glintara::test {
 
 // Answers the modal dialogs of one action in order, reporting surprises as test failures.
@@ -106,8 +109,11 @@ class AnswerSaveDialog : public wxExpectModalBase<wxFileDialog, AnswerSaveDialog
  protected:
   int OnInvoked(wxFileDialog* dialog) const override {
     dialog->SetPath(path_);
-    for (int round = 0; round < 1000 && dialog->GetPath() != path_; ++round)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (dialog->GetPath() != path_ && std::chrono::steady_clock::now() < deadline) {
       while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(path_, dialog->GetPath());
     return wxID_OK;
   }

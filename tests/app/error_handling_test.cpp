@@ -5,7 +5,7 @@
 #include "scene/errors.h"
 
 #include <gtk/gtk.h>
-#include <wx/uiaction.h>
+#include "support/user_input.h"
 
 #include <functional>
 #include <stdexcept>
@@ -53,7 +53,7 @@ TEST_F(FormTest, AnErrorEndingAClickHandlerIsShownAndTheWindowStaysUsable) {
       {"GLPanel Failure:2 error code 2000", [] { throw std::runtime_error("GLPanel Failure:2 error code 2000"); }},
       {"Unknown error", [] { throw 42; }},
   };
-  wxUIActionSimulator sim;
+  UserInput input;
   MessageBoxes boxes;
   boxes.Watch();
   const Case* current = nullptr;
@@ -62,10 +62,8 @@ TEST_F(FormTest, AnErrorEndingAClickHandlerIsShownAndTheWindowStaysUsable) {
     boxes.texts.clear();
     current = &c;
     const wxRect r = form->Button6->GetScreenRect();
-    sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-    PumpEvents();
-    sim.MouseClick();
-    PumpEvents();
+    input.MoveTo(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+    input.Click();
     EXPECT_EQ(std::vector<std::string>{c.expectedText}, boxes.texts);
     EXPECT_EQ(std::vector<std::string>{"Glintara"}, boxes.titles);
     boxes.titles.clear();
@@ -73,10 +71,8 @@ TEST_F(FormTest, AnErrorEndingAClickHandlerIsShownAndTheWindowStaysUsable) {
   boxes.Stop();
   // Still usable: "&HIDE>>" works.
   const wxRect hide = form->Button4->GetScreenRect();
-  sim.MouseMove(hide.GetPosition() + wxPoint(hide.width / 2, hide.height / 2));
-  PumpEvents();
-  sim.MouseClick();
-  PumpEvents();
+  input.MoveTo(hide.GetPosition() + wxPoint(hide.width / 2, hide.height / 2));
+  input.Click();
   EXPECT_EQ(10, form->Panel3->GetSize().x);
   EXPECT_EQ(form, Form1);
 }

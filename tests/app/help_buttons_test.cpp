@@ -7,7 +7,7 @@
 #include "app/shell_open.h"
 #include "test_desktop.h"
 
-#include <wx/uiaction.h>
+#include "support/user_input.h"
 
 #include <chrono>
 #include <filesystem>
@@ -26,13 +26,11 @@ class HelpButtonsTest : public FormTest {
   }
   void Click(wxButton* button) {
     const wxRect r = button->GetScreenRect();
-    sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-    PumpEvents();
-    sim.MouseClick();
-    PumpEvents();
+    input.MoveTo(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+    input.Click();
   }
 
-  wxUIActionSimulator sim;
+  UserInput input;
 };
 
 TEST_F(HelpButtonsTest, HelpOpensTheDocumentAndTheWebButtonTheAddress) {

@@ -3,15 +3,14 @@
 #include "form_fixture.h"
 #include "panel_observer.h"
 #include "test_desktop.h"
+#include "support/user_input.h"
 
 #include "render/data_files.h"
 
 #include <wx/spinctrl.h>
 #include <wx/glcanvas.h>
-#include <wx/uiaction.h>
 
 #include <filesystem>
-#include <thread>
 
 namespace glintara::test {
 namespace {
@@ -19,20 +18,15 @@ namespace {
 class KeyboardTest : public FormTest {
  protected:
   void ClickAt(wxWindow* window, wxPoint at) {
-    sim.MouseMove(window->ClientToScreen(at));
-    PumpEvents();
-    sim.MouseClick();
-    PumpEvents();
+    input.MoveTo(window->ClientToScreen(at));
+    input.Click();
   }
   void ClickButton(wxButton* button) { ClickAt(button, wxPoint(20, 8)); }
   // A click on the picture gives it the focus (and starts no drag).
   void ClickPicture() { ClickAt(form->GLPanel1, wxPoint(100, 100)); }
-  void Press(int key, int modifiers = wxMOD_NONE) {
-    sim.Char(key, modifiers);
-    PumpEvents();
-  }
+  void Press(int key, int modifiers = wxMOD_NONE) { input.Char(key, modifiers); }
 
-  wxUIActionSimulator sim;
+  UserInput input;
 };
 
 // (Mnemonics from the picture are tested end to end: the toolkit's key simulation gives no
@@ -97,11 +91,7 @@ TEST_F(KeyboardTest, F1OpensTheHelpDocument) {
   PumpEvents();
   Press(WXK_F1);
   std::vector<std::string> opened;
-  for (int i = 0; i < 200 && opened.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    PumpEvents();
-    opened = OpenedByTestDesktop();
-  }
+  EXPECT_TRUE(PumpUntil([&] { return !(opened = OpenedByTestDesktop()).empty(); })) << "the help document opens";
   EXPECT_EQ(std::vector<std::string>{std::filesystem::absolute(FindDataFile("glintarahlp.htm")).string()}, opened);
 }
 

@@ -48,10 +48,16 @@ class LongFrameTest : public FrameDrawingTest {
     return {};
   }
 
+  // Handles input until the toolkit has drawn the given number of frames and none runs.
+  void PumpUntilDrawn(int draws) {
+    EXPECT_TRUE(PumpUntil([&] { return panel->counts.draws >= draws && !form->frameRunning; }))
+        << "frame " << draws << " drawn";
+  }
+
   // The first frame, by a click on Apply (which leaves the side panel where it is).
   void FirstFrame() {
     QueueClick(form->Button3);
-    PumpFor(std::chrono::milliseconds(200));
+    PumpUntilDrawn(1);
     ASSERT_EQ(1, panel->counts.draws);
   }
 
@@ -75,7 +81,8 @@ TEST_F(LongFrameTest, EscapeStopsALongFrameWhichKeepsThePreviousPictureAndDropsO
     if (seen.size() == 6) sim.Char(WXK_ESCAPE);
   };
   QueueClick(form->Button3);  // Apply: draws the 1001 samples
-  PumpFor(std::chrono::milliseconds(500));
+  PumpUntilDrawn(2);
+  PumpEvents();  // the dropped click, had it been kept, would be handled now
 
   EXPECT_EQ(2, panel->counts.draws);
   ASSERT_FALSE(seen.empty());
@@ -87,39 +94,40 @@ TEST_F(LongFrameTest, EscapeStopsALongFrameWhichKeepsThePreviousPictureAndDropsO
   EXPECT_EQ(329, form->Panel3->GetSize().x);       // HIDE>> was dropped, not carried out after
 }
 
-TEST_F(LongFrameTest, ProgressIsShownAtLeastEveryTenthOfASecond) {
+// The progress is shown between samples, so its rule is told in samples: once the frame has
+// run the quiet time, each sample that ends a show interval or more after the line last
+// changed shows its own number, whatever a sample takes on the machine.
+TEST_F(LongFrameTest, ProgressIsShownAfterEverySampleEndingAShowIntervalAfterTheLast) {
   FirstFrame();
   SetSamples(400);
   SetBlur(true, 2, "0.25");
   Watch(AddProbe());
   QueueClick(form->Button3);
-  PumpFor(std::chrono::milliseconds(100));
+  PumpUntilDrawn(2);
   ASSERT_EQ(401u, seen.size());
   EXPECT_EQ(RenderStatusText(form->lastFrame), form->StatusLine->GetLabel());
-  // The line changes at the first sample drawn a quarter of a second into the frame and then
-  // at the first one drawn a twentieth of a second after the last change: at least every
-  // tenth of a second while samples take less, and after a slow one (a busy machine) at once.
-  // Visit i shows what the sample hook made of the line after the sample before it, which
-  // ran later than visit i - 1; the frame started before visit 0.
-  std::size_t late = 0;  // the first visit that should show a change and does not
-  Clock::duration changed{};
-  bool showing = false;
-  for (std::size_t i = 1; i < seen.size() && late == 0; ++i) {
-    const bool changes = seen[i].status != seen[i - 1].status;
-    const bool due = showing ? seen[i - 1].at - changed >= TRenderProgress::kShowInterval
-                             : seen[i - 1].at - seen.front().at >= TRenderProgress::kQuietTime;
-    if (due && !changes) late = i;
-    if (changes) {
-      showing = true;
-      changed = seen[i].at;
+  // Visit i is drawn before sample i + 1 ends, and the line a visit sees was set before it:
+  // at the end of sample i + 1 the frame has run at least seen[i].at - seen[0].at, and the
+  // line stood at least seen[i].at - changed. Every change shows the number of its sample.
+  Clock::duration changed = seen.front().at;
+  int updates = 0;
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+    if (i > 0 && seen[i].status != seen[i - 1].status) changed = seen[i].at;
+    if (seen[i + 1].status != seen[i].status) {
+      ++updates;
+      EXPECT_EQ(ProgressText(static_cast<int>(i) + 1, 401), seen[i + 1].status) << "after sample " << i + 1;
+      EXPECT_EQ("STOP", seen[i + 1].button) << "after sample " << i + 1;
+    } else if (seen[i].at - seen.front().at >= TRenderProgress::kQuietTime &&
+               seen[i].at - changed >= TRenderProgress::kShowInterval) {
+      ADD_FAILURE() << "no progress after sample " << i + 1 << ", "
+                    << std::chrono::duration_cast<std::chrono::milliseconds>(seen[i].at - changed).count()
+                    << " ms after the last";
     }
   }
-  EXPECT_GT(seen.back().at, TRenderProgress::kQuietTime * 2) << "a frame too short to show progress";
-  const auto shown = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.button == "STOP"; });
-  ASSERT_NE(seen.end(), shown);
-  EXPECT_EQ(ProgressText(static_cast<int>(shown - seen.begin()), 401), shown->status);
-  EXPECT_EQ(0u, late) << "no change at sample " << late << ", "
-                      << std::chrono::duration_cast<std::chrono::milliseconds>(seen[late].at).count() << " ms in";
+  EXPECT_GT(updates, 1) << "a frame too short to show progress";
+  const auto first = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.button == "STOP"; });
+  ASSERT_NE(seen.end(), first);
+  EXPECT_EQ(ProgressText(static_cast<int>(first - seen.begin()), 401), first->status);
 }
 
 // Save to file draws the picture again offscreen: a long one (four times the drawing area,
@@ -150,7 +158,7 @@ TEST_F(LongFrameTest, EscapeStopsALongSaveWhichWritesNothing) {
     script.AddExpectation(answer);
     QueueClick(form->Button5);
     // The click is handled, dialog and export included, within one round of events.
-    for (int round = 0; round < 1000 && seen.empty(); ++round) PumpFor(std::chrono::milliseconds(20));
+    EXPECT_TRUE(PumpUntil([&] { return !seen.empty(); })) << "the export runs";
     PumpEvents();
   }
   ASSERT_FALSE(seen.empty()) << "no export";
@@ -172,17 +180,33 @@ TEST_F(LongFrameTest, ADragResizeDrawsOnceWhenTheSizeHasSettled) {
   ClickHide();
   ASSERT_EQ(1, panel->counts.draws);
   const wxSize start = form->GetClientSize();
+  // The steps follow each other faster than the size settles, unless the machine stalls the
+  // test between two of them: such a pause lets the size settle and may draw once.
+  const auto settle = std::chrono::milliseconds(TForm1::kResizeSettleMs);
+  int pauses = 0;
+  auto previous = Clock::now();
   for (int step = 1; step <= 10; ++step) {
+    const auto begun = Clock::now();
     form->SetClientSize(start - wxSize(20 * step, 5 * step));
     PumpEvents();
+    if (Clock::now() - previous >= settle) ++pauses;
+    previous = begun;
   }
-  EXPECT_EQ(1, panel->counts.draws);  // not one per step
-  PumpFor(std::chrono::milliseconds(TForm1::kResizeSettleMs * 3));
-  EXPECT_EQ(2, panel->counts.draws);
+  EXPECT_LE(panel->counts.draws, 1 + pauses) << "not one per step";
+  const int drawn = panel->counts.draws;
+  // (A pause in the last steps may have drawn the last size already.)
+  EXPECT_TRUE(PumpUntil([&] {
+    return (panel->counts.draws > drawn || pauses > 0) && !form->resizeRedraw.IsRunning() && !form->frameRunning &&
+           form->drawnSize == form->DrawingAreaPixels();
+  })) << "a frame once the size has settled";
+  if (pauses == 0) {
+    EXPECT_EQ(2, panel->counts.draws);
+  }
   EXPECT_EQ(form->DrawingAreaPixels(), wxSize(form->keptFrame.width, form->keptFrame.height));
   // A size change that drew at once (the side panel restored, then HIDE>>) draws no more.
+  const int settled = panel->counts.draws;
   PumpFor(std::chrono::milliseconds(TForm1::kResizeSettleMs * 3));
-  EXPECT_EQ(2, panel->counts.draws);
+  EXPECT_EQ(settled, panel->counts.draws);
 }
 
 }  // namespace

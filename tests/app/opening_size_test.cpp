@@ -2,11 +2,11 @@
 // opening size, shows every letter whole, clear of the drawing area's edges.
 #include "form_fixture.h"
 #include "panel_observer.h"
+#include "support/user_input.h"
 
 #include "render/mode_defaults.h"
 
 #include <wx/notebook.h>
-#include <wx/uiaction.h>
 
 namespace glintara::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(FormTest, FirstPictureOfEachModeShowsTheWholeDefaultText) {
   PanelObserver panel(form->GLPanel1);
   std::vector<std::uint8_t> frame;
   panel.afterDraw = [&] { frame = panel.FramePixels(); };
-  wxUIActionSimulator sim;
+  UserInput input;
   struct Row {
     const char* mode;
     int page;
@@ -46,9 +46,8 @@ TEST_F(FormTest, FirstPictureOfEachModeShowsTheWholeDefaultText) {
   for (const Row& row : {Row{"outline", kOutlinePage}, Row{"foam", kFoamPage}}) {
     SCOPED_TRACE(row.mode);
     if (row.page == kOutlinePage) {
-      sim.MouseMove(form->Button1->GetScreenRect().GetPosition() + wxPoint(20, 10));  // RENDER
-      PumpEvents();
-      sim.MouseClick();
+      input.MoveTo(form->Button1->GetScreenRect().GetPosition() + wxPoint(20, 10));  // RENDER
+      input.Click();
     } else {
       form->PageControl1->SetSelection(row.page);
     }

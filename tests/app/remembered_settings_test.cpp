@@ -1,6 +1,7 @@
 // The remembered settings on the real main window: what one window stores, a new window
 // restores; a damaged or foreign file restores the defaults; "Reset to defaults" by a click.
 #include "form_fixture.h"
+#include "support/user_input.h"
 
 #include "render/mode_defaults.h"
 #include "app/radio_group.h"
@@ -12,7 +13,6 @@
 #include <wx/sstream.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -132,11 +132,9 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsBringsBackThePageShown) {
   form->CheckBox3->SetValue(false);
   form->FontDialog1.Face = "DejaVu Serif";
   form->SpinEdit2->SetValue(99);  // a foam control: not the page shown
-  wxUIActionSimulator sim;
-  sim.MouseMove(form->Button10->GetScreenRect().GetPosition() + wxPoint(20, 8));
-  PumpEvents();
-  sim.MouseClick();
-  PumpEvents();
+  UserInput input;
+  input.MoveTo(form->Button10->GetScreenRect().GetPosition() + wxPoint(20, 8));
+  input.Click();
   Shown expected = defaults;
   expected.ballsPerUnit = 99;
   EXPECT_EQ(expected, ShownBy(*form));

@@ -2,8 +2,7 @@
 // driven with real pointer input, and the frames those actions draw.
 #include "form_fixture.h"
 
-#include <wx/uiaction.h>
-#include <wx/utils.h>
+#include "support/user_input.h"
 
 #include <string>
 #include <vector>
@@ -41,24 +40,23 @@ class SidePanelTest : public FormTest {
   // button, or in the strip left of a collapsed panel.
   void DoubleClickSidePanel() {
     const int x = form->Panel3->GetSize().x == 10 ? 5 : 80;
-    sim.MouseMove(form->Panel3->ClientToScreen(wxPoint(x, 370)));
-    PumpEvents();
-    sim.MouseDblClick();
-    PumpEvents();
+    input.MoveTo(form->Panel3->ClientToScreen(wxPoint(x, 370)));
+    input.DoubleClick();
   }
   // "&HIDE>>" pressed from the keyboard: on a collapsed panel the button is out of sight.
   void PressHide() {
     form->Button4->SetFocus();
     PumpEvents();
-    sim.Char(WXK_SPACE);
-    PumpEvents();
+    input.Char(WXK_SPACE);
   }
 
-  wxUIActionSimulator sim;
+  UserInput input;
   std::vector<std::string> calls;
 };
 
-TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw) {
+// Each step's calls are counted once the drawing area's size has settled: a size change
+// that did not draw at once (the restore) draws then, one that did draws no more.
+TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDrawsOnceSettled) {
   struct Step {
     int expectedWidth;
     std::vector<std::string> expectedCalls;
@@ -67,7 +65,7 @@ TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw)
   const Step steps[] = {
       // The first frame creates the context: the projection is set for the new size first.
       {10, {"resize", "init", "prep", "resize", "draw"}, "double-click at the design width 329"},
-      {328, {"resize"}, "double-click on the collapsed panel"},
+      {328, {"resize", "draw"}, "double-click on the collapsed panel"},
       {10, {"resize", "draw"}, "HIDE>> on the open panel"},
       {10, {"draw"}, "HIDE>> on the collapsed panel"},
   };
@@ -79,14 +77,9 @@ TEST_F(SidePanelTest, CollapseRedrawsAfterTheNewProjectionAndRestoreDoesNotDraw)
       PressHide();
     else
       DoubleClickSidePanel();
+    EXPECT_TRUE(PumpUntil([&] { return !form->resizeRedraw.IsRunning(); })) << s.action << ": the size settles";
     EXPECT_EQ(s.expectedCalls, calls) << s.action;
-    // The size, once settled, is drawn later (on a busy machine before the next step's
-    // action): that frame is no part of the next step.
-    while (form->resizeRedraw.IsRunning()) {
-      PumpEvents();
-      wxMilliSleep(10);
-    }
-    PumpEvents();
+    EXPECT_EQ(form->DrawingAreaPixels(), form->drawnSize) << s.action << ": the last frame has the settled size";
     EXPECT_EQ(s.expectedWidth, form->Panel3->GetSize().x) << s.action;
     const wxSize client = form->GetClientSize();
     EXPECT_EQ(wxRect(0, 0, client.x - s.expectedWidth, client.y - TForm1::kStatusLineHeight),

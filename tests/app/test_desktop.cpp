@@ -4,10 +4,8 @@
 
 #include "support/gui_support.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 #include <unistd.h>
 
 namespace glintara::test {
@@ -66,12 +64,8 @@ std::vector<std::string> OpenedByTestDesktop() {
 }
 
 std::vector<std::string> WaitForOpened(std::size_t lines) {
-  std::vector<std::string> opened = OpenedByTestDesktop();
-  for (int attempt = 0; attempt < 200 && opened.size() < lines; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    PumpEvents();
-    opened = OpenedByTestDesktop();
-  }
+  std::vector<std::string> opened;
+  PumpUntil([&] { return (opened = OpenedByTestDesktop()).size() >= lines; });
   return opened;
 }
 

@@ -17,7 +17,7 @@ void InstallTestDesktop();
 // What the handler has been asked to open so far, one target per line, oldest first.
 std::vector<std::string> OpenedByTestDesktop();
 // The same once the handler has written `lines` lines: it runs as a process of its own, so this
-// waits, running the toolkit's events meanwhile, and gives up after five seconds.
+// waits, running the toolkit's events meanwhile, and gives up after half a minute on the clock.
 std::vector<std::string> WaitForOpened(std::size_t lines);
 // Forgets what was opened so far.
 void ClearTestDesktop();

@@ -1,22 +1,20 @@
-// What a person does with the main window in its tests: real clicks on controls and page
-// tabs, through the X server (the dialogs they open are answered with dialog_script.h).
+// What a person does with the main window in its tests: real clicks, keys and typing through
+// the X server, each step waiting until the window has handled it (the dialogs they open are
+// answered with dialog_script.h).
 #pragma once
 
-#include "support/gui_support.h"
+#include "support/user_input.h"
 
 #include <gtk/gtk.h>
 #include <wx/notebook.h>
-#include <wx/uiaction.h>
 
 namespace glintara::test {
 
 // Moves the pointer to the screen point and clicks the left button, as a person does.
 inline void ClickAt(const wxPoint& screen) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(screen);
-  PumpEvents();
-  sim.MouseClick();
-  PumpEvents();
+  UserInput input;
+  input.MoveTo(screen);
+  input.Click();
 }
 
 // A click in the middle of the control.

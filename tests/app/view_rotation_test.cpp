@@ -3,7 +3,7 @@
 #include "form_fixture.h"
 #include "panel_observer.h"
 
-#include <wx/uiaction.h>
+#include "support/user_input.h"
 
 #include <memory>
 
@@ -21,19 +21,15 @@ class ViewRotationTest : public FormTest {
   // Presses the buttons at a point of the panel, moves by (dx, dy), releases them.
   void Drag(bool left, bool right, int dx, int dy) {
     const wxPoint start = form->GLPanel1->ClientToScreen(wxPoint(100, 100));
-    sim.MouseMove(start);
-    PumpEvents();
-    if (left) sim.MouseDown(wxMOUSE_BTN_LEFT);
-    if (right) sim.MouseDown(wxMOUSE_BTN_RIGHT);
-    PumpEvents();
-    sim.MouseMove(start + wxPoint(dx, dy));
-    PumpEvents();
-    if (right) sim.MouseUp(wxMOUSE_BTN_RIGHT);
-    if (left) sim.MouseUp(wxMOUSE_BTN_LEFT);
-    PumpEvents();
+    input.MoveTo(start);
+    if (left) input.Down(wxMOUSE_BTN_LEFT);
+    if (right) input.Down(wxMOUSE_BTN_RIGHT);
+    input.MoveTo(start + wxPoint(dx, dy));
+    if (right) input.Up(wxMOUSE_BTN_RIGHT);
+    if (left) input.Up(wxMOUSE_BTN_LEFT);
   }
 
-  wxUIActionSimulator sim;
+  UserInput input;
   std::unique_ptr<PanelObserver> panel;  // counts the frames drawn; owned by the test
 };
 

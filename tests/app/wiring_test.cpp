@@ -6,6 +6,7 @@
 #include "frame_fixture.h"
 #include "picture_measures.h"
 #include "test_desktop.h"
+#include "support/user_input.h"
 
 #include "render/data_files.h"
 #include "fonts/outline_extruder.h"
@@ -29,20 +30,25 @@ namespace fs = std::filesystem;
 
 class WiringTest : public FrameDrawingTest {
  protected:
+  // Every scene is prepared with one seed, so a row's picture is the same on every run: the
+  // foam's balls lie where chance puts them, and how much of the picture they cover with it.
   void SetUp() override {
+    setenv("GLINTARA_SEED", "1", 1);
     ClearTestDesktop();
     FrameDrawingTest::SetUp();
     form->Raise();
     PumpEvents();
   }
+  void TearDown() override {
+    FrameDrawingTest::TearDown();
+    unsetenv("GLINTARA_SEED");
+  }
 
   // A left click at a point of the window (its centre unless given), as the pointer does it.
   void Click(wxWindow* window, std::optional<wxPoint> at = std::nullopt) {
     const wxSize size = window->GetSize();
-    sim.MouseMove(window->ClientToScreen(at.value_or(wxPoint(size.x / 2, size.y / 2))));
-    PumpEvents();
-    sim.MouseClick();
-    PumpEvents();
+    input.MoveTo(window->ClientToScreen(at.value_or(wxPoint(size.x / 2, size.y / 2))));
+    input.Click();
   }
   // The radio item's button: the indicator at its left end.
   void ClickItem(TRadioGroup* group, int item) {
@@ -62,17 +68,15 @@ class WiringTest : public FrameDrawingTest {
     }
     ADD_FAILURE() << "no tab of page " << page;
   }
-  // Replaces a box's text by typing: click into it, select all, type.
+  // Replaces a box's text by typing: click into it, select all, type; done when the box
+  // shows the text.
   void Type(wxWindow* box, const std::string& text) {
     Click(box);
-    sim.Char('a', wxMOD_CONTROL);
-    sim.Text(text.c_str());
-    PumpEvents();
+    input.Char('a', wxMOD_CONTROL);
+    input.Text(text);
+    EXPECT_TRUE(PumpUntil([&] { return ShownText(box) == text; })) << "the box shows " << text;
   }
-  void Key(int key) {
-    sim.Char(key);
-    PumpEvents();
-  }
+  void Key(int key) { input.Char(key); }
   RGBImage Picture() {
     PumpEvents();
     return Shown();
@@ -82,7 +86,7 @@ class WiringTest : public FrameDrawingTest {
     return status.substr(0, status.rfind(" in "));
   }
 
-  wxUIActionSimulator sim;
+  UserInput input;
 };
 
 // One row per control: what the person does with it, and what they see afterwards. The rows
@@ -256,10 +260,8 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
        }},
       {"collapsed side panel", "double-click",
        [&] {
-         sim.MouseMove(form->Panel3->ClientToScreen(wxPoint(5, 200)));
-         PumpEvents();
-         sim.MouseDblClick();
-         PumpEvents();
+         input.MoveTo(form->Panel3->ClientToScreen(wxPoint(5, 200)));
+         input.DoubleClick();
        },
        [&] {
          EXPECT_EQ(328, form->Panel3->GetSize().x);
@@ -269,14 +271,10 @@ TEST_F(WiringTest, EveryControlReachesWhatItShows) {
        [&] {
          remember();
          const wxPoint start = form->GLPanel1->ClientToScreen(wxPoint(100, 100));
-         sim.MouseMove(start);
-         PumpEvents();
-         sim.MouseDown();
-         PumpEvents();
-         sim.MouseMove(start + wxPoint(40, 0));
-         PumpEvents();
-         sim.MouseUp();
-         PumpEvents();
+         input.MoveTo(start);
+         input.Down();
+         input.MoveTo(start + wxPoint(40, 0));
+         input.Up();
        },
        [&] { EXPECT_LT(Overlap(before, Picture()), 0.9) << "the letters turn"; }},
       {"Copy to clipboard", "click",

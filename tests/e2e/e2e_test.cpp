@@ -358,6 +358,21 @@ TEST_F(EndToEndTest, HidingTheSidePanelWidensTheExportedPicture) {
   EXPECT_EQ(narrow.width + 329 - 10, wide.width);
   EXPECT_EQ(narrow.height, wide.height);
   EXPECT_GT(wide.others, 0);
+  // A double-click on the collapsed panel restores it, and once the size has settled the
+  // picture is drawn again at the restored size.
+  ASSERT_TRUE(session->Xdo({"mousemove", "--window", session->MainWindow(),
+                            std::to_string(session->WindowSize().first - 5), "200"}));
+  ASSERT_TRUE(session->Xdo({"click", "--repeat", "2", "--delay", "80", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return DrawingAreaSize(*session).first < hidden.first; }));
+  const auto restored = DrawingAreaSize(*session);
+  EXPECT_EQ(hidden.first - 328 + 10, restored.first);
+  Picture back;
+  EXPECT_TRUE(WaitFor([&] {
+    back = CopyAndRead("restored.png");
+    return back.width == restored.first;
+  }, 200)) << back.width;
+  EXPECT_EQ(restored.second, back.height);
+  EXPECT_GT(back.others, 0);
 }
 
 TEST_F(EndToEndTest, FontsChangeOnBothPages) {

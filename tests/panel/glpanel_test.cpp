@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
-#include <wx/uiaction.h>
+#include "support/user_input.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -219,20 +219,15 @@ TEST_F(PanelTest, MouseAndKeysOverTheCanvasReachTheOwner) {
   };
   panel->Redraw();
   PumpEvents();
-  wxUIActionSimulator sim;
+  test::UserInput input;
   const wxPoint at = panel->ClientToScreen(wxPoint(20, 30));
-  sim.MouseMove(at);
-  PumpEvents();
-  sim.MouseDown();
-  PumpEvents();
-  sim.MouseMove(at + wxPoint(5, 3));
-  PumpEvents();
-  sim.MouseUp();
-  PumpEvents();
+  input.MoveTo(at);
+  input.Down();
+  input.MoveTo(at + wxPoint(5, 3));
+  input.Up();
   panel->Canvas()->SetFocus();
   PumpEvents();
-  sim.Char('q');
-  PumpEvents();
+  input.Char('q');
   const std::vector<std::string> expected = {"down 0 20,30", "drag 25,33", "keydown 256", "char q"};
   EXPECT_EQ(expected, seen);
 }

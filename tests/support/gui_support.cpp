@@ -10,9 +10,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <bit>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace glintara::test {
@@ -26,6 +30,64 @@ void PumpEvents() {
       wxTheApp->ProcessIdle();
     }
   }
+}
+
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  PumpEvents();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PumpEvents();
+  }
+  return true;
+}
+
+namespace {
+
+InputEventsRead inputRead;  // counted by CountInput
+int xinputOpcode = -1;      // the XInput extension's major opcode, -1 without it
+
+// Runs on every X event the toolkit reads, before it handles it: counts the input events.
+GdkFilterReturn CountInput(GdkXEvent* xevent, GdkEvent*, gpointer) {
+  const XEvent* e = static_cast<const XEvent*>(xevent);
+  int type = e->type;
+  if (type == GenericEvent && e->xcookie.extension == xinputOpcode) {
+    switch (e->xcookie.evtype) {
+      case XI_ButtonPress: type = ButtonPress; break;
+      case XI_ButtonRelease: type = ButtonRelease; break;
+      case XI_KeyRelease: type = KeyRelease; break;
+      default: break;
+    }
+  }
+  if (type == ButtonPress) ++inputRead.buttonPresses;
+  if (type == ButtonRelease) ++inputRead.buttonReleases;
+  if (type == KeyRelease) ++inputRead.keyReleases;
+  return GDK_FILTER_CONTINUE;
+}
+
+}  // namespace
+
+InputEventsRead InputRead() {
+  static const bool counting = [] {
+    int event = 0, error = 0;
+    if (!XQueryExtension(wxGetX11Display(), "XInputExtension", &xinputOpcode, &event, &error))
+      xinputOpcode = -1;
+    gdk_window_add_filter(nullptr, CountInput, nullptr);
+    return true;
+  }();
+  (void)counting;
+  PumpEvents();
+  return inputRead;
+}
+
+wxPoint ServerPointer() {
+  Display* display = wxGetX11Display();
+  Window root = 0, child = 0;
+  int x = 0, y = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask);
+  return wxPoint(x, y);
 }
 
 namespace {

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class wxWindow;
+class wxPoint;
 
 namespace glintara::test {
 
@@ -18,6 +20,23 @@ using RGBA8 = std::array<std::uint8_t, 4>;
 // Runs the toolkit's pending events, idle handlers and X traffic until none is left (bounded:
 // a fixed number of rounds, no clock).
 void PumpEvents();
+
+// Runs the toolkit's pending work until done() holds or `seconds` have passed on the clock, and
+// returns done(). For what the X server, GL's threads or another process do in their own
+// time: on a loaded machine that takes seconds where an idle one takes milliseconds.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 30);
+
+// The pointer-button and key events the toolkit has read from the X server since the first
+// call (core or XInput 2 events alike), for waiting until a simulated action has arrived.
+struct InputEventsRead {
+  long buttonPresses = 0;
+  long buttonReleases = 0;
+  long keyReleases = 0;
+};
+InputEventsRead InputRead();
+
+// Where the X server has the pointer, in screen coordinates (asked of the server itself).
+wxPoint ServerPointer();
 
 // The screen pixel at (x, y) of the window's client area, (0, 0) its top-left corner.
 RGBA8 ScreenPixel(wxWindow* window, int x, int y);
