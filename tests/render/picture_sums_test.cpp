@@ -10,9 +10,13 @@
 
 #include <malloc.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace glintara {
 namespace {
@@ -119,8 +123,17 @@ TEST_F(PictureSumsTest, TheSumOfALargePictureIsGivenBackAfterIt) {
     EXPECT_EQ(3840, DrawOffscreen(picture, large).width);
     DrawOffscreen(picture, small);  // the next frame, as the window draws it after an export
     // The sum of 3840 × 2160 pixels alone is 130 MiB of floats, in client memory or on the GL.
-    const std::size_t after = HeapInUse();
-    EXPECT_LT(after, before + (32u << 20)) << method << ": " << (after - before) / (1 << 20) << " MiB kept";
+    // Memory the GL's threads still hold for work in flight comes back once they are done,
+    // later on a busy machine: the heap is read again until it is back or a while has passed.
+    const std::size_t bound = before + (32u << 20);
+    std::size_t after = HeapInUse();
+    for (const auto start = std::chrono::steady_clock::now();
+         after >= bound && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+         after = HeapInUse()) {
+      glFinish();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LT(after, bound) << method << ": " << (after - before) / (1 << 20) << " MiB kept";
   }
 }
 
