@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace glintara {
 namespace {
@@ -121,18 +120,18 @@ TEST_F(PictureSumsTest, TheSumOfALargePictureIsGivenBackAfterIt) {
     DrawOffscreen(picture, small);
     const std::size_t before = HeapInUse();
     EXPECT_EQ(3840, DrawOffscreen(picture, large).width);
-    DrawOffscreen(picture, small);  // the next frame, as the window draws it after an export
     // The sum of 3840 × 2160 pixels alone is 130 MiB of floats, in client memory or on the GL.
-    // Memory the GL's threads still hold for work in flight comes back once they are done,
-    // later on a busy machine: the heap is read again until it is back or a while has passed.
+    // What the GL's threads hold for the frames in flight they give back some frames later,
+    // later still on a busy machine: the next frames are drawn, as the window draws them after
+    // an export, until the heap is back or a while has passed.
     const std::size_t bound = before + (32u << 20);
-    std::size_t after = HeapInUse();
-    for (const auto start = std::chrono::steady_clock::now();
-         after >= bound && std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
-         after = HeapInUse()) {
+    std::size_t after = 0;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+      DrawOffscreen(picture, small);
       glFinish();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+      after = HeapInUse();
+    } while (after >= bound && std::chrono::steady_clock::now() - start < std::chrono::seconds(10));
     EXPECT_LT(after, bound) << method << ": " << (after - before) / (1 << 20) << " MiB kept";
   }
 }
