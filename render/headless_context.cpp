@@ -10,6 +10,13 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <set>
+#endif
+
 namespace glintara {
 namespace {
 
@@ -19,9 +26,37 @@ namespace {
   throw Exception("No GL context without a display: " + step + " (EGL error " + code + ")");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The paths of the shared libraries mapped now.
+std::set<std::string> MappedLibraries() {
+  std::set<std::string> paths;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* found) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          static_cast<std::set<std::string>*>(found)->insert(info->dlpi_name);
+        return 0;
+      },
+      &paths);
+  return paths;
+}
+
+// Sanitizer builds: the libraries mapped since `before` (the GL driver that eglInitialize
+// loads) stay mapped for the life of the process. eglTerminate unloads the driver, and the
+// leak check at exit could then name none of its frames, so the suppressions of the driver's
+// own leaks would match nothing.
+void KeepMappedSince(const std::set<std::string>& before) {
+  for (const std::string& path : MappedLibraries())
+    if (!before.contains(path))
+      if (void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(library);
+}
+#endif
+
 }  // namespace
 
 THeadlessContext::THeadlessContext() {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::set<std::string> mappedBefore = MappedLibraries();
+#endif
   const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (extensions == nullptr || std::string(extensions).find("EGL_MESA_platform_surfaceless") == std::string::npos)
     Fail("EGL has no surfaceless platform");
@@ -33,6 +68,9 @@ THeadlessContext::THeadlessContext() {
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) Fail("the surfaceless display cannot be initialised");
   display_ = display;
+#if defined(__SANITIZE_ADDRESS__)
+  KeepMappedSince(mappedBefore);
+#endif
   try {
     if (!eglBindAPI(EGL_OPENGL_API)) Fail("EGL offers no desktop OpenGL");
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
