@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 namespace glintara::test {
-namespace {
 
 Display* SharedDisplay() {
   static Display* display = [] {
@@ -26,8 +25,6 @@ Display* SharedDisplay() {
   }();
   return display;
 }
-
-}  // namespace
 
 GLWindow::GLWindow(int width, int height) : width_(width), height_(height), display_(SharedDisplay()) {
   const int attribs[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,

@@ -15,6 +15,11 @@
 
 namespace glintara::test {
 
+// The process's connection to the private X server, shared by the tests' windows and pbuffers
+// and open until the process ends: the GL driver that GLX loads for it stays loaded, so the
+// leak check of sanitizer builds can name the driver's frames at exit. Aborts without a server.
+Display* SharedDisplay();
+
 // One X window with its GLX context. Owns both; the X connection is shared by the process.
 class GLWindow {
  public:

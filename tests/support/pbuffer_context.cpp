@@ -2,7 +2,7 @@
 // the driver's sum.
 #include "support/pbuffer_context.h"
 
-#include "support/private_display.h"
+#include "support/gl_fixture.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -10,7 +10,7 @@
 namespace glintara::test {
 
 struct TPbufferContext::TGLX {
-  Display* display = nullptr;  // owned connection
+  Display* display = nullptr;  // the tests' shared connection, not owned
   Display* previousDisplay = nullptr;  // of the context current before, not owned; nullptr for none
   GLXDrawable previousDrawable = 0;
   GLXContext previousContext = nullptr;
@@ -19,9 +19,8 @@ struct TPbufferContext::TGLX {
 };
 
 TPbufferContext::TPbufferContext(int width, int height) : glx_(std::make_unique<TGLX>()) {
-  EnsurePrivateDisplay();
   TGLX& g = *glx_;
-  g.display = XOpenDisplay(nullptr);
+  g.display = SharedDisplay();
   g.previousDisplay = glXGetCurrentDisplay();
   g.previousDrawable = glXGetCurrentDrawable();
   g.previousContext = glXGetCurrentContext();
@@ -29,7 +28,7 @@ TPbufferContext::TPbufferContext(int width, int height) : glx_(std::make_unique<
                          GLX_GREEN_SIZE, 10, GLX_BLUE_SIZE, 10, GLX_DEPTH_SIZE, 16, GLX_ACCUM_RED_SIZE, 16,
                          GLX_ACCUM_GREEN_SIZE, 16, GLX_ACCUM_BLUE_SIZE, 16, GLX_ACCUM_ALPHA_SIZE, 16, None};
   int count = 0;
-  GLXFBConfig* configs = g.display ? glXChooseFBConfig(g.display, DefaultScreen(g.display), attribs, &count) : nullptr;
+  GLXFBConfig* configs = glXChooseFBConfig(g.display, DefaultScreen(g.display), attribs, &count);
   if (configs == nullptr || count == 0) return;
   const int size[] = {GLX_PBUFFER_WIDTH, width, GLX_PBUFFER_HEIGHT, height, None};
   g.pbuffer = glXCreatePbuffer(g.display, configs[0], size);
@@ -41,7 +40,6 @@ TPbufferContext::TPbufferContext(int width, int height) : glx_(std::make_unique<
 
 TPbufferContext::~TPbufferContext() {
   TGLX& g = *glx_;
-  if (g.display == nullptr) return;
   if (g.previousDisplay != nullptr) {
     glXMakeContextCurrent(g.previousDisplay, g.previousDrawable, g.previousDrawable, g.previousContext);
   } else {
@@ -49,7 +47,6 @@ TPbufferContext::~TPbufferContext() {
   }
   if (g.context != nullptr) glXDestroyContext(g.display, g.context);
   if (g.pbuffer != 0) glXDestroyPbuffer(g.display, g.pbuffer);
-  XCloseDisplay(g.display);
 }
 
 }  // namespace glintara::test
