@@ -61,6 +61,7 @@ fill 400 40 "-4.60"
 fill 566 249 "1"
 render; save outline-scripts.png
 fill 566 249 "20"
+fill 400 15 "Glintara"             # the stroke fonts draw Western letters only
 click 549 22                       # the Foam page renders its scene at once
 fill 400 40 "-6.00"; click 403 189 # its "Position" row, applied
 save foam.png
