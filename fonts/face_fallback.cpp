@@ -1,6 +1,7 @@
 // Font fallback through fontconfig: the installed faces sorted once per face name by how well
 // they stand in for it, then the first of them whose character set holds the character.
 #include "fonts/face_fallback.h"
+#include "fonts/outline_face_query.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -23,12 +24,7 @@ FcFontSet* SortedFaces(const std::string& faceName) {
   if (!initialised) return nullptr;
   auto found = sorted.find(faceName);
   if (found != sorted.end()) return found->second.get();
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = NewOutlineFaceQuery(faceName);
   FcResult result = FcResultNoMatch;
   FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
   FcPatternDestroy(pattern);

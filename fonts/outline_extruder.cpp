@@ -2,6 +2,7 @@
 // the file, FreeType reads the outlines, which are flattened and unioned; GLU fills the caps.
 #include "fonts/outline_extruder.h"
 
+#include "fonts/outline_face_query.h"
 #include "fonts/outline_flattener.h"
 #include "fonts/outline_union.h"
 
@@ -46,12 +47,7 @@ FaceFile ResolveFace(const std::string& faceName) {
   lastProgramFonts = programFontCount;
   FaceFile found;
   if (!initialised) return found;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.c_str()));
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = NewOutlineFaceQuery(faceName);
   // The best match is taken unless it is a bitmap-only face; then the first outline face
   // of the sorted list stands in.
   auto take = [&found, pattern](FcPattern* candidate, bool prepare) {
