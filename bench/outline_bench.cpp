@@ -3,6 +3,7 @@
 // private Xvfb, ours at the app's deviation and at the deviation whose largest chord error
 // equals FTGL's; prints the medians, both ratios, triangles per glyph and chord errors.
 #include "fonts/outline_extruder.h"
+#include "median_reporter.h"
 
 #include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
@@ -67,18 +68,6 @@ void BM_FtglExtrudedLists(benchmark::State& state) {
     }
   }
 }
-
-// Keeps the median of every benchmark while the console shows the usual table.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> medians;  // run name → median real time, ms
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 // What a glyph mesh is measured by: its real triangles and the largest distance, both ways,
 // of its outline edges (the walls' edges on the front face) from the true outline.
@@ -180,7 +169,7 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  MedianReporter reporter;
+  bench::MedianReporter reporter;  // medians in ms
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.medians["BM_OurOutlineLists"];
   const double oursMatched = reporter.medians["BM_OurOutlineListsAtFtglError"];

@@ -7,6 +7,7 @@
 #include "fonts/text_shaper.h"
 #include "fonts/ttfont.h"
 #include "fonts/unicode_text.h"
+#include "median_reporter.h"
 
 #include "support/gl_fixture.h"
 
@@ -108,18 +109,6 @@ BENCHMARK(BM_Cyrillic20)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillis
 BENCHMARK(BM_Chinese20)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FtglChinese20)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 
-// Keeps the median of every benchmark while the console shows the usual table.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> medians;  // run name → median real time, ms
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 // Glyphs of the text that the code lists do not hold: those built on demand.
 size_t NewGlyphs(const char* text) {
   TextShaper shaper(kFaceName);
@@ -145,7 +134,7 @@ int main(int argc, char** argv) {
   BenchWindow();
   RenderOnce(kGlintara, false);  // the context and the chosen face known, as after any first picture
   const double coldCyrillic = ColdRender(kCyrillic), coldChinese = ColdRender(kChinese);
-  MedianReporter reporter;
+  bench::MedianReporter reporter;  // medians in ms
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double today = reporter.medians["BM_GlintaraAsToday"];

@@ -233,8 +233,9 @@ TEST_F(FoamFontTest, SpheresOfBallQualityWithoutABallCallback) {
   }
 }
 
-// Lit balls of random radius along a stroke, seen from the front, recorded into a list.
-std::vector<std::uint8_t> DrawLitBalls(tglFoamFont& font, int width, int height) {
+// A cleared frame that looks at the unit stroke from the front (x −0.2 … 1.2, y −0.7 … 0.7)
+// under the balls' light.
+void StartLitFrontView() {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-0.2, 1.2, -0.7, 0.7, -2, 2);
@@ -242,6 +243,11 @@ std::vector<std::uint8_t> DrawLitBalls(tglFoamFont& font, int width, int height)
   glLoadIdentity();
   LightTheBalls();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Lit balls of random radius along a stroke, seen from the front, recorded into a list.
+std::vector<std::uint8_t> DrawLitBalls(tglFoamFont& font, int width, int height) {
+  StartLitFrontView();
   RandSeed(11);
   const GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE);
@@ -337,13 +343,7 @@ TEST_F(FoamFontTest, ABuildStopsAtItsBoundsWithTheReason) {
 
 // The picture of a string of balls, each a replay of the library's unit sphere.
 std::vector<std::uint8_t> DrawString(tglString& text, int width, int height) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-0.2, 1.2, -0.7, 0.7, -2, 2);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  LightTheBalls();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  StartLitFrontView();
   text.DrawSelf();
   glFinish();
   return ReadPixels(width, height);
