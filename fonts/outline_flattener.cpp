@@ -21,6 +21,7 @@ namespace {
 
 using Piece = OutlineFlattener::Piece;
 using Chord = OutlineFlattener::Chord;
+using End = OutlineFlattener::End;
 
 constexpr int kMaxChordsPerPiece = 256;
 constexpr int kSamples = 8;                                // curvature samples per curve piece
@@ -30,49 +31,41 @@ constexpr int kMaxSeparationPasses = 10;
 constexpr double kSeparationFloor = 1.0 / 64;  // chords with errors below this share of the bound stay
 
 Vec2 Lerp(Vec2 a, Vec2 b, double t) { return a + t * (b - a); }
+// Lerp(a, a + d, t) for a difference d known already.
+Vec2 Step(Vec2 a, Vec2 d, double t) { return a + t * d; }
 
-// The blossom of the piece at (u, v, w) (only the first order arguments are used): the
-// control points of the stretch [t0, t1] are the blossoms at (t0…t0, t1…t1).
-Vec2 Blossom(const Piece& p, double u, double v, double w) {
-  const double s[3] = {u, v, w};
-  Vec2 q[4] = {p.c[0], p.c[1], p.c[2], p.c[3]};
-  for (int level = 0; level < p.order; ++level) {
-    for (int i = 0; i + level < p.order; ++i) q[i] = Lerp(q[i], q[i + 1], s[level]);
-  }
-  return q[0];
+// The piece's point at t: de Casteljau's construction.
+Vec2 PointAt(const Piece& p, double t) {
+  if (p.order == 1) return Step(p.c[0], p.d[0], t);
+  const Vec2 q0 = Step(p.c[0], p.d[0], t), q1 = Step(p.c[1], p.d[1], t);
+  if (p.order == 2) return Lerp(q0, q1, t);
+  const Vec2 q2 = Step(p.c[2], p.d[2], t);
+  return Lerp(Lerp(q0, q1, t), Lerp(q1, q2, t), t);
 }
-
-Vec2 PointAt(const Piece& p, double t) { return Blossom(p, t, t, t); }
 
 // Derivative direction of the piece at t (unnormalised); at the ends of a piece whose first
 // or last control points coincide, the direction of the next distinct control point.
 Vec2 TangentAt(const Piece& p, double t) {
-  if (p.order == 1) return p.c[1] - p.c[0];
-  if (t <= 0) {
-    for (int i = 1; i <= p.order; ++i) {
-      if (Length(p.c[i] - p.c[0]) > 0) return p.c[i] - p.c[0];
-    }
-    return {0, 0};
-  }
-  if (t >= 1) {
-    for (int i = p.order - 1; i >= 0; --i) {
-      if (Length(p.c[p.order] - p.c[i]) > 0) return p.c[p.order] - p.c[i];
-    }
-    return {0, 0};
-  }
+  if (p.order == 1) return p.d[0];
+  if (t <= 0) return p.startTangent;
+  if (t >= 1) return p.endTangent;
   // The hodograph: differences of the control points, blended at t.
-  Vec2 d[3];
-  for (int i = 0; i < p.order; ++i) d[i] = p.c[i + 1] - p.c[i];
-  for (int level = 1; level < p.order; ++level) {
-    for (int i = 0; i + level < p.order; ++i) d[i] = Lerp(d[i], d[i + 1], t);
-  }
-  return d[0];
+  if (p.order == 2) return Lerp(p.d[0], p.d[1], t);
+  return Lerp(Lerp(p.d[0], p.d[1], t), Lerp(p.d[1], p.d[2], t), t);
 }
 
-Vec2 SecondDerivativeAt(const Piece& p, double t) {
-  if (p.order == 2) return 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);
-  const Vec2 a = p.c[2] - 2.0 * p.c[1] + p.c[0], b = p.c[3] - 2.0 * p.c[2] + p.c[1];
-  return 6.0 * Lerp(a, b, t);
+// The end directions TangentAt gives at 0 and 1.
+Vec2 StartTangent(const Piece& p) {
+  for (int i = 1; i <= p.order; ++i) {
+    if (Dot(p.c[i] - p.c[0], p.c[i] - p.c[0]) > 0) return p.c[i] - p.c[0];
+  }
+  return {0, 0};
+}
+Vec2 EndTangent(const Piece& p) {
+  for (int i = p.order - 1; i >= 0; --i) {
+    if (Dot(p.c[p.order] - p.c[i], p.c[p.order] - p.c[i]) > 0) return p.c[p.order] - p.c[i];
+  }
+  return {0, 0};
 }
 
 // Largest of |3t(1−t)((1−t)d1 + t·d2)| over [0, 1]: the distance of a cubic from its chord
@@ -95,23 +88,24 @@ double CubicBulge(double d1, double d2) {
   return std::max({largest, at(0.5), at(1.0 / 3), at(2.0 / 3)});
 }
 
-// Proven largest distance, both ways, between the piece's stretch [t0, t1] and its chord:
-// the curve's distance from the chord line when the curve projects inside the chord, else
-// the distance between curve and chord at equal parameters.
-double ChordError(const Piece& p, double t0, double t1) {
-  if (p.order == 1) return 0;
-  Vec2 q[4];
-  if (p.order == 2) {
-    q[0] = PointAt(p, t0);
-    q[1] = Blossom(p, t0, t1, 0);
-    q[2] = PointAt(p, t1);
-  } else {
-    q[0] = PointAt(p, t0);
-    q[1] = Blossom(p, t0, t0, t1);
-    q[2] = Blossom(p, t0, t1, t1);
-    q[3] = PointAt(p, t1);
-  }
+// Proven largest distance, both ways, between a curve piece's stretch from `from` to `to`
+// and its chord: the curve's distance from the chord line when the curve projects inside
+// the chord, else the distance between curve and chord at equal parameters.
+double ChordError(const Piece& p, const End& from, const End& to) {
+  // The stretch's control points are the blossoms at (t0…t0, t1…t1).
+  const double t0 = from.t, t1 = to.t;
   const int n = p.order;
+  Vec2 q[4];
+  q[0] = from.p;
+  q[n] = to.p;
+  const Vec2 l0 = Step(p.c[0], p.d[0], t0), l1 = Step(p.c[1], p.d[1], t0);
+  if (n == 2) {
+    q[1] = Lerp(l0, l1, t1);
+  } else {
+    const Vec2 l2 = Step(p.c[2], p.d[2], t0);
+    q[1] = Lerp(Lerp(l0, l1, t0), Lerp(l1, l2, t0), t1);
+    q[2] = Lerp(Lerp(l0, l1, t1), Lerp(l1, l2, t1), t1);
+  }
   const Vec2 chord = q[n] - q[0];
   const double length = Length(chord);
   if (length > 0) {
@@ -131,6 +125,8 @@ double ChordError(const Piece& p, double t0, double t1) {
   for (int i = 1; i < n; ++i) largest = std::max(largest, Length(q[i] - Lerp(q[0], q[n], double(i) / n)));
   return largest * (n == 2 ? 0.5 : 0.75);
 }
+
+End EndAt(const Piece& p, double t) { return {t, PointAt(p, t), TangentAt(p, t)}; }
 
 double TurnBetween(Vec2 a, Vec2 b) {
   if (Dot(a, a) == 0 || Dot(b, b) == 0) return 0;
@@ -169,9 +165,13 @@ struct FlattenerBuilder {
 
   void Add(Piece piece) {
     bool moves = false;
-    for (int i = 1; i <= piece.order; ++i) moves |= Length(piece.c[i] - piece.c[0]) > 0;
-    if (moves) f.pieces_.push_back(piece);
+    for (int i = 1; i <= piece.order; ++i) moves |= Dot(piece.c[i] - piece.c[0], piece.c[i] - piece.c[0]) > 0;
     current = piece.c[piece.order];
+    if (!moves) return;
+    for (int i = 0; i < piece.order; ++i) piece.d[i] = piece.c[i + 1] - piece.c[i];
+    piece.startTangent = piece.order == 1 ? piece.d[0] : StartTangent(piece);
+    piece.endTangent = piece.order == 1 ? piece.d[0] : EndTangent(piece);
+    f.pieces_.push_back(piece);
   }
   // Closes the running contour with a line back to its start.
   void Close() {
@@ -179,7 +179,7 @@ struct FlattenerBuilder {
     const std::size_t first = f.contourFirstPiece_.back();
     if (first == f.pieces_.size()) return;
     const Vec2 start = f.pieces_[first].c[0];
-    if (Length(current - start) > 0) Add({{current, start}, 1, f.contourFirstPiece_.size() - 1});
+    if (Dot(current - start, current - start) > 0) Add({{current, start}, 1, f.contourFirstPiece_.size() - 1});
   }
   static int MoveTo(const FT_Vector* to, void* user) {
     FlattenerBuilder& b = Self(user);
@@ -220,16 +220,13 @@ bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
   builder.Close();
   // The turn limit keeps round what shows: contours of curves only (dots, rings) and curves
   // whose single chord would stray a quarter of the bound or more.
-  for (std::size_t i = 0, begin = 0; i < pieces_.size(); ++i) {
-    if (i == 0 || pieces_[i].contour != pieces_[i - 1].contour) begin = i;
-    std::size_t end = i;
-    while (end < pieces_.size() && pieces_[end].contour == pieces_[i].contour) ++end;
+  for (std::size_t begin = 0, end = 0; begin < pieces_.size(); begin = end) {
     bool allCurves = true;
-    for (std::size_t k = begin; k < end; ++k) allCurves &= pieces_[k].order > 1;
-    Piece& p = pieces_[i];
-    p.keepsRound = p.order > 1 && (allCurves || ChordError(p, 0, 1) >= tolerance_ / 4);
+    for (end = begin; end < pieces_.size() && pieces_[end].contour == pieces_[begin].contour; ++end) {
+      allCurves &= pieces_[end].order > 1;
+    }
+    for (std::size_t i = begin; i < end; ++i) FlattenPiece(i, allCurves);
   }
-  for (std::size_t i = 0; i < pieces_.size(); ++i) FlattenPiece(i);
   for (int pass = 0; pass < kMaxSeparationPasses && SplitAmbiguousChords(); ++pass) {
   }
   apart_ = ChordsKeepApart(apartGap_);
@@ -239,16 +236,21 @@ bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
 
 // Places the piece's chords at equal shares of ∫√κ ds (a chord's error is about (∫√κ ds)²/8,
 // so equal shares give equal errors) or, where the turn asks for more chords, of the turn.
-void OutlineFlattener::FlattenPiece(std::size_t index) {
-  const Piece& p = pieces_[index];
+void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
+  Piece& p = pieces_[index];
+  const End start = EndAt(p, 0), end = EndAt(p, 1);
   if (p.order == 1) {
-    AddChord(index, 0, 1, kMaxSplitDepth);
+    AddChord(index, start, end, kMaxSplitDepth);
     return;
   }
+  p.keepsRound = contourAllCurves || ChordError(p, start, end) >= tolerance_ / 4;
   double rootCurvature[kSamples + 1], byError[kSamples + 1];
+  // The second derivative: constant for a conic, linear in t for a cubic.
+  const Vec2 conicBend = 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);
+  const Vec2 bend0 = p.c[2] - 2.0 * p.c[1] + p.c[0], bend1 = p.c[3] - 2.0 * p.c[2] + p.c[1];
   for (int k = 0; k <= kSamples; ++k) {
     const double t = double(k) / kSamples;
-    const Vec2 d1 = TangentAt(p, t), d2 = SecondDerivativeAt(p, t);
+    const Vec2 d1 = TangentAt(p, t), d2 = p.order == 2 ? conicBend : 6.0 * Lerp(bend0, bend1, t);
     const double speed = Length(d1);
     rootCurvature[k] = speed > 1e-9 ? std::sqrt(std::abs(Cross(d1, d2)) / speed) : 0;
   }
@@ -256,16 +258,19 @@ void OutlineFlattener::FlattenPiece(std::size_t index) {
   for (int k = 1; k <= kSamples; ++k) {
     byError[k] = byError[k - 1] + (rootCurvature[k - 1] + rootCurvature[k]) / (2 * kSamples);
   }
-  // The control polygon turns at least as far as the curve.
-  double turn = 0;
-  for (int i = 1; i < p.order; ++i) turn += TurnBetween(p.c[i] - p.c[i - 1], p.c[i + 1] - p.c[i]);
   const double forError = std::ceil(byError[kSamples] / std::sqrt(8 * tolerance_) - 1e-9);
-  const double forTurn = p.keepsRound ? std::ceil(turn / kLargestTurn - 1e-6) : 0;
+  double forTurn = 0;
+  if (p.keepsRound) {
+    // The control polygon turns at least as far as the curve.
+    double turn = 0;
+    for (int i = 1; i < p.order; ++i) turn += TurnBetween(p.d[i - 1], p.d[i]);
+    forTurn = std::ceil(turn / kLargestTurn - 1e-6);
+  }
   const int chords = static_cast<int>(std::clamp(std::max(forError, forTurn), 1.0, double(kMaxChordsPerPiece)));
   // Where the turn asks for more chords, they go at equal parameter steps.
   const double* cumulative = byError;
   const double total = forError >= forTurn ? byError[kSamples] : 0;
-  double t0 = 0;
+  End from = start;
   int k = 0;
   for (int i = 1; i <= chords; ++i) {
     double t1 = 1;
@@ -278,27 +283,36 @@ void OutlineFlattener::FlattenPiece(std::size_t index) {
     } else if (i < chords) {
       t1 = double(i) / chords;
     }
-    if (t1 > t0) {
-      AddChord(index, t0, t1, 0);
-      t0 = t1;
+    if (t1 > from.t) {
+      const End to = t1 == 1 ? end : EndAt(p, t1);
+      AddChord(index, from, to, 0);
+      from = to;
     }
   }
-  if (t0 < 1) AddChord(index, t0, 1, 0);
+  if (from.t < 1) AddChord(index, from, end, 0);
 }
 
-// Adds the chord over [t0, t1], halved until its error is within the bound and its turn
-// within the largest one.
-void OutlineFlattener::AddChord(std::size_t piece, double t0, double t1, int depth) {
+// Adds the chord between the two places, halved until its error is within the bound and
+// its turn within the largest one.
+void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& to, int depth) {
   const Piece& p = pieces_[piece];
-  const double error = ChordError(p, t0, t1);
-  if (depth < kMaxSplitDepth && p.order > 1 &&
-      (error > tolerance_ || (p.keepsRound && TurnsTooFar(TangentAt(p, t0), TangentAt(p, t1))))) {
-    const double mid = (t0 + t1) / 2;
-    AddChord(piece, t0, mid, depth + 1);
-    AddChord(piece, mid, t1, depth + 1);
+  if (p.order == 1) {
+    chords_.push_back({piece, from.t, to.t, 0, from.p, p.c[1], p.d[0]});
     return;
   }
-  chords_.push_back({piece, t0, t1, error, PointAt(p, t0), p.order == 1 ? p.c[1] : PointAt(p, t1)});
+  double error = 0;
+  bool halve = depth < kMaxSplitDepth && p.keepsRound && TurnsTooFar(from.tangent, to.tangent);
+  if (!halve) {
+    error = ChordError(p, from, to);
+    halve = depth < kMaxSplitDepth && error > tolerance_;
+  }
+  if (halve) {
+    const End mid = EndAt(p, (from.t + to.t) / 2);
+    AddChord(piece, from, mid, depth + 1);
+    AddChord(piece, mid, to, depth + 1);
+    return;
+  }
+  chords_.push_back({piece, from.t, to.t, error, from.p, to.p, from.tangent});
 }
 
 // Calls visit(i, j, neighbours) once for every pair of chords whose bounds, widened by their
@@ -384,9 +398,10 @@ bool OutlineFlattener::SplitAmbiguousChords() {
       chords_.push_back(c);
       continue;
     }
-    const double mid = (c.t0 + c.t1) / 2;
-    AddChord(c.piece, c.t0, mid, kMaxSplitDepth);
-    AddChord(c.piece, mid, c.t1, kMaxSplitDepth);
+    const Piece& p = pieces_[c.piece];
+    const End from{c.t0, c.a, c.tangent}, mid = EndAt(p, (c.t0 + c.t1) / 2), to{c.t1, c.b, TangentAt(p, c.t1)};
+    AddChord(c.piece, from, mid, kMaxSplitDepth);
+    AddChord(c.piece, mid, to, kMaxSplitDepth);
   }
   return true;
 }
@@ -418,14 +433,15 @@ void OutlineFlattener::Emit(FlatOutline& out) const {
     while (end < chords_.size() && pieces_[chords_[end].piece].contour == contour) ++end;
     for (std::size_t k = i; k < end; ++k) {
       const Chord& c = chords_[k];
-      if (Length(c.b - c.a) == 0) continue;
-      const Piece& p = pieces_[c.piece];
-      const Vec2 out_ = Direction(TangentAt(p, c.t0), Direction(c.b - c.a, {1, 0}));
+      if (Dot(c.b - c.a, c.b - c.a) == 0) continue;
+      const double length = Length(c.tangent);
+      const Vec2 out_ = length > 1e-12 ? (1.0 / length) * c.tangent : Direction(c.b - c.a, {1, 0});
       Vec2 in = out_;
       if (c.t0 == 0) {  // a piece starts here: the tangent arriving is the previous piece's
         const Chord& before = chords_[k == i ? end - 1 : k - 1];
-        const Piece& q = pieces_[before.piece];
-        in = Direction(TangentAt(q, 1), Direction(before.b - before.a, out_));
+        const Vec2 arriving = pieces_[before.piece].endTangent;
+        const double arrivingLength = Length(arriving);
+        in = arrivingLength > 1e-12 ? (1.0 / arrivingLength) * arriving : Direction(before.b - before.a, out_);
       }
       out.points.push_back({c.a, in, out_});
     }

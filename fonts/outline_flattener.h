@@ -70,6 +70,8 @@ class OutlineFlattener {
     int order;
     std::size_t contour;
     bool keepsRound = false;  // each chord turns at most 45°
+    Vec2 d[3] = {};            // c[i + 1] − c[i]
+    Vec2 startTangent{}, endTangent{};  // the piece's derivative directions at 0 and 1
   };
   // One chord: the piece's stretch from t0 to t1 and its proven error bound.
   struct Chord {
@@ -77,11 +79,17 @@ class OutlineFlattener {
     double t0, t1;
     double error;
     Vec2 a, b;
+    Vec2 tangent;  // the piece's derivative direction at t0 (unnormalised)
+  };
+  // A place on a piece: its parameter, point and derivative direction there.
+  struct End {
+    double t;
+    Vec2 p, tangent;
   };
 
  private:
-  void FlattenPiece(std::size_t piece);
-  void AddChord(std::size_t piece, double t0, double t1, int depth);
+  void FlattenPiece(std::size_t piece, bool contourAllCurves);
+  void AddChord(std::size_t piece, const End& from, const End& to, int depth);
   template <typename Visit>
   void VisitNearPairs(double widen, Visit visit);
   bool SplitAmbiguousChords();
