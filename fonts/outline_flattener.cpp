@@ -227,9 +227,7 @@ bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
     }
     for (std::size_t i = begin; i < end; ++i) FlattenPiece(i, allCurves);
   }
-  for (int pass = 0; pass < kMaxSeparationPasses && SplitAmbiguousChords(); ++pass) {
-  }
-  apart_ = ChordsKeepApart(apartGap_);
+  Separate();
   Emit(out);
   return ok;
 }
@@ -315,48 +313,6 @@ void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& t
   chords_.push_back({piece, from.t, to.t, error, from.p, to.p, from.tangent});
 }
 
-// Calls visit(i, j, neighbours) once for every pair of chords whose bounds, widened by their
-// errors and by `widen`, overlap; neighbours tells whether the two follow each other in their
-// contour (and so share an end).
-template <typename Visit>
-void OutlineFlattener::VisitNearPairs(double widen, Visit visit) {
-  const std::size_t n = chords_.size();
-  // Each chord's place in its contour.
-  std::vector<std::size_t>& contourStart = order_;
-  contourStart.assign(n, 0);
-  std::vector<std::size_t>& contourSize = contourSize_;
-  contourSize.assign(n, 0);
-  for (std::size_t i = 0, begin = 0; i < n; ++i) {
-    if (i > 0 && pieces_[chords_[i].piece].contour != pieces_[chords_[i - 1].piece].contour) begin = i;
-    contourStart[i] = begin;
-  }
-  for (std::size_t i = n; i-- > 0;) {
-    contourSize[i] = (i + 1 < n && contourStart[i + 1] == contourStart[i]) ? contourSize[i + 1] : i - contourStart[i] + 1;
-  }
-  auto neighbours = [&](std::size_t i, std::size_t j) {
-    if (contourStart[i] != contourStart[j]) return false;
-    const std::size_t size = contourSize[i], a = i - contourStart[i], b = j - contourStart[j];
-    return (a + 1) % size == b || (b + 1) % size == a;
-  };
-  std::vector<Box>& boxes = boxes_;
-  boxes.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Chord& c = chords_[i];
-    const double e = c.error + widen / 2;
-    boxes[i] = {std::min(c.a.x, c.b.x) - e, std::max(c.a.x, c.b.x) + e, std::min(c.a.y, c.b.y) - e,
-                std::max(c.a.y, c.b.y) + e, i};
-  }
-  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
-  for (std::size_t bi = 0; bi < n; ++bi) {
-    const Box& A = boxes[bi];
-    for (std::size_t bj = bi + 1; bj < n && boxes[bj].x0 <= A.x1; ++bj) {
-      const Box& B = boxes[bj];
-      if (B.y0 > A.y1 || B.y1 < A.y0) continue;
-      visit(A.chord, B.chord, neighbours(A.chord, B.chord));
-    }
-  }
-}
-
 namespace {
 
 // Smallest distance between two segments that do not cross.
@@ -365,34 +321,110 @@ double SegmentGap(const Chord& a, const Chord& b) {
                    PointSegmentDistance(b.a, a.a, a.b), PointSegmentDistance(b.b, a.a, a.b)});
 }
 
+// Whether the boxes overlap, edges included.
+bool Overlap(const OutlineFlattener::Bounds& a, const OutlineFlattener::Bounds& b) {
+  return b.x0 <= a.x1 && a.x0 <= b.x1 && b.y0 <= a.y1 && a.y0 <= b.y1;
+}
+
+OutlineFlattener::Bounds BoundsOf(const Chord& c, double widen) {
+  const double e = c.error + widen / 2;
+  return {std::min(c.a.x, c.b.x) - e, std::max(c.a.x, c.b.x) + e, std::min(c.a.y, c.b.y) - e,
+          std::max(c.a.y, c.b.y) + e};
+}
+
 }  // namespace
 
-// Marks and splits every curved chord that comes within the sum of two chords' errors of
-// another chord, unless the two provably cross where the true curves cross too (their ends
-// lie farther than the errors from each other). Returns whether anything was split.
-bool OutlineFlattener::SplitAmbiguousChords() {
+// Notes each chord's contour and its bounds widened by its error.
+void OutlineFlattener::IndexChords() {
   const std::size_t n = chords_.size();
-  split_.assign(n, 0);
+  contourBegin_.resize(n);
+  contourEnd_.resize(n);
+  bounds_.resize(n);
+  for (std::size_t i = 0, begin = 0; i < n; ++i) {
+    if (i > 0 && pieces_[chords_[i].piece].contour != pieces_[chords_[i - 1].piece].contour) begin = i;
+    contourBegin_[i] = begin;
+    bounds_[i] = BoundsOf(chords_[i], 0);
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    contourEnd_[i] = i + 1 < n && contourBegin_[i + 1] == contourBegin_[i] ? contourEnd_[i + 1] : i + 1;
+  }
+}
+
+// Whether the two chords follow each other in their contour (and so share an end).
+bool OutlineFlattener::Neighbours(std::size_t i, std::size_t j) const {
+  const std::size_t begin = contourBegin_[i], last = contourEnd_[i] - 1;
+  return begin == contourBegin_[j] &&
+         (i + 1 == j || j + 1 == i || (i == begin && j == last) || (j == begin && i == last));
+}
+
+// Sorts the chords by their bounds widened by their errors and by `widen`, for SweepPairs.
+void OutlineFlattener::SortByBounds(double widen) {
+  const std::size_t n = chords_.size();
+  widened_.resize(n);
+  sorted_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    widened_[i] = BoundsOf(chords_[i], widen);
+    sorted_[i] = {widened_[i].x0, i};
+  }
+  std::sort(sorted_.begin(), sorted_.end(), [](const SortKey& a, const SortKey& b) { return a.x0 < b.x0; });
+}
+
+// Calls visit(i, j) once for every pair of chords whose bounds of SortByBounds overlap,
+// until visit returns false.
+template <typename Visit>
+void OutlineFlattener::SweepPairs(Visit visit) const {
+  const std::size_t n = sorted_.size();
+  for (std::size_t bi = 0; bi < n; ++bi) {
+    const Bounds& A = widened_[sorted_[bi].chord];
+    for (std::size_t bj = bi + 1; bj < n && sorted_[bj].x0 <= A.x1; ++bj) {
+      const Bounds& B = widened_[sorted_[bj].chord];
+      if (B.y0 > A.y1 || B.y1 < A.y0) continue;
+      if (!visit(sorted_[bi].chord, sorted_[bj].chord)) return;
+    }
+  }
+}
+
+// Marks for splitting each curved chord of the pair when the two come within the sum of
+// their errors, unless they provably cross where the true curves cross too (their ends lie
+// farther than the errors from each other). Returns whether it marked one.
+bool OutlineFlattener::MarkAmbiguous(std::size_t i, std::size_t j) {
   const double floor = tolerance_ * kSeparationFloor;
-  bool any = false;
-  VisitNearPairs(0, [&](std::size_t i, std::size_t j, bool neighbours) {
-    const Chord &ci = chords_[i], &cj = chords_[j];
-    const double margin = ci.error + cj.error;
-    if (margin <= floor || neighbours) return;
-    const bool ambiguous = ProperlyCross(ci.a, ci.b, cj.a, cj.b)
-                               ? PointSegmentDistance(ci.a, cj.a, cj.b) <= margin ||
-                                     PointSegmentDistance(ci.b, cj.a, cj.b) <= margin ||
-                                     PointSegmentDistance(cj.a, ci.a, ci.b) <= margin ||
-                                     PointSegmentDistance(cj.b, ci.a, ci.b) <= margin
-                               : SegmentGap(ci, cj) <= margin;
-    if (!ambiguous) return;
-    if (ci.error > floor) split_[i] = 1, any = true;
-    if (cj.error > floor) split_[j] = 1, any = true;
-  });
-  if (!any) return false;
+  const Chord &ci = chords_[i], &cj = chords_[j];
+  const double margin = ci.error + cj.error;
+  if (margin <= floor || Neighbours(i, j)) return false;
+  const bool ambiguous = ProperlyCross(ci.a, ci.b, cj.a, cj.b)
+                             ? PointSegmentDistance(ci.a, cj.a, cj.b) <= margin ||
+                                   PointSegmentDistance(ci.b, cj.a, cj.b) <= margin ||
+                                   PointSegmentDistance(cj.a, ci.a, ci.b) <= margin ||
+                                   PointSegmentDistance(cj.b, ci.a, ci.b) <= margin
+                             : SegmentGap(ci, cj) <= margin;
+  if (!ambiguous) return false;
+  bool marked = false;
+  if (ci.error > floor) split_[i] = 1, marked = true;
+  if (cj.error > floor) split_[j] = 1, marked = true;
+  return marked;
+}
+
+// Whether the two chords keep more than `gap` apart (neighbours: unless one folds back
+// along the other).
+bool OutlineFlattener::KeepApart(std::size_t i, std::size_t j, double gap) const {
+  const Chord &ci = chords_[i], &cj = chords_[j];
+  if (Neighbours(i, j)) {
+    const bool iFirst = cj.a.x == ci.b.x && cj.a.y == ci.b.y;
+    const Chord& first = iFirst ? ci : cj;
+    const Chord& second = iFirst ? cj : ci;
+    return PointSegmentDistance(second.b, first.a, first.b) > gap &&
+           PointSegmentDistance(first.a, second.a, second.b) > gap;
+  }
+  return !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && SegmentGap(ci, cj) > gap;
+}
+
+// Replaces each marked chord by its two halves, noting them in fresh_.
+void OutlineFlattener::SplitMarked() {
   scratch_.swap(chords_);
   chords_.clear();
-  for (std::size_t i = 0; i < n; ++i) {
+  fresh_.clear();
+  for (std::size_t i = 0; i < scratch_.size(); ++i) {
     const Chord& c = scratch_[i];
     if (!split_[i]) {
       chords_.push_back(c);
@@ -400,28 +432,52 @@ bool OutlineFlattener::SplitAmbiguousChords() {
     }
     const Piece& p = pieces_[c.piece];
     const End from{c.t0, c.a, c.tangent}, mid = EndAt(p, (c.t0 + c.t1) / 2), to{c.t1, c.b, TangentAt(p, c.t1)};
+    fresh_.push_back(chords_.size());
     AddChord(c.piece, from, mid, kMaxSplitDepth);
+    fresh_.push_back(chords_.size());
     AddChord(c.piece, mid, to, kMaxSplitDepth);
   }
-  return true;
+  IndexChords();
 }
 
-bool OutlineFlattener::ChordsKeepApart(double gap) {
-  bool apart = true;
-  VisitNearPairs(gap, [&](std::size_t i, std::size_t j, bool neighbours) {
-    if (!apart) return;
-    const Chord &ci = chords_[i], &cj = chords_[j];
-    if (neighbours) {  // sharing an end, they meet only when one folds back along the other
-      const bool iFirst = cj.a.x == ci.b.x && cj.a.y == ci.b.y;
-      const Chord& first = iFirst ? ci : cj;
-      const Chord& second = iFirst ? cj : ci;
-      apart = PointSegmentDistance(second.b, first.a, first.b) > gap &&
-              PointSegmentDistance(first.a, second.a, second.b) > gap;
-      return;
-    }
-    apart = !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && SegmentGap(ci, cj) > gap;
+// Splits ambiguous chords (in passes: halves may be ambiguous again), then finds whether the
+// contours keep apart. A pass only looks at pairs with a chord new to it: any other pair
+// was looked at before, and its chords were split then or are not to be split.
+void OutlineFlattener::Separate() {
+  const std::size_t n = chords_.size();
+  IndexChords();
+  split_.assign(n, 0);
+  // The first pass looks at all pairs, and finds at the same time whether the chords keep
+  // apart, which stands when nothing is split.
+  bool marked = false, apart = true;
+  SortByBounds(apartGap_);
+  SweepPairs([&](std::size_t i, std::size_t j) {
+    if (Overlap(bounds_[i], bounds_[j])) marked |= MarkAmbiguous(i, j);
+    if (apart) apart = KeepApart(i, j, apartGap_);
+    return true;
   });
-  return apart;
+  if (!marked) {
+    apart_ = apart;
+    return;
+  }
+  for (int pass = 1; marked; ++pass) {
+    SplitMarked();
+    if (pass == kMaxSeparationPasses) break;
+    split_.assign(chords_.size(), 0);
+    isFresh_.assign(chords_.size(), 0);
+    for (std::size_t i : fresh_) isFresh_[i] = 1;
+    marked = false;
+    for (std::size_t i : fresh_) {
+      for (std::size_t j = 0; j < chords_.size(); ++j) {
+        if (j == i || (isFresh_[j] && j < i) || !Overlap(bounds_[i], bounds_[j])) continue;
+        marked |= MarkAmbiguous(i, j);
+      }
+    }
+  }
+  apart = true;
+  SortByBounds(apartGap_);
+  SweepPairs([&](std::size_t i, std::size_t j) { return apart = KeepApart(i, j, apartGap_); });
+  apart_ = apart;
 }
 
 void OutlineFlattener::Emit(FlatOutline& out) const {

@@ -81,6 +81,9 @@ class OutlineFlattener {
     Vec2 a, b;
     Vec2 tangent;  // the piece's derivative direction at t0 (unnormalised)
   };
+  struct Bounds {
+    double x0, x1, y0, y1;
+  };
   // A place on a piece: its parameter, point and derivative direction there.
   struct End {
     double t;
@@ -90,10 +93,15 @@ class OutlineFlattener {
  private:
   void FlattenPiece(std::size_t piece, bool contourAllCurves);
   void AddChord(std::size_t piece, const End& from, const End& to, int depth);
+  void IndexChords();
+  bool Neighbours(std::size_t i, std::size_t j) const;
+  void SortByBounds(double widen);
   template <typename Visit>
-  void VisitNearPairs(double widen, Visit visit);
-  bool SplitAmbiguousChords();
-  bool ChordsKeepApart(double gap);
+  void SweepPairs(Visit visit) const;
+  bool MarkAmbiguous(std::size_t i, std::size_t j);
+  bool KeepApart(std::size_t i, std::size_t j, double gap) const;
+  void SplitMarked();
+  void Separate();
   void Emit(FlatOutline& out) const;
 
   double tolerance_;
@@ -103,14 +111,17 @@ class OutlineFlattener {
   std::vector<std::size_t> contourFirstPiece_;  // index of each contour's first piece
   std::vector<Chord> chords_;                    // in outline order, contour after contour
   std::vector<Chord> scratch_;
-  std::vector<std::size_t> order_;
-  std::vector<char> split_;
-  struct Box {  // a chord's bounds widened by its error
-    double x0, x1, y0, y1;
+  // Per chord: where its contour's chords begin and end, its bounds widened by its error
+  // (and by more in widened_), whether it is to be split and whether it is new to a pass.
+  std::vector<std::size_t> contourBegin_, contourEnd_;
+  std::vector<Bounds> bounds_, widened_;
+  std::vector<char> split_, isFresh_;
+  std::vector<std::size_t> fresh_;  // the chords new to a pass
+  struct SortKey {
+    double x0;
     std::size_t chord;
   };
-  std::vector<Box> boxes_;
-  std::vector<std::size_t> contourSize_;
+  std::vector<SortKey> sorted_;  // chords by the left edge of widened_
 
   friend struct FlattenerBuilder;
 };
