@@ -205,6 +205,12 @@ struct FlattenerBuilder {
   }
 };
 
+OutlineFlattener::OutlineFlattener(double tolerance, double apartGap)
+    : tolerance_(tolerance),
+      apartGap_(apartGap),
+      chordShare_(std::sqrt(8 * tolerance)),
+      flatLimit_(64 * tolerance * tolerance * (1 - 1e-6)) {}
+
 bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
   pieces_.clear();
   contourFirstPiece_.clear();
@@ -241,22 +247,39 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
     AddChord(index, start, end, kMaxSplitDepth);
     return;
   }
-  p.keepsRound = contourAllCurves || ChordError(p, start, end) >= tolerance_ / 4;
-  double rootCurvature[kSamples + 1], byError[kSamples + 1];
-  // The second derivative: constant for a conic, linear in t for a cubic.
-  const Vec2 conicBend = 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);
+  double wholeError = -1;  // the error of one chord for the whole piece, when known
+  if (contourAllCurves) {
+    p.keepsRound = true;
+  } else {
+    wholeError = ChordError(p, start, end);
+    p.keepsRound = wholeError >= tolerance_ / 4;
+  }
+  // √κ at the samples is √(|d1 × d2| / |d1|) for the first and second derivatives.
+  double speed2[kSamples + 1], bend[kSamples + 1];
+  const Vec2 conicBend = 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);  // a conic's d2 is constant
   const Vec2 bend0 = p.c[2] - 2.0 * p.c[1] + p.c[0], bend1 = p.c[3] - 2.0 * p.c[2] + p.c[1];
+  bool flat = tolerance_ > 0;  // every sample's √κ is below one chord's share, so the mean is
   for (int k = 0; k <= kSamples; ++k) {
     const double t = double(k) / kSamples;
     const Vec2 d1 = TangentAt(p, t), d2 = p.order == 2 ? conicBend : 6.0 * Lerp(bend0, bend1, t);
-    const double speed = Length(d1);
-    rootCurvature[k] = speed > 1e-9 ? std::sqrt(std::abs(Cross(d1, d2)) / speed) : 0;
+    speed2[k] = Dot(d1, d1);
+    bend[k] = Cross(d1, d2);
+    flat &= bend[k] * bend[k] <= flatLimit_ * speed2[k];
   }
-  byError[0] = 0;  // cumulative, by trapezoids
-  for (int k = 1; k <= kSamples; ++k) {
-    byError[k] = byError[k - 1] + (rootCurvature[k - 1] + rootCurvature[k]) / (2 * kSamples);
+  double byError[kSamples + 1];  // cumulative, by trapezoids
+  double forError = 1;
+  if (!flat) {
+    double rootCurvature[kSamples + 1];
+    for (int k = 0; k <= kSamples; ++k) {
+      const double speed = std::sqrt(speed2[k]);
+      rootCurvature[k] = speed > 1e-9 ? std::sqrt(std::abs(bend[k]) / speed) : 0;
+    }
+    byError[0] = 0;
+    for (int k = 1; k <= kSamples; ++k) {
+      byError[k] = byError[k - 1] + (rootCurvature[k - 1] + rootCurvature[k]) / (2 * kSamples);
+    }
+    forError = std::ceil(byError[kSamples] / chordShare_ - 1e-9);
   }
-  const double forError = std::ceil(byError[kSamples] / std::sqrt(8 * tolerance_) - 1e-9);
   double forTurn = 0;
   if (p.keepsRound) {
     // The control polygon turns at least as far as the curve.
@@ -267,7 +290,7 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
   const int chords = static_cast<int>(std::clamp(std::max(forError, forTurn), 1.0, double(kMaxChordsPerPiece)));
   // Where the turn asks for more chords, they go at equal parameter steps.
   const double* cumulative = byError;
-  const double total = forError >= forTurn ? byError[kSamples] : 0;
+  const double total = !flat && forError >= forTurn ? byError[kSamples] : 0;
   End from = start;
   int k = 0;
   for (int i = 1; i <= chords; ++i) {
@@ -283,7 +306,7 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
     }
     if (t1 > from.t) {
       const End to = t1 == 1 ? end : EndAt(p, t1);
-      AddChord(index, from, to, 0);
+      AddChord(index, from, to, 0, from.t == 0 && to.t == 1 ? wholeError : -1);
       from = to;
     }
   }
@@ -292,7 +315,7 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
 
 // Adds the chord between the two places, halved until its error is within the bound and
 // its turn within the largest one.
-void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& to, int depth) {
+void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& to, int depth, double knownError) {
   const Piece& p = pieces_[piece];
   if (p.order == 1) {
     chords_.push_back({piece, from.t, to.t, 0, from.p, p.c[1], p.d[0]});
@@ -301,7 +324,7 @@ void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& t
   double error = 0;
   bool halve = depth < kMaxSplitDepth && p.keepsRound && TurnsTooFar(from.tangent, to.tangent);
   if (!halve) {
-    error = ChordError(p, from, to);
+    error = knownError >= 0 ? knownError : ChordError(p, from, to);
     halve = depth < kMaxSplitDepth && error > tolerance_;
   }
   if (halve) {

@@ -55,7 +55,7 @@ struct FlatOutline {
 class OutlineFlattener {
  public:
   // apartGap: how close (outline units) chords may come before the contours count as touching.
-  OutlineFlattener(double tolerance, double apartGap) : tolerance_(tolerance), apartGap_(apartGap) {}
+  OutlineFlattener(double tolerance, double apartGap);
 
   // Returns false when FreeType rejects the outline (out is then incomplete). Contours that
   // enclose nothing (fewer than three points) are left out.
@@ -92,7 +92,8 @@ class OutlineFlattener {
 
  private:
   void FlattenPiece(std::size_t piece, bool contourAllCurves);
-  void AddChord(std::size_t piece, const End& from, const End& to, int depth);
+  // knownError: the chord's error when known already, else negative.
+  void AddChord(std::size_t piece, const End& from, const End& to, int depth, double knownError = -1);
   void IndexChords();
   bool Neighbours(std::size_t i, std::size_t j) const;
   void SortByBounds(double widen);
@@ -106,6 +107,8 @@ class OutlineFlattener {
 
   double tolerance_;
   double apartGap_;
+  double chordShare_;  // ∫√κ ds of a chord whose error is about the bound
+  double flatLimit_;   // below chordShare_⁴ by far more than rounding
   bool apart_ = false;
   std::vector<Piece> pieces_;
   std::vector<std::size_t> contourFirstPiece_;  // index of each contour's first piece
