@@ -139,11 +139,28 @@ bool TurnsTooFar(Vec2 a, Vec2 b) {
   return dot <= 0 ? Dot(a, a) > 0 && Dot(b, b) > 0 : dot * dot < 0.5 * (1 - 1e-9) * Dot(a, a) * Dot(b, b);
 }
 
-double PointSegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+// The square of the distance from p to the segment from a to b.
+double PointSegmentDistance2(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 d = b - a;
   const double len2 = Dot(d, d);
-  const double t = len2 > 0 ? std::clamp(Dot(p - a, d) / len2, 0.0, 1.0) : 0.0;
-  return Length(p - (a + t * d));
+  double t = 0;  // clamp(along / len2, 0, 1), dividing only where it does not clamp
+  if (len2 > 0) {
+    const double along = Dot(p - a, d);
+    t = along <= 0 ? 0 : along >= len2 ? 1 : along / len2;
+  }
+  const Vec2 v = p - (a + t * d);
+  return Dot(v, v);
+}
+
+// Whether √x > limit as std::sqrt finds it, taking the root only where x lies within
+// rounding of limit² (the margins are far wider than the roundings).
+bool RootAbove(double x, double limit) {
+  if (limit > 1e-150 && limit < 1e150) {
+    const double limit2 = limit * limit;
+    if (x > limit2 * (1 + 1e-9)) return true;
+    if (x < limit2 * (1 - 1e-9)) return false;
+  }
+  return std::sqrt(x) > limit;
 }
 
 // True when the open segments cross at one point inside both.
@@ -338,10 +355,13 @@ void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& t
 
 namespace {
 
-// Smallest distance between two segments that do not cross.
-double SegmentGap(const Chord& a, const Chord& b) {
-  return std::min({PointSegmentDistance(a.a, b.a, b.b), PointSegmentDistance(a.b, b.a, b.b),
-                   PointSegmentDistance(b.a, a.a, a.b), PointSegmentDistance(b.b, a.a, a.b)});
+// Whether each end of either chord lies farther than `limit` from the other chord (for
+// chords that do not cross: whether their gap exceeds it).
+bool EndsFartherThan(const Chord& a, const Chord& b, double limit) {
+  return RootAbove(PointSegmentDistance2(a.a, b.a, b.b), limit) &&
+         RootAbove(PointSegmentDistance2(a.b, b.a, b.b), limit) &&
+         RootAbove(PointSegmentDistance2(b.a, a.a, a.b), limit) &&
+         RootAbove(PointSegmentDistance2(b.b, a.a, a.b), limit);
 }
 
 // Whether the boxes overlap, edges included.
@@ -380,66 +400,65 @@ bool OutlineFlattener::Neighbours(std::size_t i, std::size_t j) const {
          (i + 1 == j || j + 1 == i || (i == begin && j == last) || (j == begin && i == last));
 }
 
-// Sorts the chords by their bounds widened by their errors and by `widen`, for SweepPairs.
-void OutlineFlattener::SortByBounds(double widen) {
+// Sorts the chords' bounds, widened by their errors and by `widen`, by their left edges.
+void OutlineFlattener::SortBounds(double widen) {
   const std::size_t n = chords_.size();
-  widened_.resize(n);
-  sorted_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    widened_[i] = BoundsOf(chords_[i], widen);
-    sorted_[i] = {widened_[i].x0, i};
-  }
-  std::sort(sorted_.begin(), sorted_.end(), [](const SortKey& a, const SortKey& b) { return a.x0 < b.x0; });
+  keys_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) keys_[i] = {BoundsOf(chords_[i], widen), i};
+  std::sort(keys_.begin(), keys_.end(), [](const SortedBounds& a, const SortedBounds& b) { return a.box.x0 < b.box.x0; });
 }
 
-// Calls visit(i, j) once for every pair of chords whose bounds of SortByBounds overlap,
-// until visit returns false.
+// Calls visit(i, j) once for every pair of chords that are not neighbours and whose bounds
+// of SortBounds overlap, until visit returns false.
 template <typename Visit>
 void OutlineFlattener::SweepPairs(Visit visit) const {
-  const std::size_t n = sorted_.size();
+  const std::size_t n = keys_.size();
   for (std::size_t bi = 0; bi < n; ++bi) {
-    const Bounds& A = widened_[sorted_[bi].chord];
-    for (std::size_t bj = bi + 1; bj < n && sorted_[bj].x0 <= A.x1; ++bj) {
-      const Bounds& B = widened_[sorted_[bj].chord];
+    const Bounds& A = keys_[bi].box;
+    for (std::size_t bj = bi + 1; bj < n && keys_[bj].box.x0 <= A.x1; ++bj) {
+      const Bounds& B = keys_[bj].box;
       if (B.y0 > A.y1 || B.y1 < A.y0) continue;
-      if (!visit(sorted_[bi].chord, sorted_[bj].chord)) return;
+      const std::size_t i = keys_[bi].chord, j = keys_[bj].chord;
+      if (!Neighbours(i, j) && !visit(i, j)) return;
     }
   }
 }
 
-// Marks for splitting each curved chord of the pair when the two come within the sum of
-// their errors, unless they provably cross where the true curves cross too (their ends lie
-// farther than the errors from each other). Returns whether it marked one.
+// Marks for splitting each curved chord of the pair (not neighbours) when the two come
+// within the sum of their errors, unless they provably cross where the true curves cross
+// too (their ends lie farther than the errors from each other). Returns whether it marked one.
 bool OutlineFlattener::MarkAmbiguous(std::size_t i, std::size_t j) {
   const double floor = tolerance_ * kSeparationFloor;
   const Chord &ci = chords_[i], &cj = chords_[j];
   const double margin = ci.error + cj.error;
-  if (margin <= floor || Neighbours(i, j)) return false;
-  const bool ambiguous = ProperlyCross(ci.a, ci.b, cj.a, cj.b)
-                             ? PointSegmentDistance(ci.a, cj.a, cj.b) <= margin ||
-                                   PointSegmentDistance(ci.b, cj.a, cj.b) <= margin ||
-                                   PointSegmentDistance(cj.a, ci.a, ci.b) <= margin ||
-                                   PointSegmentDistance(cj.b, ci.a, ci.b) <= margin
-                             : SegmentGap(ci, cj) <= margin;
-  if (!ambiguous) return false;
+  // Crossing or not, the two are told apart when every end keeps the margin from the other.
+  if (margin <= floor || EndsFartherThan(ci, cj, margin)) return false;
   bool marked = false;
   if (ci.error > floor) split_[i] = 1, marked = true;
   if (cj.error > floor) split_[j] = 1, marked = true;
   return marked;
 }
 
-// Whether the two chords keep more than `gap` apart (neighbours: unless one folds back
-// along the other).
-bool OutlineFlattener::KeepApart(std::size_t i, std::size_t j, double gap) const {
+// Whether two chords, not neighbours, neither cross nor come within `gap`.
+bool OutlineFlattener::FarApart(std::size_t i, std::size_t j, double gap) const {
   const Chord &ci = chords_[i], &cj = chords_[j];
-  if (Neighbours(i, j)) {
-    const bool iFirst = cj.a.x == ci.b.x && cj.a.y == ci.b.y;
-    const Chord& first = iFirst ? ci : cj;
-    const Chord& second = iFirst ? cj : ci;
-    return PointSegmentDistance(second.b, first.a, first.b) > gap &&
-           PointSegmentDistance(first.a, second.a, second.b) > gap;
+  return !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && EndsFartherThan(ci, cj, gap);
+}
+
+// Whether no chord folds back to within `gap` of the one before it in its contour.
+bool OutlineFlattener::NeighboursKeepApart(double gap) const {
+  auto keepApart = [&](const Chord& first, const Chord& second) {
+    return RootAbove(PointSegmentDistance2(second.b, first.a, first.b), gap) &&
+           RootAbove(PointSegmentDistance2(first.a, second.a, second.b), gap);
+  };
+  for (std::size_t begin = 0, end; begin < chords_.size(); begin = end) {
+    end = contourEnd_[begin];
+    for (std::size_t k = begin; k + 1 < end; ++k) {
+      if (!keepApart(chords_[k], chords_[k + 1])) return false;
+    }
+    if (end - begin >= 3 && !keepApart(chords_[end - 1], chords_[begin])) return false;
   }
-  return !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && SegmentGap(ci, cj) > gap;
+  return true;
 }
 
 // Replaces each marked chord by its two halves, noting them in fresh_.
@@ -473,14 +492,14 @@ void OutlineFlattener::Separate() {
   // The first pass looks at all pairs, and finds at the same time whether the chords keep
   // apart, which stands when nothing is split.
   bool marked = false, apart = true;
-  SortByBounds(apartGap_);
+  SortBounds(apartGap_);
   SweepPairs([&](std::size_t i, std::size_t j) {
     if (Overlap(bounds_[i], bounds_[j])) marked |= MarkAmbiguous(i, j);
-    if (apart) apart = KeepApart(i, j, apartGap_);
+    if (apart) apart = FarApart(i, j, apartGap_);
     return true;
   });
   if (!marked) {
-    apart_ = apart;
+    apart_ = apart && NeighboursKeepApart(apartGap_);
     return;
   }
   for (int pass = 1; marked; ++pass) {
@@ -492,14 +511,16 @@ void OutlineFlattener::Separate() {
     marked = false;
     for (std::size_t i : fresh_) {
       for (std::size_t j = 0; j < chords_.size(); ++j) {
-        if (j == i || (isFresh_[j] && j < i) || !Overlap(bounds_[i], bounds_[j])) continue;
+        if (j == i || (isFresh_[j] && j < i) || !Overlap(bounds_[i], bounds_[j]) || Neighbours(i, j)) continue;
         marked |= MarkAmbiguous(i, j);
       }
     }
   }
-  apart = true;
-  SortByBounds(apartGap_);
-  SweepPairs([&](std::size_t i, std::size_t j) { return apart = KeepApart(i, j, apartGap_); });
+  apart = NeighboursKeepApart(apartGap_);
+  if (apart) {
+    SortBounds(apartGap_);
+    SweepPairs([&](std::size_t i, std::size_t j) { return apart = FarApart(i, j, apartGap_); });
+  }
   apart_ = apart;
 }
 

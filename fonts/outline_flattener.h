@@ -96,11 +96,12 @@ class OutlineFlattener {
   void AddChord(std::size_t piece, const End& from, const End& to, int depth, double knownError = -1);
   void IndexChords();
   bool Neighbours(std::size_t i, std::size_t j) const;
-  void SortByBounds(double widen);
+  void SortBounds(double widen);
   template <typename Visit>
   void SweepPairs(Visit visit) const;
   bool MarkAmbiguous(std::size_t i, std::size_t j);
-  bool KeepApart(std::size_t i, std::size_t j, double gap) const;
+  bool FarApart(std::size_t i, std::size_t j, double gap) const;
+  bool NeighboursKeepApart(double gap) const;
   void SplitMarked();
   void Separate();
   void Emit(FlatOutline& out) const;
@@ -115,16 +116,16 @@ class OutlineFlattener {
   std::vector<Chord> chords_;                    // in outline order, contour after contour
   std::vector<Chord> scratch_;
   // Per chord: where its contour's chords begin and end, its bounds widened by its error
-  // (and by more in widened_), whether it is to be split and whether it is new to a pass.
+  // whether it is to be split and whether it is new to a pass.
   std::vector<std::size_t> contourBegin_, contourEnd_;
-  std::vector<Bounds> bounds_, widened_;
+  std::vector<Bounds> bounds_;
   std::vector<char> split_, isFresh_;
   std::vector<std::size_t> fresh_;  // the chords new to a pass
-  struct SortKey {
-    double x0;
+  struct SortedBounds {
+    Bounds box;
     std::size_t chord;
   };
-  std::vector<SortKey> sorted_;  // chords by the left edge of widened_
+  std::vector<SortedBounds> keys_;  // chords' bounds widened further, by their left edges
 
   friend struct FlattenerBuilder;
 };
