@@ -28,6 +28,7 @@ constexpr int kSamples = 8;                                // curvature samples 
 constexpr double kLargestTurn = std::numbers::pi / 4;      // radians one chord may turn
 constexpr int kMaxSplitDepth = 24;
 constexpr int kMaxSeparationPasses = 10;
+constexpr std::size_t kTryAllPairsUpTo = 64;  // chords; more are sorted to find the near pairs
 constexpr double kSeparationFloor = 1.0 / 64;  // chords with errors below this share of the bound stay
 
 Vec2 Lerp(Vec2 a, Vec2 b, double t) { return a + t * (b - a); }
@@ -180,15 +181,20 @@ struct FlattenerBuilder {
   static FlattenerBuilder& Self(void* user) { return *static_cast<FlattenerBuilder*>(user); }
   static Vec2 V(const FT_Vector* v) { return {static_cast<double>(v->x), static_cast<double>(v->y)}; }
 
-  void Add(Piece piece) {
+  // Adds the piece of the given order from the current point, unless it stays there.
+  void Add(int order, Vec2 c1, Vec2 c2 = {0, 0}, Vec2 c3 = {0, 0}) {
+    const Vec2 c[4] = {current, c1, c2, c3};
     bool moves = false;
-    for (int i = 1; i <= piece.order; ++i) moves |= Dot(piece.c[i] - piece.c[0], piece.c[i] - piece.c[0]) > 0;
-    current = piece.c[piece.order];
+    for (int i = 1; i <= order; ++i) moves |= Dot(c[i] - c[0], c[i] - c[0]) > 0;
+    current = c[order];
     if (!moves) return;
-    for (int i = 0; i < piece.order; ++i) piece.d[i] = piece.c[i + 1] - piece.c[i];
-    piece.startTangent = piece.order == 1 ? piece.d[0] : StartTangent(piece);
-    piece.endTangent = piece.order == 1 ? piece.d[0] : EndTangent(piece);
-    f.pieces_.push_back(piece);
+    Piece& p = f.pieces_.emplace_back();
+    for (int i = 0; i < 4; ++i) p.c[i] = c[i];
+    p.order = order;
+    p.contour = f.contourFirstPiece_.size() - 1;
+    for (int i = 0; i < order; ++i) p.d[i] = c[i + 1] - c[i];
+    p.startTangent = order == 1 ? p.d[0] : StartTangent(p);
+    p.endTangent = order == 1 ? p.d[0] : EndTangent(p);
   }
   // Closes the running contour with a line back to its start.
   void Close() {
@@ -196,7 +202,7 @@ struct FlattenerBuilder {
     const std::size_t first = f.contourFirstPiece_.back();
     if (first == f.pieces_.size()) return;
     const Vec2 start = f.pieces_[first].c[0];
-    if (Dot(current - start, current - start) > 0) Add({{current, start}, 1, f.contourFirstPiece_.size() - 1});
+    if (Dot(current - start, current - start) > 0) Add(1, start);
   }
   static int MoveTo(const FT_Vector* to, void* user) {
     FlattenerBuilder& b = Self(user);
@@ -207,17 +213,17 @@ struct FlattenerBuilder {
   }
   static int LineTo(const FT_Vector* to, void* user) {
     FlattenerBuilder& b = Self(user);
-    b.Add({{b.current, V(to)}, 1, b.f.contourFirstPiece_.size() - 1});
+    b.Add(1, V(to));
     return 0;
   }
   static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
     FlattenerBuilder& b = Self(user);
-    b.Add({{b.current, V(control), V(to)}, 2, b.f.contourFirstPiece_.size() - 1});
+    b.Add(2, V(control), V(to));
     return 0;
   }
   static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
     FlattenerBuilder& b = Self(user);
-    b.Add({{b.current, V(c1), V(c2), V(to)}, 3, b.f.contourFirstPiece_.size() - 1});
+    b.Add(3, V(c1), V(c2), V(to));
     return 0;
   }
 };
@@ -243,12 +249,17 @@ bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
   builder.Close();
   // The turn limit keeps round what shows: contours of curves only (dots, rings) and curves
   // whose single chord would stray a quarter of the bound or more.
+  contourBegin_.clear();
+  contourEnd_.clear();
   for (std::size_t begin = 0, end = 0; begin < pieces_.size(); begin = end) {
     bool allCurves = true;
     for (end = begin; end < pieces_.size() && pieces_[end].contour == pieces_[begin].contour; ++end) {
       allCurves &= pieces_[end].order > 1;
     }
+    const std::size_t firstChord = chords_.size();
     for (std::size_t i = begin; i < end; ++i) FlattenPiece(i, allCurves);
+    contourBegin_.resize(chords_.size(), firstChord);
+    contourEnd_.resize(chords_.size(), chords_.size());
   }
   Separate();
   Emit(out);
@@ -377,7 +388,7 @@ OutlineFlattener::Bounds BoundsOf(const Chord& c, double widen) {
 
 }  // namespace
 
-// Notes each chord's contour and its bounds widened by its error.
+// Notes each chord's contour and its bounds widened by its error, after chords were split.
 void OutlineFlattener::IndexChords() {
   const std::size_t n = chords_.size();
   contourBegin_.resize(n);
@@ -400,19 +411,42 @@ bool OutlineFlattener::Neighbours(std::size_t i, std::size_t j) const {
          (i + 1 == j || j + 1 == i || (i == begin && j == last) || (j == begin && i == last));
 }
 
-// Sorts the chords' bounds, widened by their errors and by `widen`, by their left edges.
-void OutlineFlattener::SortBounds(double widen) {
+// Notes the chords' bounds widened by their errors and by `widen` (sorted by their left
+// edges where there are too many chords to try every pair).
+void OutlineFlattener::WidenBounds(double widen) {
   const std::size_t n = chords_.size();
+  widened_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) widened_[i] = BoundsOf(chords_[i], widen);
+  if (n <= kTryAllPairsUpTo) {
+    near_.resize(n);
+    return;
+  }
   keys_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) keys_[i] = {BoundsOf(chords_[i], widen), i};
+  for (std::size_t i = 0; i < n; ++i) keys_[i] = {widened_[i], i};
   std::sort(keys_.begin(), keys_.end(), [](const SortedBounds& a, const SortedBounds& b) { return a.box.x0 < b.box.x0; });
 }
 
 // Calls visit(i, j) once for every pair of chords that are not neighbours and whose bounds
-// of SortBounds overlap, until visit returns false.
+// of WidenBounds overlap, until visit returns false.
 template <typename Visit>
-void OutlineFlattener::SweepPairs(Visit visit) const {
-  const std::size_t n = keys_.size();
+void OutlineFlattener::VisitNearPairs(Visit visit) {
+  const std::size_t n = widened_.size();
+  if (n <= kTryAllPairsUpTo) {
+    std::size_t* const near = near_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Bounds A = widened_[i];
+      std::size_t count = 0;
+      for (std::size_t j = i + 1; j < n; ++j) {  // without branches: most pairs are far
+        const Bounds& B = widened_[j];
+        near[count] = j;
+        count += (B.x0 <= A.x1) & (A.x0 <= B.x1) & (B.y0 <= A.y1) & (A.y0 <= B.y1);
+      }
+      for (std::size_t k = 0; k < count; ++k) {
+        if (!Neighbours(i, near[k]) && !visit(i, near[k])) return;
+      }
+    }
+    return;
+  }
   for (std::size_t bi = 0; bi < n; ++bi) {
     const Bounds& A = keys_[bi].box;
     for (std::size_t bj = bi + 1; bj < n && keys_[bj].box.x0 <= A.x1; ++bj) {
@@ -487,14 +521,13 @@ void OutlineFlattener::SplitMarked() {
 // was looked at before, and its chords were split then or are not to be split.
 void OutlineFlattener::Separate() {
   const std::size_t n = chords_.size();
-  IndexChords();
   split_.assign(n, 0);
   // The first pass looks at all pairs, and finds at the same time whether the chords keep
   // apart, which stands when nothing is split.
   bool marked = false, apart = true;
-  SortBounds(apartGap_);
-  SweepPairs([&](std::size_t i, std::size_t j) {
-    if (Overlap(bounds_[i], bounds_[j])) marked |= MarkAmbiguous(i, j);
+  WidenBounds(apartGap_);
+  VisitNearPairs([&](std::size_t i, std::size_t j) {
+    if (Overlap(BoundsOf(chords_[i], 0), BoundsOf(chords_[j], 0))) marked |= MarkAmbiguous(i, j);
     if (apart) apart = FarApart(i, j, apartGap_);
     return true;
   });
@@ -518,8 +551,8 @@ void OutlineFlattener::Separate() {
   }
   apart = NeighboursKeepApart(apartGap_);
   if (apart) {
-    SortBounds(apartGap_);
-    SweepPairs([&](std::size_t i, std::size_t j) { return apart = FarApart(i, j, apartGap_); });
+    WidenBounds(apartGap_);
+    VisitNearPairs([&](std::size_t i, std::size_t j) { return apart = FarApart(i, j, apartGap_); });
   }
   apart_ = apart;
 }
