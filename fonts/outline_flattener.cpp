@@ -388,16 +388,14 @@ OutlineFlattener::Bounds BoundsOf(const Chord& c, double widen) {
 
 }  // namespace
 
-// Notes each chord's contour and its bounds widened by its error, after chords were split.
+// Notes each chord's contour, after chords were split.
 void OutlineFlattener::IndexChords() {
   const std::size_t n = chords_.size();
   contourBegin_.resize(n);
   contourEnd_.resize(n);
-  bounds_.resize(n);
   for (std::size_t i = 0, begin = 0; i < n; ++i) {
     if (i > 0 && pieces_[chords_[i].piece].contour != pieces_[chords_[i - 1].piece].contour) begin = i;
     contourBegin_[i] = begin;
-    bounds_[i] = BoundsOf(chords_[i], 0);
   }
   for (std::size_t i = n; i-- > 0;) {
     contourEnd_[i] = i + 1 < n && contourBegin_[i + 1] == contourBegin_[i] ? contourEnd_[i + 1] : i + 1;
@@ -411,48 +409,66 @@ bool OutlineFlattener::Neighbours(std::size_t i, std::size_t j) const {
          (i + 1 == j || j + 1 == i || (i == begin && j == last) || (j == begin && i == last));
 }
 
-// Notes the chords' bounds widened by their errors and by `widen` (sorted by their left
-// edges where there are too many chords to try every pair).
-void OutlineFlattener::WidenBounds(double widen) {
-  const std::size_t n = chords_.size();
-  widened_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) widened_[i] = BoundsOf(chords_[i], widen);
-  if (n <= kTryAllPairsUpTo) {
-    near_.resize(n);
-    return;
-  }
-  keys_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) keys_[i] = {widened_[i], i};
-  std::sort(keys_.begin(), keys_.end(), [](const SortedBounds& a, const SortedBounds& b) { return a.box.x0 < b.box.x0; });
+// Notes in boxes_ the chords' bounds widened by their errors and by `widen`.
+void OutlineFlattener::BoundChords(double widen) {
+  boxes_.resize(chords_.size());
+  for (std::size_t i = 0; i < chords_.size(); ++i) boxes_[i] = BoundsOf(chords_[i], widen);
 }
 
-// Calls visit(i, j) once for every pair of chords that are not neighbours and whose bounds
-// of WidenBounds overlap, until visit returns false.
+// Calls visit(i, j) once for every pair of chords that are not neighbours and whose boxes_
+// overlap (only pairs with a chord of fresh_ when freshOnly), until visit returns false.
+// Few chords try every pair, many are sorted by their boxes' left edges first.
 template <typename Visit>
-void OutlineFlattener::VisitNearPairs(Visit visit) {
-  const std::size_t n = widened_.size();
-  if (n <= kTryAllPairsUpTo) {
-    std::size_t* const near = near_.data();
+void OutlineFlattener::VisitNearPairs(bool freshOnly, Visit visit) {
+  const std::size_t n = boxes_.size();
+  near_.resize(n);
+  // Notes in near_ the chords from `from` on whose boxes overlap chord i's, without
+  // branches (most are far); returns how many.
+  auto nearOnes = [&](std::size_t i, std::size_t from) {
+    const Bounds A = boxes_[i];
+    std::size_t count = 0;
+    for (std::size_t j = from; j < n; ++j) {
+      const Bounds& B = boxes_[j];
+      near_[count] = j;
+      count += (B.x0 <= A.x1) & (A.x0 <= B.x1) & (B.y0 <= A.y1) & (A.y0 <= B.y1);
+    }
+    return count;
+  };
+  if (!freshOnly && n <= kTryAllPairsUpTo) {
     for (std::size_t i = 0; i < n; ++i) {
-      const Bounds A = widened_[i];
-      std::size_t count = 0;
-      for (std::size_t j = i + 1; j < n; ++j) {  // without branches: most pairs are far
-        const Bounds& B = widened_[j];
-        near[count] = j;
-        count += (B.x0 <= A.x1) & (A.x0 <= B.x1) & (B.y0 <= A.y1) & (A.y0 <= B.y1);
-      }
+      const std::size_t count = nearOnes(i, i + 1);
       for (std::size_t k = 0; k < count; ++k) {
-        if (!Neighbours(i, near[k]) && !visit(i, near[k])) return;
+        if (!Neighbours(i, near_[k]) && !visit(i, near_[k])) return;
       }
     }
     return;
   }
+  if (freshOnly && fresh_.size() * n <= kTryAllPairsUpTo * kTryAllPairsUpTo / 2) {
+    for (std::size_t i : fresh_) {
+      const std::size_t count = nearOnes(i, 0);
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t j = near_[k];
+        if (j == i || (isFresh_[j] && j < i) || Neighbours(i, j)) continue;
+        if (!visit(i, j)) return;
+      }
+    }
+    return;
+  }
+  keys_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) keys_[i] = {boxes_[i], i};
+  std::sort(keys_.begin(), keys_.end(), [](const SortedBounds& a, const SortedBounds& b) { return a.box.x0 < b.box.x0; });
   for (std::size_t bi = 0; bi < n; ++bi) {
-    const Bounds& A = keys_[bi].box;
+    const Bounds A = keys_[bi].box;
+    std::size_t count = 0;
     for (std::size_t bj = bi + 1; bj < n && keys_[bj].box.x0 <= A.x1; ++bj) {
       const Bounds& B = keys_[bj].box;
-      if (B.y0 > A.y1 || B.y1 < A.y0) continue;
-      const std::size_t i = keys_[bi].chord, j = keys_[bj].chord;
+      near_[count] = keys_[bj].chord;
+      count += (B.y0 <= A.y1) & (A.y0 <= B.y1);
+    }
+    const std::size_t i = keys_[bi].chord;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t j = near_[k];
+      if (freshOnly && !isFresh_[i] && !isFresh_[j]) continue;
       if (!Neighbours(i, j) && !visit(i, j)) return;
     }
   }
@@ -525,8 +541,8 @@ void OutlineFlattener::Separate() {
   // The first pass looks at all pairs, and finds at the same time whether the chords keep
   // apart, which stands when nothing is split.
   bool marked = false, apart = true;
-  WidenBounds(apartGap_);
-  VisitNearPairs([&](std::size_t i, std::size_t j) {
+  BoundChords(apartGap_);
+  VisitNearPairs(false, [&](std::size_t i, std::size_t j) {
     if (Overlap(BoundsOf(chords_[i], 0), BoundsOf(chords_[j], 0))) marked |= MarkAmbiguous(i, j);
     if (apart) apart = FarApart(i, j, apartGap_);
     return true;
@@ -542,17 +558,16 @@ void OutlineFlattener::Separate() {
     isFresh_.assign(chords_.size(), 0);
     for (std::size_t i : fresh_) isFresh_[i] = 1;
     marked = false;
-    for (std::size_t i : fresh_) {
-      for (std::size_t j = 0; j < chords_.size(); ++j) {
-        if (j == i || (isFresh_[j] && j < i) || !Overlap(bounds_[i], bounds_[j]) || Neighbours(i, j)) continue;
-        marked |= MarkAmbiguous(i, j);
-      }
-    }
+    BoundChords(0);
+    VisitNearPairs(true, [&](std::size_t i, std::size_t j) {
+      marked |= MarkAmbiguous(i, j);
+      return true;
+    });
   }
   apart = NeighboursKeepApart(apartGap_);
   if (apart) {
-    WidenBounds(apartGap_);
-    VisitNearPairs([&](std::size_t i, std::size_t j) { return apart = FarApart(i, j, apartGap_); });
+    BoundChords(apartGap_);
+    VisitNearPairs(false, [&](std::size_t i, std::size_t j) { return apart = FarApart(i, j, apartGap_); });
   }
   apart_ = apart;
 }

@@ -96,9 +96,9 @@ class OutlineFlattener {
   void AddChord(std::size_t piece, const End& from, const End& to, int depth, double knownError = -1);
   void IndexChords();
   bool Neighbours(std::size_t i, std::size_t j) const;
-  void WidenBounds(double widen);
+  void BoundChords(double widen);
   template <typename Visit>
-  void VisitNearPairs(Visit visit);
+  void VisitNearPairs(bool freshOnly, Visit visit);
   bool MarkAmbiguous(std::size_t i, std::size_t j);
   bool FarApart(std::size_t i, std::size_t j, double gap) const;
   bool NeighboursKeepApart(double gap) const;
@@ -118,7 +118,7 @@ class OutlineFlattener {
   // Per chord: where its contour's chords begin and end, its bounds widened by its error
   // whether it is to be split and whether it is new to a pass.
   std::vector<std::size_t> contourBegin_, contourEnd_;
-  std::vector<Bounds> bounds_, widened_;
+  std::vector<Bounds> boxes_;
   std::vector<char> split_, isFresh_;
   std::vector<std::size_t> fresh_;  // the chords new to a pass
   struct SortedBounds {
