@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace glintara::outline {
@@ -128,6 +129,42 @@ double ChordError(const Piece& p, const End& from, const End& to) {
 }
 
 End EndAt(const Piece& p, double t) { return {t, PointAt(p, t), TangentAt(p, t)}; }
+
+// Notes the squared first derivative (as TangentAt gives it) and its cross product with the
+// second at the piece's samples; returns whether bend² ≤ limit · speed² at every one.
+template <int kOrder>
+bool SampleBends(const Piece& p, double limit, double* speed2, double* bend) {
+  const Vec2 conicBend = 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);  // a conic's d2 is constant
+  const Vec2 bend0 = p.c[2] - 2.0 * p.c[1] + p.c[0], bend1 = p.c[3] - 2.0 * p.c[2] + p.c[1];
+  auto sample = [&](int k, Vec2 d1) {
+    const Vec2 d2 = kOrder == 2 ? conicBend : 6.0 * Lerp(bend0, bend1, double(k) / kSamples);
+    speed2[k] = Dot(d1, d1);
+    bend[k] = Cross(d1, d2);
+  };
+  sample(0, p.startTangent);
+  for (int k = 1; k < kSamples; ++k) {
+    const double t = double(k) / kSamples;
+    sample(k, kOrder == 2 ? Lerp(p.d[0], p.d[1], t) : Lerp(Lerp(p.d[0], p.d[1], t), Lerp(p.d[1], p.d[2], t), t));
+  }
+  sample(kSamples, p.endTangent);
+  bool within = true;
+  for (int k = 0; k <= kSamples; ++k) within &= bend[k] * bend[k] <= limit * speed2[k];
+  return within;
+}
+
+// An upper bound of the control polygon's turn as TurnBetween adds it up (tan θ ≥ θ), or
+// infinity where one turn reaches a right angle.
+double TurnBound(const Piece& p) {
+  double bound = 0;
+  for (int i = 1; i < p.order; ++i) {
+    const Vec2 a = p.d[i - 1], b = p.d[i];
+    if (Dot(a, a) == 0 || Dot(b, b) == 0) continue;
+    const double dot = Dot(a, b);
+    if (!(dot > 0)) return std::numeric_limits<double>::infinity();
+    bound += std::abs(Cross(a, b)) / dot;
+  }
+  return bound;
+}
 
 double TurnBetween(Vec2 a, Vec2 b) {
   if (Dot(a, a) == 0 || Dot(b, b) == 0) return 0;
@@ -284,16 +321,10 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
   }
   // √κ at the samples is √(|d1 × d2| / |d1|) for the first and second derivatives.
   double speed2[kSamples + 1], bend[kSamples + 1];
-  const Vec2 conicBend = 2.0 * (p.c[2] - 2.0 * p.c[1] + p.c[0]);  // a conic's d2 is constant
-  const Vec2 bend0 = p.c[2] - 2.0 * p.c[1] + p.c[0], bend1 = p.c[3] - 2.0 * p.c[2] + p.c[1];
-  bool flat = tolerance_ > 0;  // every sample's √κ is below one chord's share, so the mean is
-  for (int k = 0; k <= kSamples; ++k) {
-    const double t = double(k) / kSamples;
-    const Vec2 d1 = TangentAt(p, t), d2 = p.order == 2 ? conicBend : 6.0 * Lerp(bend0, bend1, t);
-    speed2[k] = Dot(d1, d1);
-    bend[k] = Cross(d1, d2);
-    flat &= bend[k] * bend[k] <= flatLimit_ * speed2[k];
-  }
+  // Whether every sample's √κ is below one chord's share, and so their mean.
+  const bool flat = (p.order == 2 ? SampleBends<2>(p, flatLimit_, speed2, bend)
+                                   : SampleBends<3>(p, flatLimit_, speed2, bend)) &&
+                    tolerance_ > 0;
   double byError[kSamples + 1];  // cumulative, by trapezoids
   double forError = 1;
   if (!flat) {
@@ -309,7 +340,8 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
     forError = std::ceil(byError[kSamples] / chordShare_ - 1e-9);
   }
   double forTurn = 0;
-  if (p.keepsRound) {
+  // The turn counts only where it asks for more chords than the error does.
+  if (p.keepsRound && !(TurnBound(p) <= std::max(forError, 1.0) * kLargestTurn * (1 - 1e-9))) {
     // The control polygon turns at least as far as the curve.
     double turn = 0;
     for (int i = 1; i < p.order; ++i) turn += TurnBetween(p.d[i - 1], p.d[i]);
