@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -414,7 +415,7 @@ bool Overlap(const OutlineFlattener::Bounds& a, const OutlineFlattener::Bounds& 
 
 OutlineFlattener::Bounds BoundsOf(const Chord& c, double widen) {
   const double e = c.error + widen / 2;
-  return {std::min(c.a.x, c.b.x) - e, std::max(c.a.x, c.b.x) + e, std::min(c.a.y, c.b.y) - e,
+  return {std::min(c.a.x, c.b.x) - e, std::min(c.a.y, c.b.y) - e, std::max(c.a.x, c.b.x) + e,
           std::max(c.a.y, c.b.y) + e};
 }
 
@@ -457,12 +458,20 @@ void OutlineFlattener::VisitNearPairs(bool freshOnly, Visit visit) {
   // Notes in near_ the chords from `from` on whose boxes overlap chord i's, without
   // branches (most are far); returns how many.
   auto nearOnes = [&](std::size_t i, std::size_t from) {
-    const Bounds A = boxes_[i];
+    // Both axes at once: the lower corner of each box below the upper corner of the other.
+    using Corner = double __attribute__((vector_size(16)));
+    static_assert(sizeof(Bounds) == 2 * sizeof(Corner));
+    auto corner = [](const Bounds& box, int which) {
+      Corner c;
+      std::memcpy(&c, reinterpret_cast<const char*>(&box) + which * sizeof c, sizeof c);
+      return c;
+    };
+    const Corner lowA = corner(boxes_[i], 0), highA = corner(boxes_[i], 1);
     std::size_t count = 0;
     for (std::size_t j = from; j < n; ++j) {
-      const Bounds& B = boxes_[j];
+      const auto below = (corner(boxes_[j], 0) <= highA) & (lowA <= corner(boxes_[j], 1));
       near_[count] = j;
-      count += (B.x0 <= A.x1) & (A.x0 <= B.x1) & (B.y0 <= A.y1) & (A.y0 <= B.y1);
+      count += below[0] & below[1] & 1;
     }
     return count;
   };

@@ -81,8 +81,8 @@ class OutlineFlattener {
     Vec2 a, b;
     Vec2 tangent;  // the piece's derivative direction at t0 (unnormalised)
   };
-  struct Bounds {
-    double x0, x1, y0, y1;
+  struct Bounds {  // lower-left corner, then upper-right
+    double x0, y0, x1, y1;
   };
   // A place on a piece: its parameter, point and derivative direction there.
   struct End {
