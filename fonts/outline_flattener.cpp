@@ -270,7 +270,8 @@ OutlineFlattener::OutlineFlattener(double tolerance, double apartGap)
     : tolerance_(tolerance),
       apartGap_(apartGap),
       chordShare_(std::sqrt(8 * tolerance)),
-      flatLimit_(64 * tolerance * tolerance * (1 - 1e-6)) {}
+      flatLimit_(64 * tolerance * tolerance * (1 - 1e-6)),
+      separationFloor_(tolerance * kSeparationFloor) {}
 
 bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
   pieces_.clear();
@@ -399,13 +400,20 @@ void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& t
 
 namespace {
 
-// Whether each end of either chord lies farther than `limit` from the other chord (for
-// chords that do not cross: whether their gap exceeds it).
-bool EndsFartherThan(const Chord& a, const Chord& b, double limit) {
-  return RootAbove(PointSegmentDistance2(a.a, b.a, b.b), limit) &&
-         RootAbove(PointSegmentDistance2(a.b, b.a, b.b), limit) &&
-         RootAbove(PointSegmentDistance2(b.a, a.a, a.b), limit) &&
-         RootAbove(PointSegmentDistance2(b.b, a.a, a.b), limit);
+// The squared distances of each end of either chord from the other chord.
+struct EndDistances {
+  double squared[4];
+};
+EndDistances EndDistancesOf(const Chord& a, const Chord& b) {
+  return {{PointSegmentDistance2(a.a, b.a, b.b), PointSegmentDistance2(a.b, b.a, b.b),
+           PointSegmentDistance2(b.a, a.a, a.b), PointSegmentDistance2(b.b, a.a, a.b)}};
+}
+
+// Whether each end lies farther than `limit` from the other chord (for chords that do not
+// cross: whether their gap exceeds it).
+bool FartherThan(const EndDistances& ends, double limit) {
+  return RootAbove(ends.squared[0], limit) && RootAbove(ends.squared[1], limit) &&
+         RootAbove(ends.squared[2], limit) && RootAbove(ends.squared[3], limit);
 }
 
 // Whether the boxes overlap, edges included.
@@ -515,25 +523,16 @@ void OutlineFlattener::VisitNearPairs(bool freshOnly, Visit visit) {
   }
 }
 
-// Marks for splitting each curved chord of the pair (not neighbours) when the two come
-// within the sum of their errors, unless they provably cross where the true curves cross
-// too (their ends lie farther than the errors from each other). Returns whether it marked one.
-bool OutlineFlattener::MarkAmbiguous(std::size_t i, std::size_t j) {
-  const double floor = tolerance_ * kSeparationFloor;
-  const Chord &ci = chords_[i], &cj = chords_[j];
-  const double margin = ci.error + cj.error;
-  // Crossing or not, the two are told apart when every end keeps the margin from the other.
-  if (margin <= floor || EndsFartherThan(ci, cj, margin)) return false;
+// Two chords (not neighbours) whose margin, the sum of their errors, is above the floor are
+// ambiguous when they come within it, unless they provably cross where the true curves
+// cross too: crossing or not, they are told apart when every end keeps the margin from the
+// other chord. Marks those of the two whose own errors are above the floor for splitting;
+// returns whether it marked one.
+bool OutlineFlattener::MarkBoth(std::size_t i, std::size_t j) {
   bool marked = false;
-  if (ci.error > floor) split_[i] = 1, marked = true;
-  if (cj.error > floor) split_[j] = 1, marked = true;
+  if (chords_[i].error > separationFloor_) split_[i] = 1, marked = true;
+  if (chords_[j].error > separationFloor_) split_[j] = 1, marked = true;
   return marked;
-}
-
-// Whether two chords, not neighbours, neither cross nor come within `gap`.
-bool OutlineFlattener::FarApart(std::size_t i, std::size_t j, double gap) const {
-  const Chord &ci = chords_[i], &cj = chords_[j];
-  return !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && EndsFartherThan(ci, cj, gap);
 }
 
 // Whether no chord folds back to within `gap` of the one before it in its contour.
@@ -584,8 +583,14 @@ void OutlineFlattener::Separate() {
   bool marked = false, apart = true;
   BoundChords(apartGap_);
   VisitNearPairs(false, [&](std::size_t i, std::size_t j) {
-    if (Overlap(BoundsOf(chords_[i], 0), BoundsOf(chords_[j], 0))) marked |= MarkAmbiguous(i, j);
-    if (apart) apart = FarApart(i, j, apartGap_);
+    const Chord &ci = chords_[i], &cj = chords_[j];
+    const double margin = ci.error + cj.error;
+    const bool mayMark = margin > separationFloor_ && Overlap(BoundsOf(ci, 0), BoundsOf(cj, 0));
+    if (apart && ProperlyCross(ci.a, ci.b, cj.a, cj.b)) apart = false;
+    if (!mayMark && !apart) return true;
+    const EndDistances ends = EndDistancesOf(ci, cj);
+    if (mayMark && !FartherThan(ends, margin)) marked |= MarkBoth(i, j);
+    if (apart) apart = FartherThan(ends, apartGap_);
     return true;
   });
   if (!marked) {
@@ -601,14 +606,19 @@ void OutlineFlattener::Separate() {
     marked = false;
     BoundChords(0);
     VisitNearPairs(true, [&](std::size_t i, std::size_t j) {
-      marked |= MarkAmbiguous(i, j);
+      const Chord &ci = chords_[i], &cj = chords_[j];
+      const double margin = ci.error + cj.error;
+      if (margin > separationFloor_ && !FartherThan(EndDistancesOf(ci, cj), margin)) marked |= MarkBoth(i, j);
       return true;
     });
   }
   apart = NeighboursKeepApart(apartGap_);
   if (apart) {
     BoundChords(apartGap_);
-    VisitNearPairs(false, [&](std::size_t i, std::size_t j) { return apart = FarApart(i, j, apartGap_); });
+    VisitNearPairs(false, [&](std::size_t i, std::size_t j) {
+      const Chord &ci = chords_[i], &cj = chords_[j];
+      return apart = !ProperlyCross(ci.a, ci.b, cj.a, cj.b) && FartherThan(EndDistancesOf(ci, cj), apartGap_);
+    });
   }
   apart_ = apart;
 }

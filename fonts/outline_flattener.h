@@ -99,8 +99,7 @@ class OutlineFlattener {
   void BoundChords(double widen);
   template <typename Visit>
   void VisitNearPairs(bool freshOnly, Visit visit);
-  bool MarkAmbiguous(std::size_t i, std::size_t j);
-  bool FarApart(std::size_t i, std::size_t j, double gap) const;
+  bool MarkBoth(std::size_t i, std::size_t j);
   bool NeighboursKeepApart(double gap) const;
   void SplitMarked();
   void Separate();
@@ -110,6 +109,7 @@ class OutlineFlattener {
   double apartGap_;
   double chordShare_;  // ∫√κ ds of a chord whose error is about the bound
   double flatLimit_;   // below chordShare_⁴ by far more than rounding
+  double separationFloor_;  // chords with errors below it are not split to separate them
   bool apart_ = false;
   std::vector<Piece> pieces_;
   std::vector<std::size_t> contourFirstPiece_;  // index of each contour's first piece
