@@ -66,6 +66,7 @@ class OutlineFlattener {
 
   // One piece of the outline: a line (order 1) or a Bézier curve of order 2 or 3.
   struct Piece {
+    Piece() {}  // left for the builder to fill, not zeroed first
     Vec2 c[4];
     int order;
     std::size_t contour;
