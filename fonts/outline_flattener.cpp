@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -153,23 +154,51 @@ bool SampleBends(const Piece& p, double limit, double* speed2, double* bend) {
   return within;
 }
 
-// An upper bound of the control polygon's turn as TurnBetween adds it up (tan θ ≥ θ), or
-// infinity where one turn reaches a right angle.
-double TurnBound(const Piece& p) {
-  double bound = 0;
-  for (int i = 1; i < p.order; ++i) {
-    const Vec2 a = p.d[i - 1], b = p.d[i];
-    if (Dot(a, a) == 0 || Dot(b, b) == 0) continue;
-    const double dot = Dot(a, b);
-    if (!(dot > 0)) return std::numeric_limits<double>::infinity();
-    bound += std::abs(Cross(a, b)) / dot;
-  }
-  return bound;
-}
-
 double TurnBetween(Vec2 a, Vec2 b) {
   if (Dot(a, a) == 0 || Dot(b, b) == 0) return 0;
   return std::abs(std::atan2(Cross(a, b), Dot(a, b)));
+}
+
+// The chords the turn of the piece's control polygon asks for (it turns at least as far as
+// the curve): ⌈turn / 45° − 10⁻⁶⌉ of the turns TurnBetween adds up. Where each turn is below
+// a right angle, their sum θ is below a half turn and is compared with the limits
+// φ = (m + 10⁻⁶) · 45° through the sign of sin(θ − φ), from the product z of the turns'
+// (cos, sin) · length, without arc tangents; that sign is trusted where it stands far above
+// the rounding (and so θ lies far from φ, by more than the arc tangents could stray).
+double ChordsForTurn(const Piece& p) {
+  static const auto limits = [] {
+    std::array<Vec2, 4> directions;
+    for (int m = 0; m < 4; ++m) {
+      const double phi = (m + 1e-6) * kLargestTurn;
+      directions[m] = {std::cos(phi), std::sin(phi)};
+    }
+    return directions;
+  }();
+  double x = 1, y = 0, size = 1;  // z, and a bound of |z| above
+  bool belowRightAngles = true;
+  for (int i = 1; i < p.order && belowRightAngles; ++i) {
+    const Vec2 a = p.d[i - 1], b = p.d[i];
+    if (Dot(a, a) == 0 || Dot(b, b) == 0) continue;
+    const double dot = Dot(a, b), cross = std::abs(Cross(a, b));
+    belowRightAngles = dot > 0;
+    const double rotatedX = x * dot - y * cross;
+    y = x * cross + y * dot;
+    x = rotatedX;
+    size *= dot + cross;
+  }
+  if (belowRightAngles) {
+    int above = 0;
+    bool certain = true;
+    for (const Vec2& limit : limits) {
+      const double sine = y * limit.x - x * limit.y;  // |z| · sin(θ − φ)
+      certain &= std::abs(sine) > 1e-10 * size;
+      above += sine > 0;
+    }
+    if (certain) return above;
+  }
+  double turn = 0;
+  for (int i = 1; i < p.order; ++i) turn += TurnBetween(p.d[i - 1], p.d[i]);
+  return std::ceil(turn / kLargestTurn - 1e-6);
 }
 
 // True when direction b is turned from a by more than the largest turn of a chord.
@@ -341,14 +370,7 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
     }
     forError = std::ceil(byError[kSamples] / chordShare_ - 1e-9);
   }
-  double forTurn = 0;
-  // The turn counts only where it asks for more chords than the error does.
-  if (p.keepsRound && !(TurnBound(p) <= std::max(forError, 1.0) * kLargestTurn * (1 - 1e-9))) {
-    // The control polygon turns at least as far as the curve.
-    double turn = 0;
-    for (int i = 1; i < p.order; ++i) turn += TurnBetween(p.d[i - 1], p.d[i]);
-    forTurn = std::ceil(turn / kLargestTurn - 1e-6);
-  }
+  const double forTurn = p.keepsRound ? ChordsForTurn(p) : 0;
   const int chords = static_cast<int>(std::clamp(std::max(forError, forTurn), 1.0, double(kMaxChordsPerPiece)));
   // Where the turn asks for more chords, they go at equal parameter steps.
   const double* cumulative = byError;
