@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <numbers>
 
 namespace glintara::outline {
@@ -300,7 +300,10 @@ OutlineFlattener::OutlineFlattener(double tolerance, double apartGap)
       apartGap_(apartGap),
       chordShare_(std::sqrt(8 * tolerance)),
       flatLimit_(64 * tolerance * tolerance * (1 - 1e-6)),
-      separationFloor_(tolerance * kSeparationFloor) {}
+      separationFloor_(tolerance * kSeparationFloor) {
+  // The first separation pass finds the near pairs of both tests among the widened boxes.
+  assert(apartGap >= 0);
+}
 
 bool OutlineFlattener::Run(const FT_Outline& outline, FlatOutline& out) {
   pieces_.clear();

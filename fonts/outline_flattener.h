@@ -54,7 +54,8 @@ struct FlatOutline {
 // separate contours neither cross nor merge where the true outline does not.
 class OutlineFlattener {
  public:
-  // apartGap: how close (outline units) chords may come before the contours count as touching.
+  // apartGap: how close (outline units, not negative) chords may come before the contours
+  // count as touching.
   OutlineFlattener(double tolerance, double apartGap);
 
   // Returns false when FreeType rejects the outline (out is then incomplete). Contours that
@@ -66,7 +67,7 @@ class OutlineFlattener {
 
   // One piece of the outline: a line (order 1) or a Bézier curve of order 2 or 3.
   struct Piece {
-    Piece() {}  // left for the builder to fill, not zeroed first
+    Piece() {}  // not zeroed first: the builder fills it
     Vec2 c[4];
     int order;
     std::size_t contour;
@@ -82,7 +83,8 @@ class OutlineFlattener {
     Vec2 a, b;
     Vec2 tangent;  // the piece's derivative direction at t0 (unnormalised)
   };
-  struct Bounds {  // lower-left corner, then upper-right
+  // A box: its lower-left corner, then its upper-right one.
+  struct Bounds {
     double x0, y0, x1, y1;
   };
   // A place on a piece: its parameter, point and derivative direction there.
@@ -115,19 +117,19 @@ class OutlineFlattener {
   std::vector<Piece> pieces_;
   std::vector<std::size_t> contourFirstPiece_;  // index of each contour's first piece
   std::vector<Chord> chords_;                    // in outline order, contour after contour
-  std::vector<Chord> scratch_;
+  std::vector<Chord> scratch_;                   // the chords before a split
   // Per chord: where its contour's chords begin and end, its bounds widened by its error
-  // whether it is to be split and whether it is new to a pass.
+  // (and more), whether it is to be split and whether it is new to a separation pass.
   std::vector<std::size_t> contourBegin_, contourEnd_;
   std::vector<Bounds> boxes_;
   std::vector<char> split_, isFresh_;
-  std::vector<std::size_t> fresh_;  // the chords new to a pass
+  std::vector<std::size_t> fresh_;  // the chords new to a separation pass
   struct SortedBounds {
     Bounds box;
     std::size_t chord;
   };
-  std::vector<SortedBounds> keys_;
-  std::vector<std::size_t> near_;  // chords near one  // chords' bounds widened further, by their left edges
+  std::vector<SortedBounds> keys_;  // boxes_ by their left edges, where there are many
+  std::vector<std::size_t> near_;   // the chords whose boxes overlap one's
 
   friend struct FlattenerBuilder;
 };
