@@ -2,6 +2,7 @@
 // the file, FreeType reads the outlines, which are flattened and unioned; GLU fills the caps.
 #include "fonts/outline_extruder.h"
 
+#include "fonts/cap_triangulation.h"
 #include "fonts/outline_face_query.h"
 #include "fonts/outline_flattener.h"
 #include "fonts/outline_union.h"
@@ -88,8 +89,8 @@ using outline::FlatOutline;
 using outline::OutlinePoint;
 using outline::Vec2;
 
-// The front cap as the tessellator hands it out: triangle fans, strips and lone triangles,
-// counter-clockwise seen from +z, x and y in em.
+// The front cap as the triangulation or the tessellator hands it out: triangle fans, strips
+// and lone triangles, counter-clockwise seen from +z, x and y in em.
 struct Cap {
   struct Primitive {
     GLenum type;     // GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP or GL_TRIANGLES
@@ -104,8 +105,21 @@ struct Cap {
   }
 };
 
+// The triangulation's strips as a cap.
+void FillCap(const outline::CapTriangulation& triangulation, const FlatOutline& boundaries, Cap& cap) {
+  cap.Clear();
+  const std::uint32_t* point = triangulation.Points().data();
+  for (const std::uint32_t size : triangulation.StripSizes()) {
+    cap.primitives.push_back({GL_TRIANGLE_STRIP, size});
+    for (std::uint32_t i = 0; i < size; ++i, ++point) {
+      cap.vertices.push_back(static_cast<float>(boundaries.points[*point].p.x));
+      cap.vertices.push_back(static_cast<float>(boundaries.points[*point].p.y));
+    }
+  }
+}
+
 // Fills boundaries (outer ones counter-clockwise, holes clockwise, in em) through the GLU
-// tessellator.
+// tessellator, for what the triangulation cannot fill.
 class CapTessellator {
  public:
   CapTessellator() : tess_(gluNewTess()) {
@@ -294,6 +308,8 @@ class GlyphStrip {
     vertices_.clear();
     pieceStart_ = false;
   }
+  // Whether a piece started now begins at an odd place unless a vertex is repeated to turn it.
+  bool NextPieceStartsOdd() const { return vertices_.size() % 2 == 1; }
   // The next Add starts a new piece, wound as given (turned) or the other way (!turned).
   void StartPiece(bool turned) {
     pieceStart_ = true;
@@ -331,7 +347,8 @@ class GlyphStrip {
 
 // Adds the cap twice: at z = 0 facing +z, and turned over at z = -depth facing -z. A fan
 // (hub c, rim v1 … vn) becomes the strip v1 v2 c v3 c v4 … c vn, lone triangles become
-// pieces of their own.
+// pieces of their own. A strip of an odd count of vertices winds the same run backwards from
+// an odd place, which spares the vertex that turns it when the piece starts there.
 void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
   for (const bool back : {false, true}) {
     const float z = back ? -depth : 0, nz = back ? -1.0f : 1.0f;
@@ -339,8 +356,9 @@ void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
     auto put = [&](unsigned i) { strip.Add({v[2 * i], v[2 * i + 1], z, 0, 0, nz}); };
     for (const Cap::Primitive& p : cap.primitives) {
       if (p.type == GL_TRIANGLE_STRIP) {
-        strip.StartPiece(back);
-        for (unsigned i = 0; i < p.count; ++i) put(i);
+        const bool backwards = p.count % 2 == 1 && strip.NextPieceStartsOdd() != back;
+        strip.StartPiece(back != backwards);
+        for (unsigned i = 0; i < p.count; ++i) put(backwards ? p.count - 1 - i : i);
       } else if (p.type == GL_TRIANGLE_FAN && p.count >= 3) {
         strip.StartPiece(back);
         put(1);
@@ -426,6 +444,7 @@ struct GlyphExtruder::Parts {
   outline::OutlineFlattener flattener;
   outline::OutlineUnion outlineUnion;
   FlatOutline contours, boundaries;
+  outline::CapTriangulation triangulation;
   CapTessellator tessellator;
   GlyphGeometry geometry;
   GlyphStrip strip;
@@ -496,7 +515,9 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     }
     const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
     p.outlineUnion.Run(p.contours, p.emPerUnit, evenOdd, p.flattener.ContoursApart(), p.boundaries);
-    if (const GLenum e = p.tessellator.Fill(p.boundaries, geometry.cap); e != 0) {
+    if (p.triangulation.Run(p.boundaries, outline::OutlineUnion::kGrid)) {
+      FillCap(p.triangulation, p.boundaries, geometry.cap);
+    } else if (const GLenum e = p.tessellator.Fill(p.boundaries, geometry.cap); e != 0) {
       glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                  reinterpret_cast<const char*>(gluErrorString(e)) + ")");
       return false;
