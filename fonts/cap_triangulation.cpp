@@ -32,10 +32,10 @@ bool CapTriangulation::Fail() {
 }
 
 std::size_t CapTriangulation::Column(Int x) const {
-  return std::min(columns_ - 1, static_cast<std::size_t>((x - x0_) / cellWidth_));
+  return columns_ == 1 ? 0 : std::min(columns_ - 1, static_cast<std::size_t>((x - x0_) / cellWidth_));
 }
 std::size_t CapTriangulation::Row(Int y) const {
-  return std::min(rows_ - 1, static_cast<std::size_t>((y - y0_) / cellHeight_));
+  return rows_ == 1 ? 0 : std::min(rows_ - 1, static_cast<std::size_t>((y - y0_) / cellHeight_));
 }
 
 // Whether a node may lie in a triangle that is not an ear: alive, and reflex, straight or an
@@ -83,7 +83,7 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
       const std::uint32_t prev = i == begin ? first + static_cast<std::uint32_t>(n - 1) : k - 1;
       const std::uint32_t next = i + 1 == end ? first : k + 1;
       nodes_.push_back({static_cast<Int>(x), static_cast<Int>(y), static_cast<std::uint32_t>(i), prev, next, kNone, 0,
-                        true, false, false});
+                        true, false, false, false});
       const Node &added = nodes_[k], &r = nodes_[rightmost];
       if (added.x > r.x || (added.x == r.x && added.y > r.y)) rightmost = k;
       x0_ = std::min(x0_, added.x), x1 = std::max(x1, added.x);
@@ -232,7 +232,6 @@ void CapTriangulation::PushStart(std::uint32_t node) {
   if (turn <= 0) return;
   const double dx = double(nc.x - na.x), dy = double(nc.y - na.y);
   starts_.push_back({double(turn) / (dx * dx + dy * dy), node, nb.stamp});
-  std::push_heap(starts_.begin(), starts_.end());
 }
 
 void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
@@ -244,7 +243,10 @@ void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
   if (ring.head == node) ring.head = n.next;
   for (const std::uint32_t k : {n.prev, n.next}) {
     ++nodes_[k].stamp;
-    PushStart(k);
+    if (!nodes_[k].changed) {
+      nodes_[k].changed = true;
+      changed_.push_back(k);
+    }
   }
 }
 
@@ -284,6 +286,11 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
       std::vector<std::uint32_t>& cell = cells_[row * columns_ + column];
       for (std::size_t k = 0; k < cell.size();) {
         const std::uint32_t r = cell[k];
+        const Node& nr = nodes_[r];
+        if (nr.x < x0 || nr.x > x1 || nr.y < y0 || nr.y > y1) {
+          ++k;
+          continue;
+        }
         if (!Blocks(r)) {
           nodes_[r].indexed = false;
           cell[k] = cell.back();
@@ -291,8 +298,6 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
           continue;
         }
         ++k;
-        const Node& nr = nodes_[r];
-        if (nr.x < x0 || nr.x > x1 || nr.y < y0 || nr.y > y1) continue;
         if ((nr.x == na.x && nr.y == na.y) || (nr.x == nb.x && nr.y == nb.y) || (nr.x == nc.x && nr.y == nc.y)) {
           continue;
         }
@@ -310,6 +315,14 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
 // most area for its new edge, which is where the fill narrows to an end, so the strip can run
 // the length of it. Starts found to be no ears are tried again once the rest ran out.
 bool CapTriangulation::PopStartEar(std::uint32_t& ear) {
+  for (const std::uint32_t node : changed_) {
+    nodes_[node].changed = false;
+    if (nodes_[node].alive) {
+      PushStart(node);
+      std::push_heap(starts_.begin(), starts_.end());
+    }
+  }
+  changed_.clear();
   for (int round = 0; round < 2; ++round) {
     while (!starts_.empty()) {
       std::pop_heap(starts_.begin(), starts_.end());
@@ -327,6 +340,7 @@ bool CapTriangulation::PopStartEar(std::uint32_t& ear) {
       if (nodes_[node].alive) PushStart(node);
     }
     deferred_.clear();
+    std::make_heap(starts_.begin(), starts_.end());
   }
   return false;
 }
@@ -337,11 +351,14 @@ bool CapTriangulation::PopStartEar(std::uint32_t& ear) {
 bool CapTriangulation::Triangulate(Ring& ring) {
   starts_.clear();
   deferred_.clear();
+  for (const std::uint32_t node : changed_) nodes_[node].changed = false;
+  changed_.clear();
   std::uint32_t r = ring.head;
   do {
     PushStart(r);
     r = nodes_[r].next;
   } while (r != ring.head);
+  std::make_heap(starts_.begin(), starts_.end());
   while (ring.count >= 3) {
     std::uint32_t b;
     if (!PopStartEar(b)) return false;  // not a polygon with its holes bridged in

@@ -42,6 +42,7 @@ class CapTriangulation {
     bool alive;    // still on its ring (not yet clipped off)
     bool shared;   // more nodes stand on this point: an end of a bridge
     bool indexed;  // in the blockers' grid
+    bool changed;  // among the changed_ nodes
   };
   struct Ring {
     std::uint32_t head;   // an alive node
@@ -79,6 +80,7 @@ class CapTriangulation {
   std::int64_t x0_ = 0, y0_ = 0, cellWidth_ = 1, cellHeight_ = 1;
   std::size_t columns_ = 1, rows_ = 1;
   std::vector<Start> starts_;           // a heap
+  std::vector<std::uint32_t> changed_;  // nodes whose neighbours changed since starts_ was topped up
   std::vector<std::uint32_t> deferred_;  // starts that were no ears when met
   std::vector<std::uint32_t> points_;
   std::vector<std::uint32_t> sizes_;
