@@ -275,37 +275,58 @@ void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
 
 // Whether a, b, c (consecutive on a ring) make an ear: counter-clockwise and no blocker in the
 // triangle, on its sides included. Only blockers can lie in a triangle that is not an ear; a
-// node that turned convex stays convex, and leaves the grid when met.
+// node that turned convex stays convex, and leaves its cell when met. In each row of cells,
+// only the cells the triangle reaches into are looked through.
 bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const Node &na = nodes_[a], &nb = nodes_[b], &nc = nodes_[c];
   if (Orient(na.x, na.y, nb.x, nb.y, nc.x, nc.y) <= 0) return false;
   const Int x0 = std::min({na.x, nb.x, nc.x}), x1 = std::max({na.x, nb.x, nc.x});
   const Int y0 = std::min({na.y, nb.y, nc.y}), y1 = std::max({na.y, nb.y, nc.y});
-  for (std::size_t row = Row(y0), r1 = Row(y1); row <= r1; ++row) {
-    for (std::size_t column = Column(x0), c1 = Column(x1); column <= c1; ++column) {
-      std::vector<std::uint32_t>& cell = cells_[row * columns_ + column];
-      for (std::size_t k = 0; k < cell.size();) {
-        const std::uint32_t r = cell[k];
-        const Node& nr = nodes_[r];
-        if (nr.x < x0 || nr.x > x1 || nr.y < y0 || nr.y > y1) {
-          ++k;
-          continue;
-        }
-        if (!Blocks(r)) {
-          nodes_[r].indexed = false;
-          cell[k] = cell.back();
-          cell.pop_back();
-          continue;
-        }
+  auto blocked = [&](std::vector<std::uint32_t>& list) {
+    for (std::size_t k = 0; k < list.size();) {
+      const std::uint32_t r = list[k];
+      const Node& nr = nodes_[r];
+      if (nr.x < x0 || nr.x > x1 || nr.y < y0 || nr.y > y1) {
         ++k;
-        if ((nr.x == na.x && nr.y == na.y) || (nr.x == nb.x && nr.y == nb.y) || (nr.x == nc.x && nr.y == nc.y)) {
-          continue;
-        }
-        if (Orient(na.x, na.y, nb.x, nb.y, nr.x, nr.y) >= 0 && Orient(nb.x, nb.y, nc.x, nc.y, nr.x, nr.y) >= 0 &&
-            Orient(nc.x, nc.y, na.x, na.y, nr.x, nr.y) >= 0) {
-          return false;
-        }
+        continue;
       }
+      if (!Blocks(r)) {
+        list[k] = list.back();
+        list.pop_back();
+        continue;
+      }
+      ++k;
+      if ((nr.x == na.x && nr.y == na.y) || (nr.x == nb.x && nr.y == nb.y) || (nr.x == nc.x && nr.y == nc.y)) {
+        continue;
+      }
+      if (Orient(na.x, na.y, nb.x, nb.y, nr.x, nr.y) >= 0 && Orient(nb.x, nb.y, nc.x, nc.y, nr.x, nr.y) >= 0 &&
+          Orient(nc.x, nc.y, na.x, na.y, nr.x, nr.y) >= 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (columns_ == 1) return !blocked(cells_[0]);
+  const Node* corners[3] = {&na, &nb, &nc};
+  for (std::size_t row = Row(y0), r1 = Row(y1); row <= r1; ++row) {
+    // The triangle's reach in x within the row: at its corners in the row and where its
+    // sides cross the row's bounds (a little wider, for the rounding).
+    const Int lo = std::max(y0, y0_ + Int(row) * cellHeight_), hi = std::min(y1, y0_ + Int(row + 1) * cellHeight_ - 1);
+    double left = double(x1), right = double(x0);
+    for (int i = 0; i < 3; ++i) {
+      const Node &p = *corners[i], &q = *corners[(i + 1) % 3];
+      if (p.y >= lo && p.y <= hi) left = std::min(left, double(p.x)), right = std::max(right, double(p.x));
+      if (p.y == q.y) continue;
+      for (const Int bound : {lo, hi}) {
+        if ((bound - p.y) * (bound - q.y) > 0) continue;
+        const double x = double(p.x) + double(bound - p.y) * double(q.x - p.x) / double(q.y - p.y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+    }
+    const std::size_t c0 = Column(std::max(x0, Int(std::floor(left)) - 1));
+    const std::size_t c1 = Column(std::min(x1, Int(std::ceil(right)) + 1));
+    for (std::size_t column = c0; column <= c1; ++column) {
+      if (blocked(cells_[row * columns_ + column])) return false;
     }
   }
   return true;
