@@ -2,6 +2,7 @@
 // the file, FreeType reads the outlines, which are flattened and unioned; GLU fills the caps.
 #include "fonts/outline_extruder.h"
 
+#include "fonts/cap_triangulation.h"
 #include "fonts/outline_face_query.h"
 #include "fonts/outline_flattener.h"
 #include "fonts/outline_union.h"
@@ -88,30 +89,42 @@ using outline::FlatOutline;
 using outline::OutlinePoint;
 using outline::Vec2;
 
-// The front cap as the tessellator hands it out: triangle fans, strips and lone triangles,
-// counter-clockwise seen from +z, x and y in em.
+// The front cap as triangle strips, each wound counter-clockwise seen from +z under the GL's
+// rule for a strip (repeated vertices make triangles that cover nothing), x and y in em.
 struct Cap {
-  struct Primitive {
-    GLenum type;     // GL_TRIANGLE_FAN, GL_TRIANGLE_STRIP or GL_TRIANGLES
-    unsigned count;  // vertices
-  };
-  std::vector<float> vertices;  // x, y per vertex, the primitives one after the other
-  std::vector<Primitive> primitives;
+  std::vector<float> vertices;       // x, y per vertex, the strips one after the other
+  std::vector<unsigned> stripSizes;  // vertices per strip
 
   void Clear() {
     vertices.clear();
-    primitives.clear();
+    stripSizes.clear();
   }
 };
 
+// The triangulation's strips as a cap.
+void FillCap(const outline::CapTriangulation& triangulation, const FlatOutline& boundaries, Cap& cap) {
+  cap.Clear();
+  const std::uint32_t* point = triangulation.Points().data();
+  for (const std::uint32_t size : triangulation.StripSizes()) {
+    cap.stripSizes.push_back(size);
+    for (std::uint32_t i = 0; i < size; ++i, ++point) {
+      cap.vertices.push_back(static_cast<float>(boundaries.points[*point].p.x));
+      cap.vertices.push_back(static_cast<float>(boundaries.points[*point].p.y));
+    }
+  }
+}
+
 // Fills boundaries (outer ones counter-clockwise, holes clockwise, in em) through the GLU
-// tessellator.
+// tessellator, for what the triangulation cannot fill. GLU's fans, strips and lone triangles
+// become strips: a fan (hub c, rim v1 … vn) the strip v1 v2 c v3 c v4 … c vn, a lone
+// triangle a strip of its own.
 class CapTessellator {
  public:
   CapTessellator() : tess_(gluNewTess()) {
     if (tess_ == nullptr) return;
     gluTessCallback(tess_, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnBegin));
     gluTessCallback(tess_, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnVertex));
+    gluTessCallback(tess_, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnEnd));
     gluTessCallback(tess_, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
     gluTessCallback(tess_, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&OnError));
     gluTessNormal(tess_, 0, 0, 1);
@@ -158,14 +171,46 @@ class CapTessellator {
     if (type != GL_TRIANGLE_FAN && type != GL_TRIANGLE_STRIP && type != GL_TRIANGLES) {
       if (self.error_ == 0) self.error_ = GLU_TESS_ERROR1;  // GLU fills with nothing else
     }
-    self.cap_->primitives.push_back({type, 0});
+    self.type_ = type;
+    self.primitive_.clear();
   }
   static void OnVertex(void* vertex, void* data) {
     const GLdouble* v = static_cast<const GLdouble*>(vertex);
-    Cap& cap = *Self(data).cap_;
-    cap.vertices.push_back(static_cast<float>(v[0]));
-    cap.vertices.push_back(static_cast<float>(v[1]));
-    ++cap.primitives.back().count;
+    Self(data).primitive_.push_back({static_cast<float>(v[0]), static_cast<float>(v[1])});
+  }
+  static void OnEnd(void* data) {
+    CapTessellator& self = Self(data);
+    const auto& v = self.primitive_;
+    Cap& cap = *self.cap_;
+    auto put = [&](std::size_t i) {
+      cap.vertices.push_back(v[i][0]);
+      cap.vertices.push_back(v[i][1]);
+    };
+    const std::size_t start = cap.vertices.size();
+    auto endStrip = [&](std::size_t from) {
+      if (cap.vertices.size() > from) cap.stripSizes.push_back(static_cast<unsigned>((cap.vertices.size() - from) / 2));
+    };
+    if (self.type_ == GL_TRIANGLE_STRIP) {
+      for (std::size_t i = 0; i < v.size(); ++i) put(i);
+      endStrip(start);
+    } else if (self.type_ == GL_TRIANGLE_FAN && v.size() >= 3) {
+      put(1);
+      put(2);
+      for (std::size_t i = 3; i < v.size(); ++i) {
+        put(0);
+        put(i);
+      }
+      if (v.size() == 3) put(0);
+      endStrip(start);
+    } else if (self.type_ == GL_TRIANGLES) {
+      for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const std::size_t from = cap.vertices.size();
+        put(i);
+        put(i + 1);
+        put(i + 2);
+        endStrip(from);
+      }
+    }
   }
   static void OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
     CapTessellator& self = Self(data);
@@ -180,6 +225,8 @@ class CapTessellator {
   GLUtesselator* tess_;  // owned; null when GLU could not make one
   std::vector<Vertex> vertices_;  // the contour points handed to GLU, stable during a polygon
   std::deque<Vertex> extra_;      // vertices GLU made where contours cross
+  GLenum type_ = 0;                                // of the primitive GLU is handing out
+  std::vector<std::array<float, 2>> primitive_;  // its vertices so far
   Cap* cap_ = nullptr;  // not owned: the cap of the running Fill
   GLenum error_ = 0;
 };
@@ -294,6 +341,8 @@ class GlyphStrip {
     vertices_.clear();
     pieceStart_ = false;
   }
+  // Whether a piece started now begins at an odd place unless a vertex is repeated to turn it.
+  bool NextPieceStartsOdd() const { return vertices_.size() % 2 == 1; }
   // The next Add starts a new piece, wound as given (turned) or the other way (!turned).
   void StartPiece(bool turned) {
     pieceStart_ = true;
@@ -329,36 +378,26 @@ class GlyphStrip {
   bool turned_ = false;
 };
 
-// Adds the cap twice: at z = 0 facing +z, and turned over at z = -depth facing -z. A fan
-// (hub c, rim v1 … vn) becomes the strip v1 v2 c v3 c v4 … c vn, lone triangles become
-// pieces of their own.
+// Adds the cap twice: at z = 0 facing +z, and turned over at z = -depth facing -z. The strips
+// of an even count go first: each leaves the next to start at the same kind of place (odd or
+// even) as itself, so none needs a vertex repeated to turn it. Then the odd ones: one starting
+// at the other kind of place runs backwards instead, which keeps its turn.
 void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
   for (const bool back : {false, true}) {
     const float z = back ? -depth : 0, nz = back ? -1.0f : 1.0f;
-    const float* v = cap.vertices.data();
-    auto put = [&](unsigned i) { strip.Add({v[2 * i], v[2 * i + 1], z, 0, 0, nz}); };
-    for (const Cap::Primitive& p : cap.primitives) {
-      if (p.type == GL_TRIANGLE_STRIP) {
-        strip.StartPiece(back);
-        for (unsigned i = 0; i < p.count; ++i) put(i);
-      } else if (p.type == GL_TRIANGLE_FAN && p.count >= 3) {
-        strip.StartPiece(back);
-        put(1);
-        put(2);
-        for (unsigned i = 3; i < p.count; ++i) {
-          put(0);
-          put(i);
+    for (const unsigned odd : {0u, 1u}) {
+      const float* v = cap.vertices.data();
+      for (const unsigned size : cap.stripSizes) {
+        if (size % 2 == odd) {
+          const bool backwards = odd == 1 && strip.NextPieceStartsOdd() != back;
+          strip.StartPiece(back != backwards);
+          for (unsigned i = 0; i < size; ++i) {
+            const unsigned k = backwards ? size - 1 - i : i;
+            strip.Add({v[2 * k], v[2 * k + 1], z, 0, 0, nz});
+          }
         }
-        if (p.count == 3) put(0);
-      } else if (p.type == GL_TRIANGLES) {
-        for (unsigned i = 0; i + 2 < p.count; i += 3) {
-          strip.StartPiece(back);
-          put(i);
-          put(i + 1);
-          put(i + 2);
-        }
+        v += 2 * size;
       }
-      v += 2 * p.count;
     }
   }
 }
@@ -426,6 +465,7 @@ struct GlyphExtruder::Parts {
   outline::OutlineFlattener flattener;
   outline::OutlineUnion outlineUnion;
   FlatOutline contours, boundaries;
+  outline::CapTriangulation triangulation;
   CapTessellator tessellator;
   GlyphGeometry geometry;
   GlyphStrip strip;
@@ -496,7 +536,9 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     }
     const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
     p.outlineUnion.Run(p.contours, p.emPerUnit, evenOdd, p.flattener.ContoursApart(), p.boundaries);
-    if (const GLenum e = p.tessellator.Fill(p.boundaries, geometry.cap); e != 0) {
+    if (p.triangulation.Run(p.boundaries, outline::OutlineUnion::kGrid)) {
+      FillCap(p.triangulation, p.boundaries, geometry.cap);
+    } else if (const GLenum e = p.tessellator.Fill(p.boundaries, geometry.cap); e != 0) {
       glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                  reinterpret_cast<const char*>(gluErrorString(e)) + ")");
       return false;
