@@ -250,58 +250,83 @@ constexpr double kCreaseCosine = 0.93;  // normals more than about 21.5° apart 
 // Outward normal of an edge running along d: the fill lies on its left.
 Vec2 Outward(Vec2 d) { return {d.y, -d.x}; }
 
+// The true outline's tangent at a boundary point as the walls use it: at a corner (tangents
+// in and out a crease apart, or unknown) both, else their mean direction.
+struct PointTangent {
+  bool corner;
+  Vec2 tangent;  // the mean (unit) where no corner
+};
+
+PointTangent TangentOf(const OutlinePoint& p) {
+  const bool corner = Dot(p.tangentIn, p.tangentOut) < kCreaseCosine;
+  return {corner, corner ? Vec2{0, 0} : Direction(p.tangentIn + p.tangentOut, {0, 0})};
+}
+
 // The normal a wall edge running along d (unit) gives its end at point p: the true outline's
 // there when that lies within the crease angle of the edge's own, else the edge's own. The
 // true outline's normal comes from the tangent of p (or, at a corner of the outline, the one
 // of its two that runs closest to the edge), turned to run with the edge.
-Vec2 WallNormal(const OutlinePoint& p, Vec2 d) {
-  const Vec2 facet = Outward(d);
-  const bool corner = Dot(p.tangentIn, p.tangentOut) < kCreaseCosine;
-  const Vec2 candidates[2] = {corner ? p.tangentIn : Direction(p.tangentIn + p.tangentOut, {0, 0}), p.tangentOut};
-  Vec2 best{0, 0};
-  double bestDot = 0;
-  for (int k = 0; k < (corner ? 2 : 1); ++k) {
-    const double along = Dot(candidates[k], d);
-    if (std::abs(along) > std::abs(bestDot)) bestDot = along, best = candidates[k];
+Vec2 WallNormal(const OutlinePoint& p, const PointTangent& t, Vec2 d) {
+  Vec2 best = t.tangent;
+  double bestDot = Dot(best, d);
+  if (t.corner) {
+    best = {0, 0}, bestDot = 0;
+    for (const Vec2 candidate : {p.tangentIn, p.tangentOut}) {
+      const double along = Dot(candidate, d);
+      if (std::abs(along) > std::abs(bestDot)) bestDot = along, best = candidate;
+    }
   }
-  if (std::abs(bestDot) < kCreaseCosine) return facet;
+  if (std::abs(bestDot) < kCreaseCosine) return Outward(d);
   return Outward(bestDot > 0 ? best : -1.0 * best);
 }
 
+// Buffers BuildWalls reuses from glyph to glyph.
+struct WallScratch {
+  std::vector<PointTangent> tangents;          // per point of the boundary
+  std::vector<Vec2> startNormal, endNormal;    // per edge: the normal at its start and end
+};
+
 // The walls along every boundary: flat, one quad per edge with the edge's normal; smooth,
 // strips that run on while both edges at a point give it the same normal (WallNormal).
-void BuildWalls(const FlatOutline& boundaries, WallNormals mode, Walls& walls) {
+void BuildWalls(const FlatOutline& boundaries, WallNormals mode, Walls& walls, WallScratch& scratch) {
   walls.Clear();
   auto put = [&](Vec2 p, Vec2 n) {
-    walls.vertices.push_back(static_cast<float>(p.x));
-    walls.vertices.push_back(static_cast<float>(p.y));
-    walls.vertices.push_back(static_cast<float>(n.x));
-    walls.vertices.push_back(static_cast<float>(n.y));
+    walls.vertices.insert(walls.vertices.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
+                                                 static_cast<float>(n.x), static_cast<float>(n.y)});
   };
-  std::vector<Vec2> startNormal, endNormal;
+  std::vector<Vec2>& startNormal = scratch.startNormal;
+  std::vector<Vec2>& endNormal = scratch.endNormal;
+  std::vector<PointTangent>& tangents = scratch.tangents;
   for (size_t c = 0; c < boundaries.ContourCount(); ++c) {
     const size_t begin = boundaries.Begin(c), count = boundaries.End(c) - begin;
-    auto at = [&](size_t i) -> const OutlinePoint& { return boundaries.points[begin + i % count]; };
+    const OutlinePoint* points = boundaries.points.data() + begin;
+    auto at = [&](size_t i) -> const OutlinePoint& { return points[i < count ? i : i - count]; };  // i < 2 count
     startNormal.resize(count);
     endNormal.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      const Vec2 d = Direction(at(i + 1).p - at(i).p, {1, 0});
-      if (mode == WallNormals::flat) {
-        startNormal[i] = endNormal[i] = Outward(d);
-      } else {
-        startNormal[i] = WallNormal(at(i), d);
-        endNormal[i] = WallNormal(at(i + 1), d);
+    if (mode == WallNormals::flat) {
+      for (size_t i = 0; i < count; ++i) startNormal[i] = endNormal[i] = Outward(Direction(at(i + 1).p - at(i).p, {1, 0}));
+    } else {
+      tangents.resize(count);
+      for (size_t i = 0; i < count; ++i) tangents[i] = TangentOf(points[i]);
+      for (size_t i = 0; i < count; ++i) {
+        const size_t next = i + 1 < count ? i + 1 : 0;
+        const Vec2 d = Direction(points[next].p - points[i].p, {1, 0});
+        startNormal[i] = WallNormal(points[i], tangents[i], d);
+        endNormal[i] = WallNormal(points[next], tangents[next], d);
       }
     }
-    // A strip breaks at point i when the edges before and after it give it different normals.
+    // Edge i (< 2 count) around the boundary; a strip breaks at point i when the edges before
+    // and after it give it different normals.
+    auto edge = [count](size_t i) { return i < count ? i : i - count; };
+    auto before = [&](size_t i) { return i == 0 ? count - 1 : edge(i - 1); };
     auto breaksAt = [&](size_t i) {
-      const Vec2 a = endNormal[(i + count - 1) % count], b = startNormal[i % count];
+      const Vec2 a = endNormal[before(i)], b = startNormal[edge(i)];
       return a.x != b.x || a.y != b.y;
     };
     size_t first = 0;
     while (first < count && !breaksAt(first)) ++first;
     if (first == count) {  // one strip all round
-      for (size_t i = 0; i <= count; ++i) put(at(i).p, startNormal[i % count]);
+      for (size_t i = 0; i <= count; ++i) put(at(i).p, startNormal[edge(i)]);
       walls.stripSizes.push_back(static_cast<unsigned>(count + 1));
       continue;
     }
@@ -310,12 +335,12 @@ void BuildWalls(const FlatOutline& boundaries, WallNormals mode, Walls& walls) {
     for (size_t k = 1; k <= count; ++k) {
       const size_t i = first + k;
       if (k == count || breaksAt(i)) {
-        put(at(i).p, endNormal[(i + count - 1) % count]);
+        put(at(i).p, endNormal[before(i)]);
         walls.stripSizes.push_back(static_cast<unsigned>((walls.vertices.size() - stripStart) / 4));
         if (k == count) break;
         stripStart = walls.vertices.size();
       }
-      put(at(i).p, startNormal[i % count]);
+      put(at(i).p, startNormal[edge(i)]);
     }
   }
 }
@@ -468,6 +493,7 @@ struct GlyphExtruder::Parts {
   outline::CapTriangulation triangulation;
   CapTessellator tessellator;
   GlyphGeometry geometry;
+  WallScratch wallScratch;
   GlyphStrip strip;
 };
 
@@ -543,7 +569,7 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
                  reinterpret_cast<const char*>(gluErrorString(e)) + ")");
       return false;
     }
-    BuildWalls(p.boundaries, p.style.walls, geometry.walls);
+    BuildWalls(p.boundaries, p.style.walls, geometry.walls, p.wallScratch);
   }
   CompileGlyphList(list, geometry, p.style.extrusion, p.strip);
   return true;

@@ -13,13 +13,6 @@
 
 namespace glintara::outline {
 
-double Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
-
-Vec2 Direction(Vec2 a, Vec2 fallback) {
-  const double len = Length(a);
-  return len > 1e-12 ? (1.0 / len) * a : fallback;
-}
-
 namespace {
 
 using Piece = OutlineFlattener::Piece;

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -18,9 +19,12 @@ inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 inline Vec2 operator*(double s, Vec2 a) { return {s * a.x, s * a.y}; }
 inline double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 inline double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-double Length(Vec2 a);
+inline double Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
 // Unit vector along a, or fallback when a has no direction.
-Vec2 Direction(Vec2 a, Vec2 fallback);
+inline Vec2 Direction(Vec2 a, Vec2 fallback) {
+  const double len = Length(a);
+  return len > 1e-12 ? (1.0 / len) * a : fallback;
+}
 
 // One vertex of a flattened contour with the true outline's unit tangents arriving at it and
 // leaving it, in the contour's own direction (they differ only at corners; zero when unknown).
