@@ -112,10 +112,11 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
   columns_ = rows_ = side;
   cellWidth_ = (x1 - x0_) / Int(side) + 1;
   cellHeight_ = (y1 - y0_) / Int(side) + 1;
-  cells_.resize(side * side);
-  bands_.resize(side);
-  for (auto& cell : cells_) cell.clear();
-  for (auto& band : bands_) band.clear();
+  // The lists only grow in number, keeping what they hold room for from glyph to glyph.
+  if (cells_.size() < side * side) cells_.resize(side * side);
+  if (bands_.size() < side) bands_.resize(side);
+  for (std::size_t k = 0; k < side * side; ++k) cells_[k].clear();
+  for (std::size_t k = 0; k < side; ++k) bands_[k].clear();
   for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
     if (Blocks(k)) Index(k);
     IndexEdge(k);
