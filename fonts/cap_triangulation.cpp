@@ -112,10 +112,11 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
   columns_ = rows_ = side;
   cellWidth_ = (x1 - x0_) / Int(side) + 1;
   cellHeight_ = (y1 - y0_) / Int(side) + 1;
-  cells_.resize(side * side);
-  bands_.resize(side);
-  for (auto& cell : cells_) cell.clear();
-  for (auto& band : bands_) band.clear();
+  // The lists only grow in number, keeping what they hold room for from glyph to glyph.
+  if (cells_.size() < side * side) cells_.resize(side * side);
+  if (bands_.size() < side) bands_.resize(side);
+  for (std::size_t k = 0; k < side * side; ++k) cells_[k].clear();
+  for (std::size_t k = 0; k < side; ++k) bands_[k].clear();
   for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
     if (Blocks(k)) Index(k);
     IndexEdge(k);
@@ -225,13 +226,15 @@ bool CapTriangulation::Bridge(std::uint32_t m) {
   return true;
 }
 
-void CapTriangulation::PushStart(std::uint32_t node) {
+// Adds a node that turns left to the starts (not yet to their heap order); false for another.
+bool CapTriangulation::PushStart(std::uint32_t node) {
   const Node& nb = nodes_[node];
   const Node &na = nodes_[nb.prev], &nc = nodes_[nb.next];
   const Int turn = Orient(na.x, na.y, nb.x, nb.y, nc.x, nc.y);
-  if (turn <= 0) return;
+  if (turn <= 0) return false;
   const double dx = double(nc.x - na.x), dy = double(nc.y - na.y);
   starts_.push_back({double(turn) / (dx * dx + dy * dy), node, nb.stamp});
+  return true;
 }
 
 void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
@@ -338,10 +341,7 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
 bool CapTriangulation::PopStartEar(std::uint32_t& ear) {
   for (const std::uint32_t node : changed_) {
     nodes_[node].changed = false;
-    if (nodes_[node].alive) {
-      PushStart(node);
-      std::push_heap(starts_.begin(), starts_.end());
-    }
+    if (nodes_[node].alive && PushStart(node)) std::push_heap(starts_.begin(), starts_.end());
   }
   changed_.clear();
   for (int round = 0; round < 2; ++round) {

@@ -59,7 +59,7 @@ class CapTriangulation {
   bool IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c);
   bool Blocks(std::uint32_t node) const;
   bool PopStartEar(std::uint32_t& ear);
-  void PushStart(std::uint32_t node);
+  bool PushStart(std::uint32_t node);
   void Clip(Ring& ring, std::uint32_t node);
   void Settle(Ring& ring, std::uint32_t node);
   void Index(std::uint32_t node);

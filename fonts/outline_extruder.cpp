@@ -1,5 +1,5 @@
 // Turns an installed outline face into 256 extruded, lit glyph display lists: fontconfig finds
-// the file, FreeType reads the outlines, which are flattened and unioned; GLU fills the caps.
+// the file, FreeType reads the outlines, which are flattened and unioned, then triangulated.
 #include "fonts/outline_extruder.h"
 
 #include "fonts/cap_triangulation.h"
@@ -473,8 +473,8 @@ void Fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
-// Everything an open face needs to extrude its glyphs: the flattener, the union, the
-// tessellator and the buffers they reuse from glyph to glyph.
+// Everything an open face needs to extrude its glyphs: the flattener, the union, the caps'
+// triangulation with GLU's tessellator behind it, and the buffers they reuse from glyph to glyph.
 struct GlyphExtruder::Parts {
   // The bound is shared between the flattening and the union's snapping to its grid.
   Parts(const OutlineStyle& style, double unitsPerEm)

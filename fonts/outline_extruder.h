@@ -1,5 +1,6 @@
 // Turns an installed outline face into 256 extruded, lit glyph display lists, one per 8-bit
-// code of the Windows-1252 code page: face lookup (fontconfig), outlines (FreeType), caps (GLU).
+// code of the Windows-1252 code page: face lookup (fontconfig), outlines (FreeType), caps
+// (triangulated, or by GLU where that fails).
 #pragma once
 
 #include <GL/gl.h>

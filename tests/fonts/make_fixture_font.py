@@ -48,9 +48,32 @@ glyph("cornertouch", lambda p: (rect(p, 100, 0, 400, 300), rect(p, 400, 300, 700
 glyph("edgetouch", lambda p: (rect(p, 100, 0, 400, 300), rect(p, 400, 100, 700, 400)))
 glyph("thinring", lambda p: (circle(p, 400, 350, 300), circle(p, 400, 350, 280, False)))
 glyph("dot", lambda p: circle(p, 300, 300, 50))
-names = [".notdef", "space", "overlap", "samehole", "reversed", "cornertouch", "edgetouch", "thinring", "dot"]
+# H: a square with 3 x 3 square holes in rows and columns (holes level with each other);
+# I: squares nested four deep, a ring with a ring inside it; J: two arrows drawn as one contour
+# that touches itself, where their heads meet on the line of their bases.
+def grid(pen):
+    rect(pen, 100, 0, 700, 600)
+    for i in range(3):
+        for j in range(3):
+            rect(pen, 160 + 180 * i, 60 + 180 * j, 280 + 180 * i, 180 + 180 * j, False)
+def nested(pen):
+    for k in range(4):
+        rect(pen, 100 + 60 * k, 60 * k, 700 - 60 * k, 600 - 60 * k, k % 2 == 0)
+def polygon(pen, pts):
+    pen.moveTo(pts[0])
+    for q in pts[1:]: pen.lineTo(q)
+    pen.closePath()
+def arrows(pen):
+    polygon(pen, [(815, 555), (667, 555), (667, 0), (593, 0), (593, 555), (297, 555), (297, 0), (223, 0), (223, 555),
+                  (75, 555), (260, 740), (445, 555), (630, 740)])
+glyph("holegrid", grid)
+glyph("nested", nested)
+glyph("arrows", arrows)
+names = [".notdef", "space", "overlap", "samehole", "reversed", "cornertouch", "edgetouch", "thinring", "dot",
+         "holegrid", "nested", "arrows"]
 cmap = {0x20: "space", ord("A"): "overlap", ord("B"): "samehole", ord("C"): "reversed", ord("D"): "cornertouch",
-        ord("E"): "edgetouch", ord("F"): "thinring", ord("G"): "dot"}
+        ord("E"): "edgetouch", ord("F"): "thinring", ord("G"): "dot", ord("H"): "holegrid", ord("I"): "nested",
+        ord("J"): "arrows"}
 fb = FontBuilder(1000, isTTF=True)
 fb.setupGlyphOrder(names)
 fb.setupCharacterMap(cmap)

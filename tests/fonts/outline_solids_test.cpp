@@ -133,6 +133,8 @@ TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
       {1, 0, 'E', "squares sharing part of an edge"},
       {1, 1, 'F', "a ring 0.02 em thin"},
       {1, 0, 'G', "a dot of radius 0.05 em"},
+      {1, 9, 'H', "a square with 3 x 3 square holes level with each other"},
+      {2, 2, 'I', "squares nested four deep: a ring inside a ring"},
   };
   const FaceFile fixture{GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"};
   const GLuint base = glGenLists(256);
@@ -151,6 +153,26 @@ TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
     const SolidReport dot = CheckSolid(CaptureList(base + 'G'), kExtrusion, kCreaseCosine);
     ASSERT_EQ(1u, dot.loopEdges.size());
     EXPECT_GE(dot.loopEdges[0], 8);
+  }
+  glDeleteLists(base, 256);
+}
+
+// A contour that touches itself (a corner on one of its own edges) is more than the caps'
+// triangulation takes; the glyph is filled all the same, its front cap covering its area and
+// its solid the area times the depth. (Where the contour touches itself, its cap and walls
+// need not share their edges.)
+TEST_F(FixtureFaceTest, AContourTouchingItselfIsStillFilled) {
+  const FaceFile fixture{GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"};
+  const TrueGlyph truth = LoadTrueGlyph(fixture.path, 0, 'J');
+  ASSERT_TRUE(truth.loaded);
+  const GLuint base = glGenLists(256);
+  for (float deviation : {0.05f, 0.001f}) {
+    SCOPED_TRACE("deviation " + std::to_string(deviation));
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    const SolidReport solid = CheckSolid(CaptureList(base + 'J'), kExtrusion, kCreaseCosine);
+    EXPECT_NEAR(truth.area, solid.frontArea, 1e-4);
+    EXPECT_NEAR(truth.area * kExtrusion, solid.volume, 1e-5);
   }
   glDeleteLists(base, 256);
 }
