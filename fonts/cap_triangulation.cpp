@@ -11,7 +11,7 @@ namespace {
 using Int = std::int64_t;
 using Wide = __int128;
 
-// Grid coordinates stay below this, so an orientation's products fit an Int.
+// Grid coordinates stay below this, so they fit an int32_t and an orientation's products an Int.
 constexpr Int kLimit = Int(1) << 29;
 constexpr std::uint32_t kNone = ~0u;
 // Glyphs of fewer points are looked through whole; more get a grid of cells of about
@@ -21,7 +21,7 @@ constexpr std::size_t kPointsPerCell = 4;
 constexpr std::size_t kMaxCells = 64;
 
 // Twice the signed area of a, b, c: positive when they run counter-clockwise.
-Int Orient(Int ax, Int ay, Int bx, Int by, Int cx, Int cy) { return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax); }
+inline Int Orient(Int ax, Int ay, Int bx, Int by, Int cx, Int cy) { return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax); }
 
 }  // namespace
 
@@ -31,16 +31,21 @@ bool CapTriangulation::Fail() {
   return false;
 }
 
-std::size_t CapTriangulation::Column(Int x) const {
-  return columns_ == 1 ? 0 : std::min(columns_ - 1, static_cast<std::size_t>((x - x0_) / cellWidth_));
+// Coordinates are within 2^30 of the corner, so a 32-bit division finds the cell.
+inline std::size_t CapTriangulation::Column(Int x) const {
+  return columns_ == 1 ? 0
+                       : std::min<std::size_t>(columns_ - 1, static_cast<std::uint32_t>(x - x0_) /
+                                                                 static_cast<std::uint32_t>(cellWidth_));
 }
-std::size_t CapTriangulation::Row(Int y) const {
-  return rows_ == 1 ? 0 : std::min(rows_ - 1, static_cast<std::size_t>((y - y0_) / cellHeight_));
+inline std::size_t CapTriangulation::Row(Int y) const {
+  return rows_ == 1 ? 0
+                    : std::min<std::size_t>(rows_ - 1, static_cast<std::uint32_t>(y - y0_) /
+                                                           static_cast<std::uint32_t>(cellHeight_));
 }
 
 // Whether a node may lie in a triangle that is not an ear: alive, and reflex, straight or an
 // end of a bridge.
-bool CapTriangulation::Blocks(std::uint32_t node) const {
+inline bool CapTriangulation::Blocks(std::uint32_t node) const {
   const Node& n = nodes_[node];
   if (!n.alive) return false;
   if (n.shared) return true;
@@ -51,7 +56,8 @@ bool CapTriangulation::Blocks(std::uint32_t node) const {
 void CapTriangulation::Index(std::uint32_t node) {
   if (nodes_[node].indexed) return;
   nodes_[node].indexed = true;
-  cells_[Row(nodes_[node].y) * columns_ + Column(nodes_[node].x)].push_back(node);
+  const Node& n = nodes_[node];
+  cells_[Row(n.y) * columns_ + Column(n.x)].push_back({n.x, n.y, node});
 }
 
 void CapTriangulation::IndexEdge(std::uint32_t node) {
@@ -76,18 +82,17 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
     std::uint32_t rightmost = first;
     for (std::size_t i = begin; i < end; ++i) {
       const double x = boundaries.points[i].p.x * grid, y = boundaries.points[i].p.y * grid;
-      if (!(std::abs(x) < kLimit && std::abs(y) < kLimit) || x != std::nearbyint(x) || y != std::nearbyint(y)) {
-        return Fail();
-      }
+      if (!(std::abs(x) < kLimit && std::abs(y) < kLimit)) return Fail();
+      const auto ix = static_cast<std::int32_t>(x), iy = static_cast<std::int32_t>(y);
+      if (double(ix) != x || double(iy) != y) return Fail();
       const auto k = static_cast<std::uint32_t>(nodes_.size());
       const std::uint32_t prev = i == begin ? first + static_cast<std::uint32_t>(n - 1) : k - 1;
       const std::uint32_t next = i + 1 == end ? first : k + 1;
-      nodes_.push_back({static_cast<Int>(x), static_cast<Int>(y), static_cast<std::uint32_t>(i), prev, next, kNone, 0,
-                        true, false, false, false});
+      nodes_.push_back({ix, iy, static_cast<std::uint32_t>(i), prev, next, kNone, 0, true, false, false, false});
       const Node &added = nodes_[k], &r = nodes_[rightmost];
       if (added.x > r.x || (added.x == r.x && added.y > r.y)) rightmost = k;
-      x0_ = std::min(x0_, added.x), x1 = std::max(x1, added.x);
-      y0_ = std::min(y0_, added.y), y1 = std::max(y1, added.y);
+      x0_ = std::min<Int>(x0_, added.x), x1 = std::max<Int>(x1, added.x);
+      y0_ = std::min<Int>(y0_, added.y), y1 = std::max<Int>(y1, added.y);
     }
     for (std::uint32_t k = first; k < nodes_.size(); ++k) {
       const Node &a = nodes_[k], &b = nodes_[a.next], &z = nodes_[a.prev];
@@ -162,10 +167,11 @@ bool CapTriangulation::Bridge(std::uint32_t m) {
     const Int side = p.y > my ? 1 : -1;
     Int bestDx = p.x - mx, bestDy = std::abs(p.y - my);
     const std::size_t c0 = Column(mx), c1 = Column(std::max(ea.x, eb.x));
-    const std::size_t r0 = Row(std::min(my, p.y)), r1 = Row(std::max(my, p.y));
+    const std::size_t r0 = Row(std::min<Int>(my, p.y)), r1 = Row(std::max<Int>(my, p.y));
     for (std::size_t row = r0; row <= r1; ++row) {
       for (std::size_t column = c0; column <= c1; ++column) {
-        for (const std::uint32_t r : cells_[row * columns_ + column]) {
+        for (const Blocker& e : cells_[row * columns_ + column]) {
+          const std::uint32_t r = e.node;
           const Node& nr = nodes_[r];
           if (nr.ring != ringIndex || nr.x <= mx || !Blocks(r)) continue;
           if ((nr.y - my) * side >= 0 && Orient(ea.x, ea.y, eb.x, eb.y, nr.x, nr.y) >= 0 &&
@@ -192,7 +198,8 @@ bool CapTriangulation::Bridge(std::uint32_t m) {
     if (sees(target)) t = target;
   } else {
     const Int tx = nodes_[target].x, ty = nodes_[target].y;
-    for (const std::uint32_t r : cells_[Row(ty) * columns_ + Column(tx)]) {
+    for (const Blocker& e : cells_[Row(ty) * columns_ + Column(tx)]) {
+      const std::uint32_t r = e.node;
       const Node& nr = nodes_[r];
       if (nr.x == tx && nr.y == ty && nr.ring == ringIndex && sees(r)) {
         t = r;
@@ -237,7 +244,7 @@ bool CapTriangulation::PushStart(std::uint32_t node) {
   return true;
 }
 
-void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
+inline void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
   Node& n = nodes_[node];
   nodes_[n.prev].next = n.next;
   nodes_[n.next].prev = n.prev;
@@ -255,7 +262,7 @@ void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
 
 // Takes away what a clip can leave at a bridge: an edge of no length (two nodes on one
 // point) and a spike (an edge run back along itself). Both cover nothing.
-void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
+inline void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
   auto same = [this](std::uint32_t a, std::uint32_t b) {
     return nodes_[a].x == nodes_[b].x && nodes_[a].y == nodes_[b].y;
   };
@@ -281,53 +288,58 @@ void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
 // node that turned convex stays convex, and leaves its cell when met. In each row of cells,
 // only the cells the triangle reaches into are looked through.
 bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  const Node &na = nodes_[a], &nb = nodes_[b], &nc = nodes_[c];
-  if (Orient(na.x, na.y, nb.x, nb.y, nc.x, nc.y) <= 0) return false;
-  const Int x0 = std::min({na.x, nb.x, nc.x}), x1 = std::max({na.x, nb.x, nc.x});
-  const Int y0 = std::min({na.y, nb.y, nc.y}), y1 = std::max({na.y, nb.y, nc.y});
-  auto blocked = [&](std::vector<std::uint32_t>& list) {
-    for (std::size_t k = 0; k < list.size();) {
-      const std::uint32_t r = list[k];
-      const Node& nr = nodes_[r];
-      if (nr.x < x0 || nr.x > x1 || nr.y < y0 || nr.y > y1) {
-        ++k;
+  const Node* nodes = nodes_.data();
+  const Int ax = nodes[a].x, ay = nodes[a].y, bx = nodes[b].x, by = nodes[b].y, cx = nodes[c].x, cy = nodes[c].y;
+  if (Orient(ax, ay, bx, by, cx, cy) <= 0) return false;
+  const Int x0 = std::min({ax, bx, cx}), x1 = std::max({ax, bx, cx});
+  const Int y0 = std::min({ay, by, cy}), y1 = std::max({ay, by, cy});
+  const auto width = static_cast<std::uint32_t>(x1 - x0), height = static_cast<std::uint32_t>(y1 - y0);
+  const auto left = static_cast<std::int32_t>(x0), bottom = static_cast<std::int32_t>(y0);
+  auto blocked = [=](std::vector<Blocker>& list) {
+    Blocker* entry = list.data();
+    std::size_t size = list.size();
+    for (std::size_t k = 0; k < size; ++k) {
+      const Blocker e = entry[k];
+      const bool outside =
+          (static_cast<std::uint32_t>(e.x - left) > width) | (static_cast<std::uint32_t>(e.y - bottom) > height);
+      if (outside) continue;
+      const Node& n = nodes[e.node];
+      if (!n.alive ||
+          (!n.shared && Orient(nodes[n.prev].x, nodes[n.prev].y, e.x, e.y, nodes[n.next].x, nodes[n.next].y) > 0)) {
+        entry[k--] = entry[--size];  // no blocker any more, nor again
         continue;
       }
-      if (!Blocks(r)) {
-        list[k] = list.back();
-        list.pop_back();
-        continue;
-      }
-      ++k;
-      if ((nr.x == na.x && nr.y == na.y) || (nr.x == nb.x && nr.y == nb.y) || (nr.x == nc.x && nr.y == nc.y)) {
-        continue;
-      }
-      if (Orient(na.x, na.y, nb.x, nb.y, nr.x, nr.y) >= 0 && Orient(nb.x, nb.y, nc.x, nc.y, nr.x, nr.y) >= 0 &&
-          Orient(nc.x, nc.y, na.x, na.y, nr.x, nr.y) >= 0) {
+      if ((e.x == ax && e.y == ay) || (e.x == bx && e.y == by) || (e.x == cx && e.y == cy)) continue;
+      if (Orient(ax, ay, bx, by, e.x, e.y) >= 0 && Orient(bx, by, cx, cy, e.x, e.y) >= 0 &&
+          Orient(cx, cy, ax, ay, e.x, e.y) >= 0) {
+        list.resize(size);
         return true;
       }
     }
+    list.resize(size);
     return false;
   };
   if (columns_ == 1) return !blocked(cells_[0]);
-  const Node* corners[3] = {&na, &nb, &nc};
+  const Int xs[3] = {ax, bx, cx}, ys[3] = {ay, by, cy};
   for (std::size_t row = Row(y0), r1 = Row(y1); row <= r1; ++row) {
     // The triangle's reach in x within the row: at its corners in the row and where its
     // sides cross the row's bounds (a little wider, for the rounding).
     const Int lo = std::max(y0, y0_ + Int(row) * cellHeight_), hi = std::min(y1, y0_ + Int(row + 1) * cellHeight_ - 1);
-    double left = double(x1), right = double(x0);
+    double reachLeft = double(x1), reachRight = double(x0);
     for (int i = 0; i < 3; ++i) {
-      const Node &p = *corners[i], &q = *corners[(i + 1) % 3];
-      if (p.y >= lo && p.y <= hi) left = std::min(left, double(p.x)), right = std::max(right, double(p.x));
-      if (p.y == q.y) continue;
+      const int j = i == 2 ? 0 : i + 1;
+      const Int px = xs[i], py = ys[i], qx = xs[j], qy = ys[j];
+      if (py >= lo && py <= hi) reachLeft = std::min(reachLeft, double(px)), reachRight = std::max(reachRight, double(px));
+      if (py == qy) continue;
+      const double slope = double(qx - px) / double(qy - py);
       for (const Int bound : {lo, hi}) {
-        if ((bound - p.y) * (bound - q.y) > 0) continue;
-        const double x = double(p.x) + double(bound - p.y) * double(q.x - p.x) / double(q.y - p.y);
-        left = std::min(left, x), right = std::max(right, x);
+        if ((bound - py) * (bound - qy) > 0) continue;
+        const double x = double(px) + double(bound - py) * slope;
+        reachLeft = std::min(reachLeft, x), reachRight = std::max(reachRight, x);
       }
     }
-    const std::size_t c0 = Column(std::max(x0, Int(std::floor(left)) - 1));
-    const std::size_t c1 = Column(std::min(x1, Int(std::ceil(right)) + 1));
+    const std::size_t c0 = Column(std::max(x0, Int(std::floor(reachLeft)) - 1));
+    const std::size_t c1 = Column(std::min(x1, Int(std::ceil(reachRight)) + 1));
     for (std::size_t column = c0; column <= c1; ++column) {
       if (blocked(cells_[row * columns_ + column])) return false;
     }

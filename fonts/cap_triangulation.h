@@ -34,7 +34,7 @@ class CapTriangulation {
   // A point of a ring: the boundary points of an outer boundary with its holes bridged in,
   // as a circular list with the fill on the left. A bridge stands twice on each of its ends.
   struct Node {
-    std::int64_t x, y;    // grid points
+    std::int32_t x, y;    // grid points
     std::uint32_t point;  // index into the boundaries' points
     std::uint32_t prev, next;
     std::uint32_t ring;   // index of its outer boundary's ring; none for a hole not yet bridged
@@ -47,6 +47,10 @@ class CapTriangulation {
   struct Ring {
     std::uint32_t head;   // an alive node
     std::uint32_t count;  // alive nodes
+  };
+  struct Blocker {  // a node as its cell lists it, with its point to look at without the node
+    std::int32_t x, y;
+    std::uint32_t node;
   };
   struct Start {  // an ear a strip may start at, with how well it ends the fill (more is better)
     double score;
@@ -73,7 +77,7 @@ class CapTriangulation {
   std::vector<std::uint32_t> holes_;  // rightmost node of each hole
   // Nodes that may lie in a triangle that is no ear (reflex and straight ones, bridge ends),
   // by the cell of a grid over the glyph they lie in; clipped and convex ones go when met.
-  std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<std::vector<Blocker>> cells_;
   // Nodes whose edge to their next runs upwards, by each band of rows of the grid it crosses
   // (also nodes whose edge has changed since: the edge is taken as it is when met).
   std::vector<std::vector<std::uint32_t>> bands_;
