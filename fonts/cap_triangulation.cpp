@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace glintara::outline {
 namespace {
@@ -22,6 +24,15 @@ constexpr std::size_t kMaxCells = 64;
 
 // Twice the signed area of a, b, c: positive when they run counter-clockwise.
 inline Int Orient(Int ax, Int ay, Int bx, Int by, Int cx, Int cy) { return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax); }
+
+// A point's two coordinates as one word, to tell points apart at one comparison.
+template <class T>
+inline std::uint64_t Key(const T& node) {
+  static_assert(offsetof(T, y) == offsetof(T, x) + sizeof(std::int32_t));
+  std::uint64_t key;
+  std::memcpy(&key, &node.x, sizeof key);
+  return key;
+}
 
 }  // namespace
 
@@ -70,6 +81,7 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
   points_.clear();
   sizes_.clear();
   nodes_.clear();
+  nodes_.reserve(boundaries.points.size() + 2 * boundaries.ContourCount());
   outers_.clear();
   holes_.clear();
   Int x1 = -kLimit, y1 = -kLimit;
@@ -124,7 +136,7 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
   for (std::size_t k = 0; k < side; ++k) bands_[k].clear();
   for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
     if (Blocks(k)) Index(k);
-    IndexEdge(k);
+    if (!holes_.empty()) IndexEdge(k);
   }
   // Holes are bridged rightmost first, so a ray to the right from a hole meets only boundaries
   // already on an outer ring.
@@ -263,9 +275,7 @@ inline void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
 // Takes away what a clip can leave at a bridge: an edge of no length (two nodes on one
 // point) and a spike (an edge run back along itself). Both cover nothing.
 inline void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
-  auto same = [this](std::uint32_t a, std::uint32_t b) {
-    return nodes_[a].x == nodes_[b].x && nodes_[a].y == nodes_[b].y;
-  };
+  auto same = [this](std::uint32_t a, std::uint32_t b) { return Key(nodes_[a]) == Key(nodes_[b]); };
   while (ring.count >= 3 && nodes_[node].alive) {
     const std::uint32_t p = nodes_[node].prev, q = nodes_[node].next;
     if (same(node, q)) {
@@ -290,30 +300,43 @@ inline void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
 bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const Node* nodes = nodes_.data();
   const Int ax = nodes[a].x, ay = nodes[a].y, bx = nodes[b].x, by = nodes[b].y, cx = nodes[c].x, cy = nodes[c].y;
+  const std::uint64_t keyA = Key(nodes[a]), keyB = Key(nodes[b]), keyC = Key(nodes[c]);
   if (Orient(ax, ay, bx, by, cx, cy) <= 0) return false;
   const Int x0 = std::min({ax, bx, cx}), x1 = std::max({ax, bx, cx});
   const Int y0 = std::min({ay, by, cy}), y1 = std::max({ay, by, cy});
   const auto width = static_cast<std::uint32_t>(x1 - x0), height = static_cast<std::uint32_t>(y1 - y0);
   const auto left = static_cast<std::int32_t>(x0), bottom = static_cast<std::int32_t>(y0);
+  // Whether a blocker of the list lies in the triangle. The entries in its box are found
+  // first, without a branch on each; those no longer blockers leave the list.
   auto blocked = [=](std::vector<Blocker>& list) {
+    constexpr std::size_t kChunk = 256;
     Blocker* entry = list.data();
     std::size_t size = list.size();
-    for (std::size_t k = 0; k < size; ++k) {
-      const Blocker e = entry[k];
-      const bool outside =
-          (static_cast<std::uint32_t>(e.x - left) > width) | (static_cast<std::uint32_t>(e.y - bottom) > height);
-      if (outside) continue;
-      const Node& n = nodes[e.node];
-      if (!n.alive ||
-          (!n.shared && Orient(nodes[n.prev].x, nodes[n.prev].y, e.x, e.y, nodes[n.next].x, nodes[n.next].y) > 0)) {
-        entry[k--] = entry[--size];  // no blocker any more, nor again
-        continue;
+    const bool whole = size <= kChunk;  // entries can leave the list as they are met
+    for (std::size_t base = 0; base < size; base += kChunk) {
+      std::uint32_t inBox[kChunk];
+      std::size_t count = 0;
+      for (std::size_t k = base, end = std::min(size, base + kChunk); k < end; ++k) {
+        const Blocker e = entry[k];
+        inBox[count] = static_cast<std::uint32_t>(k);
+        count += (static_cast<std::uint32_t>(e.x - left) <= width) & (static_cast<std::uint32_t>(e.y - bottom) <= height);
       }
-      if ((e.x == ax && e.y == ay) || (e.x == bx && e.y == by) || (e.x == cx && e.y == cy)) continue;
-      if (Orient(ax, ay, bx, by, e.x, e.y) >= 0 && Orient(bx, by, cx, cy, e.x, e.y) >= 0 &&
-          Orient(cx, cy, ax, ay, e.x, e.y) >= 0) {
-        list.resize(size);
-        return true;
+      while (count > 0) {
+        const std::uint32_t k = inBox[--count];
+        const Blocker e = entry[k];
+        const std::uint64_t key = Key(e);
+        if (key == keyA || key == keyB || key == keyC) continue;
+        const Node& n = nodes[e.node];
+        if (!n.alive ||
+            (!n.shared && Orient(nodes[n.prev].x, nodes[n.prev].y, e.x, e.y, nodes[n.next].x, nodes[n.next].y) > 0)) {
+          if (whole) entry[k] = entry[--size];  // no blocker any more, nor again
+          continue;
+        }
+        if (Orient(ax, ay, bx, by, e.x, e.y) >= 0 && Orient(bx, by, cx, cy, e.x, e.y) >= 0 &&
+            Orient(cx, cy, ax, ay, e.x, e.y) >= 0) {
+          list.resize(size);
+          return true;
+        }
       }
     }
     list.resize(size);
