@@ -92,23 +92,28 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
     const auto first = static_cast<std::uint32_t>(nodes_.size());
     Wide area = 0;
     std::uint32_t rightmost = first;
-    for (std::size_t i = begin; i < end; ++i) {
-      const double x = boundaries.points[i].p.x * grid, y = boundaries.points[i].p.y * grid;
+    nodes_.resize(first + n);
+    Node* const added = nodes_.data() + first;
+    const OutlinePoint* const in = boundaries.points.data() + begin;
+    std::int32_t left = kLimit, right = -kLimit, bottom = kLimit, top = -kLimit;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const double x = in[i].p.x * grid, y = in[i].p.y * grid;
       if (!(std::abs(x) < kLimit && std::abs(y) < kLimit)) return Fail();
       const auto ix = static_cast<std::int32_t>(x), iy = static_cast<std::int32_t>(y);
       if (double(ix) != x || double(iy) != y) return Fail();
-      const auto k = static_cast<std::uint32_t>(nodes_.size());
-      const std::uint32_t prev = i == begin ? first + static_cast<std::uint32_t>(n - 1) : k - 1;
-      const std::uint32_t next = i + 1 == end ? first : k + 1;
-      nodes_.push_back({ix, iy, static_cast<std::uint32_t>(i), prev, next, kNone, 0, true, false, false, false});
-      const Node &added = nodes_[k], &r = nodes_[rightmost];
-      if (added.x > r.x || (added.x == r.x && added.y > r.y)) rightmost = k;
-      x0_ = std::min<Int>(x0_, added.x), x1 = std::max<Int>(x1, added.x);
-      y0_ = std::min<Int>(y0_, added.y), y1 = std::max<Int>(y1, added.y);
+      const std::uint32_t prev = i == 0 ? first + static_cast<std::uint32_t>(n - 1) : first + i - 1;
+      const std::uint32_t next = i + 1 == n ? first : first + i + 1;
+      added[i] = {ix, iy, static_cast<std::uint32_t>(begin + i), prev, next, kNone, 0, true, false, false, false};
+      const Node& r = nodes_[rightmost];
+      if (ix > r.x || (ix == r.x && iy > r.y)) rightmost = first + i;
+      left = std::min(left, ix), right = std::max(right, ix);
+      bottom = std::min(bottom, iy), top = std::max(top, iy);
     }
-    for (std::uint32_t k = first; k < nodes_.size(); ++k) {
-      const Node &a = nodes_[k], &b = nodes_[a.next], &z = nodes_[a.prev];
-      if ((a.x == b.x && a.y == b.y) || (z.x == b.x && z.y == b.y)) return Fail();  // a repeated point, a spike
+    x0_ = std::min<Int>(x0_, left), x1 = std::max<Int>(x1, right);
+    y0_ = std::min<Int>(y0_, bottom), y1 = std::max<Int>(y1, top);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const Node &a = added[i], &b = nodes_[a.next], &z = nodes_[a.prev];
+      if (Key(a) == Key(b) || Key(z) == Key(b)) return Fail();  // a repeated point, a spike
       area += Wide(a.x) * b.y - Wide(b.x) * a.y;
     }
     if (area > 0) {
@@ -135,8 +140,11 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
   for (std::size_t k = 0; k < side * side; ++k) cells_[k].clear();
   for (std::size_t k = 0; k < side; ++k) bands_[k].clear();
   for (std::uint32_t k = 0; k < nodes_.size(); ++k) {
-    if (Blocks(k)) Index(k);
-    if (!holes_.empty()) IndexEdge(k);
+    const Node &n = nodes_[k], &before = nodes_[n.prev], &after = nodes_[n.next];
+    if (Orient(before.x, before.y, n.x, n.y, after.x, after.y) <= 0) Index(k);  // a blocker
+  }
+  if (!holes_.empty()) {
+    for (std::uint32_t k = 0; k < nodes_.size(); ++k) IndexEdge(k);
   }
   // Holes are bridged rightmost first, so a ray to the right from a hole meets only boundaries
   // already on an outer ring.
@@ -246,7 +254,7 @@ bool CapTriangulation::Bridge(std::uint32_t m) {
 }
 
 // Adds a node that turns left to the starts (not yet to their heap order); false for another.
-bool CapTriangulation::PushStart(std::uint32_t node) {
+inline bool CapTriangulation::PushStart(std::uint32_t node) {
   const Node& nb = nodes_[node];
   const Node &na = nodes_[nb.prev], &nc = nodes_[nb.next];
   const Int turn = Orient(na.x, na.y, nb.x, nb.y, nc.x, nc.y);
@@ -263,11 +271,11 @@ inline void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
   n.alive = false;
   --ring.count;
   if (ring.head == node) ring.head = n.next;
-  for (const std::uint32_t k : {n.prev, n.next}) {
-    ++nodes_[k].stamp;
-    if (!nodes_[k].changed) {
-      nodes_[k].changed = true;
-      changed_.push_back(k);
+  for (Node* k : {&nodes_[n.prev], &nodes_[n.next]}) {
+    ++k->stamp;
+    if (!k->changed) {
+      k->changed = true;
+      changed_.push_back(static_cast<std::uint32_t>(k - nodes_.data()));
     }
   }
 }
@@ -308,7 +316,7 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
   const auto left = static_cast<std::int32_t>(x0), bottom = static_cast<std::int32_t>(y0);
   // Whether a blocker of the list lies in the triangle. The entries in its box are found
   // first, without a branch on each; those no longer blockers leave the list.
-  auto blocked = [=](std::vector<Blocker>& list) {
+  auto blocked = [=, this](std::vector<Blocker>& list) {
     constexpr std::size_t kChunk = 256;
     Blocker* entry = list.data();
     std::size_t size = list.size();
