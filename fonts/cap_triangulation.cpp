@@ -65,10 +65,21 @@ inline bool CapTriangulation::Blocks(std::uint32_t node) const {
 }
 
 void CapTriangulation::Index(std::uint32_t node) {
-  if (nodes_[node].indexed) return;
-  nodes_[node].indexed = true;
-  const Node& n = nodes_[node];
-  cells_[Row(n.y) * columns_ + Column(n.x)].push_back({n.x, n.y, node});
+  Node& n = nodes_[node];
+  if (n.slot != kNone) return;
+  std::vector<Blocker>& list = cells_[Row(n.y) * columns_ + Column(n.x)];
+  n.slot = static_cast<std::uint32_t>(list.size());
+  list.push_back({n.x, n.y, node});
+}
+
+void CapTriangulation::Unindex(std::uint32_t node) {
+  Node& n = nodes_[node];
+  std::vector<Blocker>& list = cells_[columns_ == 1 ? 0 : Row(n.y) * columns_ + Column(n.x)];
+  const Blocker last = list.back();
+  list[n.slot] = last;
+  nodes_[last.node].slot = n.slot;
+  list.pop_back();
+  n.slot = kNone;
 }
 
 void CapTriangulation::IndexEdge(std::uint32_t node) {
@@ -103,7 +114,7 @@ bool CapTriangulation::Run(const FlatOutline& boundaries, double grid) {
       if (double(ix) != x || double(iy) != y) return Fail();
       const std::uint32_t prev = i == 0 ? first + static_cast<std::uint32_t>(n - 1) : first + i - 1;
       const std::uint32_t next = i + 1 == n ? first : first + i + 1;
-      added[i] = {ix, iy, static_cast<std::uint32_t>(begin + i), prev, next, kNone, 0, true, false, false, false};
+      added[i] = {ix, iy, static_cast<std::uint32_t>(begin + i), prev, next, kNone, 0, kNone, true, false, false};
       const Node& r = nodes_[rightmost];
       if (ix > r.x || (ix == r.x && iy > r.y)) rightmost = first + i;
       left = std::min(left, ix), right = std::max(right, ix);
@@ -239,8 +250,8 @@ bool CapTriangulation::Bridge(std::uint32_t m) {
   } while (r != m);
   Node copyT = nodes_[t], copyM = nodes_[m];
   const std::uint32_t tn = copyT.next, mp = copyM.prev;
-  copyT.prev = m2, copyT.next = tn, copyT.shared = true, copyT.indexed = false;
-  copyM.prev = mp, copyM.next = t2, copyM.shared = true, copyM.indexed = false;
+  copyT.prev = m2, copyT.next = tn, copyT.shared = true, copyT.slot = kNone;
+  copyM.prev = mp, copyM.next = t2, copyM.shared = true, copyM.slot = kNone;
   nodes_.push_back(copyT);
   nodes_.push_back(copyM);
   nodes_[t].next = m, nodes_[t].shared = true;
@@ -271,7 +282,12 @@ inline void CapTriangulation::Clip(Ring& ring, std::uint32_t node) {
   n.alive = false;
   --ring.count;
   if (ring.head == node) ring.head = n.next;
+  if (n.slot != kNone) Unindex(node);
   for (Node* k : {&nodes_[n.prev], &nodes_[n.next]}) {
+    if (k->slot != kNone && !k->shared) {
+      const Node &before = nodes_[k->prev], &after = nodes_[k->next];
+      if (Orient(before.x, before.y, k->x, k->y, after.x, after.y) > 0) Unindex(static_cast<std::uint32_t>(k - nodes_.data()));
+    }
     ++k->stamp;
     if (!k->changed) {
       k->changed = true;
@@ -303,7 +319,7 @@ inline void CapTriangulation::Settle(Ring& ring, std::uint32_t node) {
 
 // Whether a, b, c (consecutive on a ring) make an ear: counter-clockwise and no blocker in the
 // triangle, on its sides included. Only blockers can lie in a triangle that is not an ear; a
-// node that turned convex stays convex, and leaves its cell when met. In each row of cells,
+// node that turned convex stays convex, and has left its cell. In each row of cells,
 // only the cells the triangle reaches into are looked through.
 bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   const Node* nodes = nodes_.data();
@@ -314,13 +330,12 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
   const Int y0 = std::min({ay, by, cy}), y1 = std::max({ay, by, cy});
   const auto width = static_cast<std::uint32_t>(x1 - x0), height = static_cast<std::uint32_t>(y1 - y0);
   const auto left = static_cast<std::int32_t>(x0), bottom = static_cast<std::int32_t>(y0);
-  // Whether a blocker of the list lies in the triangle. The entries in its box are found
-  // first, without a branch on each; those no longer blockers leave the list.
-  auto blocked = [=, this](std::vector<Blocker>& list) {
+  // Whether a blocker of the list lies in the triangle: the entries in its box are found
+  // first, without a branch on each.
+  auto blocked = [=](const std::vector<Blocker>& list) {
     constexpr std::size_t kChunk = 256;
-    Blocker* entry = list.data();
-    std::size_t size = list.size();
-    const bool whole = size <= kChunk;  // entries can leave the list as they are met
+    const Blocker* entry = list.data();
+    const std::size_t size = list.size();
     for (std::size_t base = 0; base < size; base += kChunk) {
       std::uint32_t inBox[kChunk];
       std::size_t count = 0;
@@ -329,25 +344,16 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
         inBox[count] = static_cast<std::uint32_t>(k);
         count += (static_cast<std::uint32_t>(e.x - left) <= width) & (static_cast<std::uint32_t>(e.y - bottom) <= height);
       }
-      while (count > 0) {
-        const std::uint32_t k = inBox[--count];
-        const Blocker e = entry[k];
+      for (std::size_t h = 0; h < count; ++h) {
+        const Blocker e = entry[inBox[h]];
         const std::uint64_t key = Key(e);
         if (key == keyA || key == keyB || key == keyC) continue;
-        const Node& n = nodes[e.node];
-        if (!n.alive ||
-            (!n.shared && Orient(nodes[n.prev].x, nodes[n.prev].y, e.x, e.y, nodes[n.next].x, nodes[n.next].y) > 0)) {
-          if (whole) entry[k] = entry[--size];  // no blocker any more, nor again
-          continue;
-        }
         if (Orient(ax, ay, bx, by, e.x, e.y) >= 0 && Orient(bx, by, cx, cy, e.x, e.y) >= 0 &&
             Orient(cx, cy, ax, ay, e.x, e.y) >= 0) {
-          list.resize(size);
           return true;
         }
       }
     }
-    list.resize(size);
     return false;
   };
   if (columns_ == 1) return !blocked(cells_[0]);

@@ -39,9 +39,9 @@ class CapTriangulation {
     std::uint32_t prev, next;
     std::uint32_t ring;   // index of its outer boundary's ring; none for a hole not yet bridged
     std::uint32_t stamp;  // counts the changes of its neighbours, to know stale strip starts
+    std::uint32_t slot;   // where its cell lists it among the blockers; none when not listed
     bool alive;    // still on its ring (not yet clipped off)
     bool shared;   // more nodes stand on this point: an end of a bridge
-    bool indexed;  // in the blockers' grid
     bool changed;  // among the changed_ nodes
   };
   struct Ring {
@@ -67,6 +67,7 @@ class CapTriangulation {
   void Clip(Ring& ring, std::uint32_t node);
   void Settle(Ring& ring, std::uint32_t node);
   void Index(std::uint32_t node);
+  void Unindex(std::uint32_t node);
   void IndexEdge(std::uint32_t node);
   std::size_t Column(std::int64_t x) const;
   std::size_t Row(std::int64_t y) const;
@@ -76,7 +77,8 @@ class CapTriangulation {
   std::vector<Ring> outers_;
   std::vector<std::uint32_t> holes_;  // rightmost node of each hole
   // Nodes that may lie in a triangle that is no ear (reflex and straight ones, bridge ends),
-  // by the cell of a grid over the glyph they lie in; clipped and convex ones go when met.
+  // by the cell of a grid over the glyph they lie in; clipped ones and those that turn convex
+  // leave at once.
   std::vector<std::vector<Blocker>> cells_;
   // Nodes whose edge to their next runs upwards, by each band of rows of the grid it crosses
   // (also nodes whose edge has changed since: the edge is taken as it is when met).
