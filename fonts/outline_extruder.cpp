@@ -352,22 +352,26 @@ struct GlyphGeometry {
   float advance = 0;  // em
 };
 
-// Gathers a glyph's pieces into one triangle strip, the cheapest form for the GL to compile:
-// each piece is a strip of its own, joined to the one before by repeated vertices (triangles
-// with repeated corners, which cover nothing). A piece starting at an odd place in the strip
-// turns the other way, which is how a piece is turned over.
+// Gathers a glyph's pieces into one triangle strip, the cheapest form for the GL to compile,
+// sent to the GL as it grows: each piece is a strip of its own, joined to the one before by
+// repeated vertices (triangles with repeated corners, which cover nothing). A piece starting at
+// an odd place in the strip turns the other way, which is how a piece is turned over.
 class GlyphStrip {
  public:
   struct Vertex {
     float x, y, z, nx, ny, nz;
   };
 
-  void Clear() {
-    vertices_.clear();
+  // Starts a strip inside the open display list; End closes it.
+  void Begin() {
+    size_ = 0;
     pieceStart_ = false;
   }
+  void End() {
+    if (size_ > 0) glEnd();
+  }
   // Whether a piece started now begins at an odd place unless a vertex is repeated to turn it.
-  bool NextPieceStartsOdd() const { return vertices_.size() % 2 == 1; }
+  bool NextPieceStartsOdd() const { return size_ % 2 == 1; }
   // The next Add starts a new piece, wound as given (turned) or the other way (!turned).
   void StartPiece(bool turned) {
     pieceStart_ = true;
@@ -376,29 +380,30 @@ class GlyphStrip {
   void Add(const Vertex& v) {
     if (pieceStart_) {
       pieceStart_ = false;
-      if (!vertices_.empty()) {
-        vertices_.push_back(vertices_.back());
-        vertices_.push_back(v);
+      if (size_ > 0) {
+        Put(last_);
+        Put(v);
       }
-      if (vertices_.size() % 2 != (turned_ ? 1u : 0u)) vertices_.push_back(v);
+      if (size_ % 2 != (turned_ ? 1u : 0u)) Put(v);
     }
-    vertices_.push_back(v);
-  }
-  // Compiles the strip into the open display list.
-  void Emit() const {
-    if (vertices_.empty()) return;
-    glBegin(GL_TRIANGLE_STRIP);
-    const Vertex* last = nullptr;
-    for (const Vertex& v : vertices_) {
-      if (last == nullptr || v.nx != last->nx || v.ny != last->ny || v.nz != last->nz) glNormal3f(v.nx, v.ny, v.nz);
-      glVertex3f(v.x, v.y, v.z);
-      last = &v;
-    }
-    glEnd();
+    Put(v);
   }
 
  private:
-  std::vector<Vertex> vertices_;
+  void Put(const Vertex& v) {
+    if (size_ == 0) {
+      glBegin(GL_TRIANGLE_STRIP);
+      glNormal3f(v.nx, v.ny, v.nz);
+    } else if (v.nx != last_.nx || v.ny != last_.ny || v.nz != last_.nz) {
+      glNormal3f(v.nx, v.ny, v.nz);
+    }
+    glVertex3f(v.x, v.y, v.z);
+    last_ = v;
+    ++size_;
+  }
+
+  std::size_t size_ = 0;  // vertices sent since Begin
+  Vertex last_{};         // the last one sent
   bool pieceStart_ = false;
   bool turned_ = false;
 };
@@ -448,11 +453,11 @@ void AddWalls(const GlyphGeometry& g, float depth, GlyphStrip& strip) {
 // One triangle strip, then the advance. (One primitive kind per list also keeps Mesa's
 // feedback mode, the GL's own read-back of geometry, right: it mixes up lists of several.)
 void CompileGlyphList(GLuint list, const GlyphGeometry& g, float depth, GlyphStrip& strip) {
-  strip.Clear();
+  glNewList(list, GL_COMPILE);
+  strip.Begin();
   AddCaps(g.cap, depth, strip);
   AddWalls(g, depth, strip);
-  glNewList(list, GL_COMPILE);
-  strip.Emit();
+  strip.End();
   glTranslatef(g.advance, 0, 0);
   glEndList();
 }
