@@ -357,26 +357,40 @@ bool CapTriangulation::IsEar(std::uint32_t a, std::uint32_t b, std::uint32_t c) 
     return false;
   };
   if (columns_ == 1) return !blocked(cells_[0]);
+  const std::size_t firstRow = Row(y0), lastRow = Row(y1), firstColumn = Column(x0), lastColumn = Column(x1);
+  if (firstRow == lastRow || firstColumn == lastColumn) {  // the box's cells are the triangle's
+    for (std::size_t row = firstRow; row <= lastRow; ++row) {
+      for (std::size_t column = firstColumn; column <= lastColumn; ++column) {
+        if (blocked(cells_[row * columns_ + column])) return false;
+      }
+    }
+    return true;
+  }
   const Int xs[3] = {ax, bx, cx}, ys[3] = {ay, by, cy};
-  for (std::size_t row = Row(y0), r1 = Row(y1); row <= r1; ++row) {
+  double slopes[3];  // dx/dy along each side; none for a level one
+  for (int i = 0; i < 3; ++i) {
+    const int j = i == 2 ? 0 : i + 1;
+    slopes[i] = ys[i] == ys[j] ? 0 : double(xs[j] - xs[i]) / double(ys[j] - ys[i]);
+  }
+  for (std::size_t row = firstRow; row <= lastRow; ++row) {
     // The triangle's reach in x within the row: at its corners in the row and where its
     // sides cross the row's bounds (a little wider, for the rounding).
     const Int lo = std::max(y0, y0_ + Int(row) * cellHeight_), hi = std::min(y1, y0_ + Int(row + 1) * cellHeight_ - 1);
     double reachLeft = double(x1), reachRight = double(x0);
     for (int i = 0; i < 3; ++i) {
       const int j = i == 2 ? 0 : i + 1;
-      const Int px = xs[i], py = ys[i], qx = xs[j], qy = ys[j];
+      const Int px = xs[i], py = ys[i], qy = ys[j];
       if (py >= lo && py <= hi) reachLeft = std::min(reachLeft, double(px)), reachRight = std::max(reachRight, double(px));
       if (py == qy) continue;
-      const double slope = double(qx - px) / double(qy - py);
       for (const Int bound : {lo, hi}) {
         if ((bound - py) * (bound - qy) > 0) continue;
-        const double x = double(px) + double(bound - py) * slope;
+        const double x = double(px) + double(bound - py) * slopes[i];
         reachLeft = std::min(reachLeft, x), reachRight = std::max(reachRight, x);
       }
     }
-    const std::size_t c0 = Column(std::max(x0, Int(std::floor(reachLeft)) - 1));
-    const std::size_t c1 = Column(std::min(x1, Int(std::ceil(reachRight)) + 1));
+    // Truncation is off by less than one, so two more is wide enough.
+    const std::size_t c0 = Column(std::max(x0, Int(reachLeft) - 2));
+    const std::size_t c1 = Column(std::min(x1, Int(reachRight) + 2));
     for (std::size_t column = c0; column <= c1; ++column) {
       if (blocked(cells_[row * columns_ + column])) return false;
     }
