@@ -3,6 +3,7 @@
 #include "fonts/cap_triangulation.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -443,14 +444,18 @@ bool CapTriangulation::Triangulate(Ring& ring) {
     r = nodes_[r].next;
   } while (r != ring.head);
   std::make_heap(starts_.begin(), starts_.end());
+  // Each triangle clips a node and adds at most three points: three places a node will do.
+  const std::size_t used = points_.size();
+  points_.resize(used + 3 * std::size_t(ring.count));
+  std::uint32_t* out = points_.data() + used;
   while (ring.count >= 3) {
     std::uint32_t b;
     if (!PopStartEar(b)) return false;  // not a polygon with its holes bridged in
-    const std::size_t stripStart = points_.size();
+    const std::uint32_t* const stripStart = out;
     std::uint32_t u = nodes_[b].prev, w = nodes_[b].next;
-    points_.push_back(nodes_[b].point);
-    points_.push_back(nodes_[w].point);
-    points_.push_back(nodes_[u].point);
+    *out++ = nodes_[b].point;
+    *out++ = nodes_[w].point;
+    *out++ = nodes_[u].point;
     std::uint32_t newer = u;  // the strip's last point; the one before it is the edge's other end
     Clip(ring, b);
     Settle(ring, u);
@@ -463,14 +468,14 @@ bool CapTriangulation::Triangulate(Ring& ring) {
       for (int k = 0; k < 2 && !clipped; ++k) {
         if ((k == 0) == wFirst) {
           if (!IsEar(u, w, x)) continue;
-          if (newer != u) points_.push_back(nodes_[u].point);
-          points_.push_back(nodes_[x].point);
+          if (newer != u) *out++ = nodes_[u].point;
+          *out++ = nodes_[x].point;
           Clip(ring, w);
           w = x, newer = x;
         } else {
           if (!IsEar(p, u, w)) continue;
-          if (newer != w) points_.push_back(nodes_[w].point);
-          points_.push_back(nodes_[p].point);
+          if (newer != w) *out++ = nodes_[w].point;
+          *out++ = nodes_[p].point;
           Clip(ring, u);
           u = p, newer = p;
         }
@@ -480,8 +485,10 @@ bool CapTriangulation::Triangulate(Ring& ring) {
       }
       if (!clipped) break;
     }
-    sizes_.push_back(static_cast<std::uint32_t>(points_.size() - stripStart));
+    sizes_.push_back(static_cast<std::uint32_t>(out - stripStart));
+    assert(out <= points_.data() + points_.size());
   }
+  points_.resize(static_cast<std::size_t>(out - points_.data()));
   return true;
 }
 
