@@ -217,7 +217,9 @@ TEST_F(OutlineExtruderTest, FlatteningFollowsTheDeviation) {
         const GlyphSolid solid(capture);
         const double largest = LargestDistance(solid.outlineEdges, truth);
         EXPECT_LE(largest, deviation + kSampling);
-        if (deviation < 0.02f) EXPECT_GE(largest, 0.6 * deviation);  // the bound is spent, not wasted
+        if (deviation < 0.02f) {
+          EXPECT_GE(largest, 0.6 * deviation);  // the bound is spent, not wasted
+        }
         EXPECT_EQ(0, solid.openEdges);
         EXPECT_GT(CountRealTriangles(capture), coarserTriangles);
         coarserTriangles = CountRealTriangles(capture);

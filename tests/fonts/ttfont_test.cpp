@@ -86,7 +86,9 @@ TEST_F(TTfontTest, CreateMakesTheListsOfTheFaceForNamesOfAnyLength) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.faceName);
-    if (!row.expectedFamily.empty()) EXPECT_EQ(row.expectedFamily, ResolveFace(row.faceName).family);
+    if (!row.expectedFamily.empty()) {
+      EXPECT_EQ(row.expectedFamily, ResolveFace(row.faceName).family);
+    }
     Owned<tglTTfont> font = MakeFont(row.faceName);
     EXPECT_EQ((TVec3{0, 0, 0}), font->pos);
     EXPECT_EQ((TVec3{0, 0, 0}), font->scale);
