@@ -3,6 +3,7 @@
 #include "fonts/outline_extruder.h"
 
 #include "fonts/cap_triangulation.h"
+#include "fonts/ordered_pipeline.h"
 #include "fonts/outline_face_query.h"
 #include "fonts/outline_flattener.h"
 #include "fonts/outline_union.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -345,12 +347,16 @@ void BuildWalls(const FlatOutline& boundaries, WallNormals mode, Walls& walls, W
   }
 }
 
+}  // namespace
+
 // Everything one glyph list draws.
-struct GlyphGeometry {
+struct GlyphExtruder::Solid {
   Cap cap;
   Walls walls;
   float advance = 0;  // em
 };
+
+namespace {
 
 // Gathers a glyph's pieces into one triangle strip, the cheapest form for the GL to compile,
 // sent to the GL as it grows: each piece is a strip of its own, joined to the one before by
@@ -434,7 +440,7 @@ void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
 
 // Adds each wall strip as vertical vertex pairs, so each of its quads a(i) b(i) b(i+1) a(i+1)
 // keeps the quad's turn.
-void AddWalls(const GlyphGeometry& g, float depth, GlyphStrip& strip) {
+void AddWalls(const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
   const float* v = g.walls.vertices.data();
   const float za = 0, zb = -depth;
   const float* lastPoint = nullptr;
@@ -452,7 +458,7 @@ void AddWalls(const GlyphGeometry& g, float depth, GlyphStrip& strip) {
 
 // One triangle strip, then the advance. (One primitive kind per list also keeps Mesa's
 // feedback mode, the GL's own read-back of geometry, right: it mixes up lists of several.)
-void CompileGlyphList(GLuint list, const GlyphGeometry& g, float depth, GlyphStrip& strip) {
+void CompileGlyphList(GLuint list, const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
   glNewList(list, GL_COMPILE);
   strip.Begin();
   AddCaps(g.cap, depth, strip);
@@ -497,7 +503,7 @@ struct GlyphExtruder::Parts {
   FlatOutline contours, boundaries;
   outline::CapTriangulation triangulation;
   CapTessellator tessellator;
-  GlyphGeometry geometry;
+  Solid solid;  // Compile's
   WallScratch wallScratch;
   GlyphStrip strip;
 };
@@ -546,6 +552,21 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     Fail(error, error_);
     return false;
   }
+  if (!Make(glyph, parts_->solid, error)) return false;
+  CompileMade(parts_->solid, list);
+  return true;
+}
+
+void GlyphExtruder::CompileMade(const Solid& solid, GLuint list) {
+  assert(parts_ != nullptr);
+  CompileGlyphList(list, solid, parts_->style.extrusion, parts_->strip);
+}
+
+bool GlyphExtruder::Make(unsigned glyph, Solid& solid, std::string* error) {
+  if (parts_ == nullptr) {
+    Fail(error, error_);
+    return false;
+  }
   Parts& p = *parts_;
   auto glyphError = [&](const std::string& what) {
     Fail(error, "glyph " + std::to_string(glyph) + " of \"" + path_ + "\": " + what);
@@ -555,10 +576,9 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     return false;
   }
   const FT_GlyphSlot slot = face_->glyph;
-  GlyphGeometry& geometry = p.geometry;
-  geometry.advance = static_cast<float>(slot->metrics.horiAdvance * p.emPerUnit);
-  geometry.cap.Clear();
-  geometry.walls.Clear();
+  solid.advance = static_cast<float>(slot->metrics.horiAdvance * p.emPerUnit);
+  solid.cap.Clear();
+  solid.walls.Clear();
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
     const FT_Outline& ftOutline = slot->outline;
     if (!p.flattener.Run(ftOutline, p.contours)) {
@@ -568,55 +588,77 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
     p.outlineUnion.Run(p.contours, p.emPerUnit, evenOdd, p.flattener.ContoursApart(), p.boundaries);
     if (p.triangulation.Run(p.boundaries, outline::OutlineUnion::kGrid)) {
-      FillCap(p.triangulation, p.boundaries, geometry.cap);
-    } else if (const GLenum e = p.tessellator.Fill(p.boundaries, geometry.cap); e != 0) {
+      FillCap(p.triangulation, p.boundaries, solid.cap);
+    } else if (const GLenum e = p.tessellator.Fill(p.boundaries, solid.cap); e != 0) {
       glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                  reinterpret_cast<const char*>(gluErrorString(e)) + ")");
       return false;
     }
-    BuildWalls(p.boundaries, p.style.walls, geometry.walls, p.wallScratch);
+    BuildWalls(p.boundaries, p.style.walls, solid.walls, p.wallScratch);
   }
-  CompileGlyphList(list, geometry, p.style.extrusion, p.strip);
   return true;
 }
 
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
-                         std::string* error) {
+                         std::string* error, unsigned helpers) {
   const FaceFile file = ResolveFace(faceName);
   if (file.path.empty()) {
     Fail(error, "no scalable face is installed to stand for \"" + faceName + "\"");
     return false;
   }
-  return CompileOutlineLists(file, listBase, style, error);
+  return CompileOutlineLists(file, listBase, style, error, helpers);
 }
 
-bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineStyle& style, std::string* error) {
+bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineStyle& style, std::string* error,
+                         unsigned helpers) {
   if (listBase == 0) {
     Fail(error, "no display lists to compile into (list base 0)");
     return false;
   }
-  GlyphExtruder extruder(file, style);
+  GlyphExtruder extruder(file, style);  // compiles every list; with no helpers, makes them too
   if (!extruder.Ready()) {
     Fail(error, extruder.Error());
     return false;
   }
   // Codes sharing a glyph (every code without one shares the missing-glyph shape) share its
   // list: the later ones call the first one's list, which draws and advances.
-  std::map<unsigned, GLuint> listOfGlyph;
+  std::map<unsigned, int> firstCodeOf;  // by glyph
+  std::vector<std::pair<int, unsigned>> made;   // code and glyph of each list that draws
+  std::vector<std::pair<int, int>> calls;       // code and the code whose list it calls
   for (int code = 0; code < 256; ++code) {
-    const unsigned index = extruder.GlyphOfCode(static_cast<std::uint8_t>(code));
-    if (const auto made = listOfGlyph.find(index); made != listOfGlyph.end()) {
-      glNewList(listBase + code, GL_COMPILE);
-      glCallList(made->second);
-      glEndList();
-      continue;
+    const unsigned glyph = extruder.GlyphOfCode(static_cast<std::uint8_t>(code));
+    if (const auto first = firstCodeOf.find(glyph); first != firstCodeOf.end()) {
+      calls.emplace_back(code, first->second);
+    } else {
+      firstCodeOf.emplace(glyph, code);
+      made.emplace_back(code, glyph);
     }
-    listOfGlyph.emplace(index, listBase + code);
-    std::string why;
-    if (!extruder.Compile(index, listBase + code, &why)) {
-      Fail(error, "code " + std::to_string(code) + ": " + why);
+  }
+  // The glyphs are made on helper threads, each with an extruder of its own, and compiled
+  // here, on the GL's thread, in code order.
+  struct Made {
+    GlyphExtruder::Solid solid;
+    std::string why;  // when it could not be made
+  };
+  auto newMaker = [&file, &style, &made, &extruder, helpers] {
+    auto own = helpers > 0 ? std::make_unique<GlyphExtruder>(file, style) : nullptr;
+    return [&made, &extruder, own = std::move(own)](std::size_t i, Made& m) {
+      return (own != nullptr ? *own : extruder).Make(made[i].second, m.solid, &m.why);
+    };
+  };
+  const bool compiled = RunOrdered<Made>(made.size(), helpers, newMaker, [&](std::size_t i, Made& m) {
+    if (!m.why.empty()) {
+      Fail(error, "code " + std::to_string(made[i].first) + ": " + m.why);
       return false;
     }
+    extruder.CompileMade(m.solid, listBase + made[i].first);
+    return true;
+  });
+  if (!compiled) return false;
+  for (const auto& [code, first] : calls) {
+    glNewList(listBase + code, GL_COMPILE);
+    glCallList(listBase + first);
+    glEndList();
   }
   return true;
 }

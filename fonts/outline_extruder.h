@@ -3,6 +3,8 @@
 // (triangulated, or by GLU where that fails).
 #pragma once
 
+#include "fonts/ordered_pipeline.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -53,12 +55,14 @@ struct OutlineStyle {
 // is empty) and still advances. Deviations below 1/10000 em count as 1/10000 em.
 // Needs a current GL context. Returns true on success; on failure returns false and, when
 // error is given, stores why (naming the face and the glyph); lists may then be half made.
+// The glyphs are made on `helpers` threads besides the calling one (none: all on the calling
+// thread) and compiled on the calling thread; the lists are the same whatever the number.
 bool CompileOutlineLists(const std::string& faceName, GLuint listBase, const OutlineStyle& style,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, unsigned helpers = DefaultHelperThreads());
 
 // The same from a face file given directly (face.family is not used).
 bool CompileOutlineLists(const FaceFile& face, GLuint listBase, const OutlineStyle& style,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, unsigned helpers = DefaultHelperThreads());
 
 // One installed face opened for extruding its glyphs one at a time, by glyph index (the index
 // FreeType and a shaper give), into lists of the same form as the code lists above.
@@ -79,8 +83,15 @@ class GlyphExtruder {
   // glyph and the file, when error is given) for a glyph that cannot be made or a face not Ready.
   bool Compile(unsigned glyph, GLuint list, std::string* error = nullptr);
 
+  struct Solid;  // a glyph made and not yet compiled
+
  private:
+  friend bool CompileOutlineLists(const FaceFile&, GLuint, const OutlineStyle&, std::string*, unsigned);
   struct Parts;
+  // The two halves of Compile. Make needs no GL; CompileMade compiles a solid any extruder of
+  // the same style made.
+  bool Make(unsigned glyph, Solid& solid, std::string* error);
+  void CompileMade(const Solid& solid, GLuint list);
   std::string path_;
   std::string error_;
   FT_LibraryRec_* library_ = nullptr;  // owned

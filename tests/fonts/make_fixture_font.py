@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # Writes the fixture face of the outline tests: a TrueType face whose glyphs show the hard
-# cases of contours (overlap, touch, wrong winding, thin ring, small dot). Usage: OUTPUT.ttf
+# cases of contours (overlap, touch, wrong winding, thin ring, small dot); and, when a second
+# file is named, the same face with a damaged glyph at "K". Usage: OUTPUT.ttf [DAMAGED.ttf]
 import math
 import sys
 from fontTools.fontBuilder import FontBuilder
@@ -74,13 +75,29 @@ names = [".notdef", "space", "overlap", "samehole", "reversed", "cornertouch", "
 cmap = {0x20: "space", ord("A"): "overlap", ord("B"): "samehole", ord("C"): "reversed", ord("D"): "cornertouch",
         ord("E"): "edgetouch", ord("F"): "thinring", ord("G"): "dot", ord("H"): "holegrid", ord("I"): "nested",
         ord("J"): "arrows"}
-fb = FontBuilder(1000, isTTF=True)
-fb.setupGlyphOrder(names)
-fb.setupCharacterMap(cmap)
-fb.setupGlyf(glyphs)
-fb.setupHorizontalMetrics({n: (800, 0) for n in names})
-fb.setupHorizontalHeader(ascent=800, descent=-200)
-fb.setupNameTable({"familyName": "Glintara Fixture", "styleName": "Regular"})
-fb.setupOS2()
-fb.setupPost()
-fb.save(sys.argv[1])
+
+def save(path, damaged):
+    order, codes, shapes = list(names), dict(cmap), dict(glyphs)
+    if damaged:  # K: a composite glyph that contains itself, which FreeType refuses to load
+        pen = TTGlyphPen({"overlap": None})
+        pen.addComponent("overlap", (1, 0, 0, 1, 0, 0))
+        shapes["selfcomposite"] = pen.glyph()
+        order.append("selfcomposite")
+        codes[ord("K")] = "selfcomposite"
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap(codes)
+    fb.setupGlyf(shapes)
+    fb.setupHorizontalMetrics({n: (800, 0) for n in order})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": "Glintara Fixture", "styleName": "Regular"})
+    fb.setupOS2()
+    fb.setupPost()
+    if damaged:
+        fb.font["glyf"]["selfcomposite"].components[0].glyphName = "selfcomposite"
+        fb.font.recalcBBoxes = False  # a bounding box of the glyph would never be found
+    fb.save(path)
+
+save(sys.argv[1], False)
+if len(sys.argv) > 2:
+    save(sys.argv[2], True)

@@ -260,6 +260,52 @@ TEST_F(OutlineExtruderTest, FailsWithoutListsToFill) {
   EXPECT_NE(std::string::npos, error.find("list")) << error;
 }
 
+// The glyphs are made on helper threads and compiled on the GL's; the lists must not depend
+// on how many helpers there are. The fixture face brings glyphs the GLU tessellator fills.
+TEST_F(OutlineExtruderTest, ListsAreTheSameWhateverTheNumberOfHelperThreads) {
+  const FaceFile faces[] = {ResolveFace(kFaces[1].faceName), {GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"}};
+  for (const FaceFile& face : faces) {
+    std::vector<ListCapture> alone;
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(face, listBase, {kDeviation, kExtrusion, WallNormals::smooth}, &error, 0)) << error;
+    for (int code = 0; code < 256; ++code) alone.push_back(CaptureList(listBase + code));
+    for (const unsigned helpers : {1u, 3u}) {
+      SCOPED_TRACE(face.path + " with " + std::to_string(helpers) + " helpers");
+      ASSERT_TRUE(CompileOutlineLists(face, listBase, {kDeviation, kExtrusion, WallNormals::smooth}, &error, helpers))
+          << error;
+      for (int code = 0; code < 256; ++code) {
+        const ListCapture capture = CaptureList(listBase + code);
+        ASSERT_EQ(alone[code].penMove, capture.penMove) << "code " << code;
+        ASSERT_EQ(alone[code].triangles.size(), capture.triangles.size()) << "code " << code;
+        for (size_t t = 0; t < capture.triangles.size(); ++t) {
+          for (int k = 0; k < 3; ++k) {
+            const MeshVertex &a = alone[code].triangles[t][k], &b = capture.triangles[t][k];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.nx == b.nx && a.ny == b.ny && a.nz == b.nz)
+                << "code " << code << ", triangle " << t;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A glyph FreeType refuses (a composite that contains itself, at "K") fails the lists with a
+// message naming the code, the glyph and the file, however many helpers there are; the lists
+// of the codes before it stand, and lists of a sound face are made right after.
+TEST_F(OutlineExtruderTest, ADamagedGlyphFailsTheListsNamingIt) {
+  const FaceFile damaged{GLINTARA_DAMAGED_FIXTURE_FONT, 0, "Glintara Fixture"};
+  for (const unsigned helpers : {0u, 2u}) {
+    SCOPED_TRACE(std::to_string(helpers) + " helpers");
+    glDeleteLists(listBase, 256);
+    listBase = glGenLists(256);
+    std::string error;
+    EXPECT_FALSE(CompileOutlineLists(damaged, listBase, {kDeviation, kExtrusion, WallNormals::smooth}, &error, helpers));
+    EXPECT_EQ("code 75: glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT "\": cannot be loaded (FreeType error 21)", error);
+    EXPECT_GT(CountRealTriangles(CaptureList(listBase + 'J')), 0u);
+    EXPECT_TRUE(CompileOutlineLists(kFaces[0].faceName, listBase, {}, &error, helpers)) << error;
+  }
+}
+
 // Glyphs built on demand for shaped text, from the chosen face and from fallback faces, are
 // closed, outward solids on their true outline like those of the code lists.
 TEST_F(OutlineExtruderTest, GlyphsBuiltOnDemandAreClosedOutwardSolidsOnTheirOutline) {
