@@ -1,7 +1,8 @@
 // Making the 256 glyph lists of a face: our outline extruder against FTGL's extruded font
 // compiling the same codes into display lists, side by side on one GLX context of the
 // private Xvfb, ours at the app's deviation and at the deviation whose largest chord error
-// equals FTGL's; prints the medians, both ratios, triangles per glyph and chord errors.
+// equals FTGL's, with the default helper threads and with none; prints the medians, the
+// ratios, triangles per glyph and chord errors.
 #include "fonts/outline_extruder.h"
 #include "median_reporter.h"
 
@@ -42,12 +43,12 @@ test::GLWindow& BenchWindow() {
   return window;
 }
 
-// Makes our 256 lists at the given deviation, once per iteration.
-void OurOutlineLists(benchmark::State& state, float deviation) {
+// Makes our 256 lists at the given deviation with the given helper threads, once per iteration.
+void OurOutlineLists(benchmark::State& state, float deviation, unsigned helpers) {
   BenchWindow();
   for (auto _ : state) {
     const GLuint base = glGenLists(256);
-    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth})) {
+    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth}, nullptr, helpers)) {
       state.SkipWithError("the outline lists could not be made");
     }
     glDeleteLists(base, 256);
@@ -157,10 +158,14 @@ int main(int argc, char** argv) {
   const MeshMeasure defaultMesh = MeasureOurs(kDeviation);
   MeshMeasure matchedMesh;
   const float matched = MatchedDeviation(ftglMesh.chordError, matchedMesh);
-  benchmark::RegisterBenchmark("BM_OurOutlineLists", OurOutlineLists, kDeviation)
-      ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_OurOutlineListsAtFtglError", OurOutlineLists, matched)
-      ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+  const unsigned helpers = DefaultHelperThreads();
+  for (const unsigned h : {helpers, 0u}) {
+    const std::string threads = h == 0 ? "_GlThreadAlone" : "";
+    benchmark::RegisterBenchmark(("BM_OurOutlineLists" + threads).c_str(), OurOutlineLists, kDeviation, h)
+        ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_OurOutlineListsAtFtglError" + threads).c_str(), OurOutlineLists, matched, h)
+        ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("BM_FtglExtrudedLists", BM_FtglExtrudedLists)
       ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
   // Repetitions of the benchmarks alternate, so a change of machine load hits all of them.
@@ -173,6 +178,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.medians["BM_OurOutlineLists"];
   const double oursMatched = reporter.medians["BM_OurOutlineListsAtFtglError"];
+  const double alone = reporter.medians["BM_OurOutlineLists_GlThreadAlone"];
+  const double aloneMatched = reporter.medians["BM_OurOutlineListsAtFtglError_GlThreadAlone"];
   const double ftgl = reporter.medians["BM_FtglExtrudedLists"];
   auto ratio = [ftgl](double t) { return ftgl > 0 ? t / ftgl : 0.0; };
   std::printf("\n%s, 256 lists, extrusion %.2f em; FTGL's largest chord error %.4f em\n", kFaceName, kExtrusion,
@@ -184,6 +191,9 @@ int main(int argc, char** argv) {
               matched, matchedMesh.chordError, matchedMesh.trianglesPerGlyph, oursMatched, ratio(oursMatched));
   std::printf("FTGL                    -          %.4f em      %7.1f          %7.2f ms\n", ftglMesh.chordError,
               ftglMesh.trianglesPerGlyph, ftgl);
+  std::printf("(ours with %u helper threads making the glyphs; on the GL's thread alone: %.2f ms = %.3f at the default,"
+              " %.2f ms = %.3f at FTGL's error)\n",
+              helpers, alone, ratio(alone), aloneMatched, ratio(aloneMatched));
   benchmark::Shutdown();
   return 0;
 }
