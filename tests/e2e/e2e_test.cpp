@@ -129,18 +129,22 @@ class EndToEndTest : public ::testing::Test {
       return RunCommand({"sh", "-c", "printf %s \"$0\" | xclip -selection clipboard -i >/dev/null 2>&1", text},
                         session->Display()).status == 0;
     };
-    ASSERT_TRUE(WaitFor(
-        [&] {
-          clipboard("ready");
-          session->Key("ctrl+a");
-          session->Key("ctrl+v");
-          clipboard("waiting");
-          session->Key("ctrl+a");
-          session->Key("ctrl+c");
-          return RunCommand({"timeout", "5", "xclip", "-selection", "clipboard", "-o"}, session->Display()).out == "ready";
-        },
-        100))
-        << "the save dialog takes no keys";
+    // The echo also shows that the dialog has handled every key before it.
+    const auto echoed = [&] {
+      return WaitFor(
+          [&] {
+            clipboard("ready");
+            session->Key("ctrl+a");
+            session->Key("ctrl+v");
+            clipboard("waiting");
+            session->Key("ctrl+a");
+            session->Key("ctrl+c");
+            return RunCommand({"timeout", "5", "xclip", "-selection", "clipboard", "-o"}, session->Display()).out ==
+                   "ready";
+          },
+          100);
+    };
+    ASSERT_TRUE(echoed()) << "the save dialog takes no keys";
     // A popup open over the dialog (the name box's completion list) would take the keys and
     // clicks; a click on the name box, outside it, closes it.
     const auto closePopups = [&] {
@@ -181,6 +185,8 @@ class EndToEndTest : public ::testing::Test {
       ASSERT_TRUE(closePopups()) << "a popup stays open";
       choose();
       session->Key("alt+n");  // back to "Name:"
+      // The choice is then in before the name: on a busy machine it was otherwise lost now and then.
+      ASSERT_TRUE(echoed()) << "the save dialog takes the keys of the choice";
     }
     // The name is pasted, as a person pastes a path: typed letter by letter, a path in a
     // folder of many similar names opens the dialog's completion list, which swallows keys.
