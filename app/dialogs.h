@@ -18,7 +18,7 @@ namespace glintara {
 // the font dialog offers.
 bool IsOutlineFamily(const wxString& family);
 
-// Font choice among outline families, starting at "Comic Sans MS".
+// Font choice among outline families, starting at the outline text's default face.
 class TFontDialog {
  public:
   TFontDialog();

@@ -101,7 +101,7 @@ class TForm1 : public wxFrame, public TPicture {
 
   // ---- State kept for every mode --------------------------------------------------------
   TSceneSettings SceneSettings;            // the seven rows; outline defaults at start
-  static constexpr TVec3 kStartViewAngles{0, -10, 0};  // degrees, at start and after Home
+  static inline const TVec3 kStartViewAngles = TPictureInput().view;  // degrees, at start and after Home
   TVec3 viewAngles = kStartViewAngles;     // degrees about x, y, z applied to sceneRoot
   std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
   std::int32_t lastMouseY = 0;

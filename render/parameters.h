@@ -66,6 +66,9 @@ struct TParameter {
   void (*given)(TPictureInput& input) = nullptr;
 };
 
+// The saved-settings groups of the modes' settings rows, by page (kOutlinePage, kFoamPage).
+constexpr std::string_view kModeGroups[] = {"/Outline", "/Foam"};
+
 // The table, in the order of --help. The mode's row comes before the rows whose defaults the
 // mode chooses: setting the mode loads its defaults into the settings rows.
 const std::vector<TParameter>& Parameters();
