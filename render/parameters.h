@@ -11,8 +11,9 @@
 //   1. A member in TPictureInput (render/picture_input.h) without a default of its own.
 //      A setting of the window alone (no picture depends on it) needs none.
 //   2. One row in the table in render/parameters.cpp: its name, option, key, kind, default,
-//      range or choices, help text and `set` (Bind<&TPictureInput::member> for a plain
-//      member, or a function of its own for a member of another shape).
+//      range or choices, help text and `set` (Bind<&TPictureInput::member> for a member of
+//      type int, float, double, bool, std::uint32_t, std::string, TVec3 or TRGBA, or a function
+//      of its own for a member of another shape).
 //   3. The code that uses the member.
 // The default picture (TPictureInput's constructor), the command line's option with its help,
 // its checks and its messages, and the saved settings' key then follow from the row.
