@@ -321,12 +321,17 @@ TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepB
     const double step = whole ? 1 : (huge ? row->most * 0.05 : (row->most - row->least) / 1000);
     const auto text = [&](double value) {
       const std::string n = Number(value);
-      if (row->kind == TParameterKind::size) return n + "x16";
       if (row->kind == TParameterKind::vector || row->kind == TParameterKind::colour) return n + "," + n + "," + n;
       return n;
     };
     std::vector<std::string> ends{text(row->least), text(row->most)};
-    if (row->kind == TParameterKind::size) ends.push_back("16x" + Number(row->most));
+    std::vector<std::string> beyond{text(row->least - step), text(row->most + step)};
+    if (row->kind == TParameterKind::size) {  // the long side against a short one, to keep it quick
+      const std::string least = Number(row->least), most = Number(row->most);
+      ends = {least + "x" + least, most + "x16", "16x" + most};
+      beyond = {Number(row->least - 1) + "x16", Number(row->most + 1) + "x16", "16x" + Number(row->least - 1),
+                "16x" + Number(row->most + 1)};
+    }
     const std::string mode = row->help.starts_with("foam mode") ? "foam" : "outline";
     for (const std::string& end : ends) {
       const std::vector<std::string> arguments{"--render", out, "--mode", mode, option, end};
@@ -342,13 +347,13 @@ TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepB
       }
       std::filesystem::remove(out);
     }
-    for (const std::string& beyond : {text(row->least - step), text(row->most + step)}) {
-      std::vector<std::string> arguments{"--render", out, option, beyond};
+    for (const std::string& outside : beyond) {
+      std::vector<std::string> arguments{"--render", out, option, outside};
       if (row->kind != TParameterKind::size) arguments.insert(arguments.end(), {"--size", "16x16"});
       const ProgramRun run = Glintara(arguments);
-      EXPECT_EQ(2, run.status) << option << " " << beyond;
-      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + beyond + "\"")) << run.err;
-      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << beyond;
+      EXPECT_EQ(2, run.status) << option << " " << outside;
+      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + outside + "\"")) << run.err;
+      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << outside;
     }
   }
 }
