@@ -238,7 +238,8 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
   }
   if (const auto folder = ReadText(config, Key("export-folder"))) form.SaveDialog1.Folder = *folder;
 
-  const int page = static_cast<int>(ReadInteger(config, "page").value_or(kOutlinePage));
+  const long shownAtStart = static_cast<long>(Parameter("page").defaultValue.numbers[0]);
+  const int page = static_cast<int>(ReadInteger(config, "page").value_or(shownAtStart));
   form.PageControl1->ChangeSelection(page);
   LoadModeDefaults(form.SceneSettings, page, form.backgroundColor);
   if (page == kOutlinePage || page == kFoamPage) RestoreRows(form.SceneSettings, config, page);
