@@ -103,7 +103,7 @@ std::vector<TParameter> MakeTable() {
       {.name = "position", .option = "--position", .key = "Row0", .kind = vector, .defaultValue = Triple(0, 0, 0),
        .settingsRow = 0, .foamDefault = Triple(0, 0, 0), .least = -kLargestFloat, .most = kLargestFloat,
        .help = "row 0: position", .set = SetRow<0>},
-      {.name = "move", .option = "--move,--deviation", .key = "Row1", .kind = vector,
+      {.name = "move", .option = "--move,--balls-deviation", .key = "Row1", .kind = vector,
        .defaultValue = Triple(0, 0, -1), .settingsRow = 1, .foamDefault = Triple(0.05, 0.05, 0.05),
        .least = -kLargestFloat, .most = kLargestFloat,
        .help = "row 1: move vector (outline), balls deviation (foam)", .set = SetRow<1>},

@@ -397,7 +397,7 @@ TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWit
   } rows[] = {
       {0, 30, 20, "", {"--render", out, "--size", "10x10", "--size", "30x20"}},
       {0, 20, 10, "", {"--render", folder.Path("first.png"), "--render", out, "--size", "20x10"}},
-      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--move", "1,1,1", "--deviation", "0,0,-1", "--move", "0,0,1"}},
+      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--move", "1,1,1", "--balls-deviation", "0,0,-1", "--move", "0,0,1"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--transparent", "--transparent", "--accum", "fast", "--accum", "linear"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--first-weight", "1e-50", "--accum", "exponent"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--position", "1e-50,-1e-50,0"}},
