@@ -44,8 +44,9 @@ struct TParameterValue {
 
 struct TParameter {
   std::string_view name;    // the setting's own name, "subdivisions"
-  // The command-line names, "--move,--balls-deviation": the first names it in messages, the rest are
-  // aliases (the foam mode's meaning of a settings row). Empty: not on the command line.
+  // The command-line names, "--move,--balls-deviation": the first names it in messages, the
+  // rest are aliases (the foam mode's meaning of a settings row). Empty: not on the command
+  // line.
   std::string_view option;
   // The saved-settings key, "/Outline/Subdivisions". A key without a leading "/" ("Row1") is
   // kept under each mode's group, /Outline and /Foam. Empty: not saved.
