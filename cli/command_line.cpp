@@ -113,7 +113,8 @@ std::string HelpText(const TParameter& parameter) {
       break;
   }
   if (parameter.kind == TParameterKind::flag)
-    return help + " (default: " + std::string(parameter.name) + " " + ParameterText(parameter, parameter.defaultValue) + ")";
+    return help + " (default: " + std::string(parameter.name) + " " +
+           ParameterText(parameter, parameter.defaultValue) + ")";
   if (parameter.given != nullptr) return help;  // its help says what not giving it means
   help += " (default " + ParameterText(parameter, parameter.defaultValue);
   if (parameter.foamDefault) {

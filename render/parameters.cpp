@@ -28,7 +28,9 @@ TParameterValue Triple(double x, double y, double z) { return {{x, y, z}, {}}; }
 TParameterValue Text(const char* text) { return {{}, text}; }
 
 void Assign(int& member, const TParameterValue& value) { member = static_cast<int>(value.numbers[0]); }
-[[maybe_unused]] void Assign(float& member, const TParameterValue& value) { member = static_cast<float>(value.numbers[0]); }
+[[maybe_unused]] void Assign(float& member, const TParameterValue& value) {
+  member = static_cast<float>(value.numbers[0]);
+}
 [[maybe_unused]] void Assign(double& member, const TParameterValue& value) { member = value.numbers[0]; }
 void Assign(bool& member, const TParameterValue& value) { member = value.numbers[0] != 0; }
 void Assign(std::uint32_t& member, const TParameterValue& value) {
