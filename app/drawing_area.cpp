@@ -25,8 +25,6 @@
 #include <cstring>
 #include <optional>
 
-#include <GL/gl.h>
-
 namespace glintara {
 namespace {
 
@@ -153,8 +151,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
   if (report.stopped) {
     // The previous picture goes back where the stopped frame was drawn, and is what the
     // window shows and exports.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (keptFrame.width == input.width && keptFrame.height == input.height) DrawRawFrame(keptFrame);
+    DrawKeptFrame(input, keptFrame);
     StatusLine->SetLabel(StoppedText(report.drawn, report.samples));
   } else {
     lastFrame = report;

@@ -24,10 +24,6 @@
 
 namespace glintara {
 
-void TForm1::Cube(const TVec3& position, float size) { DrawCubeBall(position, size); }
-
-void TForm1::Tetra(const TVec3& position, float size) { DrawTetraBall(position, size); }
-
 void TForm1::multicolor(tglFoamFont&) { WalkBallColor(ballColor); }
 
 // Installs or removes the colour walk on the living foam font; shows at the next build.

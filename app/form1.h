@@ -208,11 +208,7 @@ class TForm1 : public wxFrame, public TPicture {
   void SyncSliders();             // sliders from the three boxes
   // Pushes settings row `index` (foam meanings) into the living foam objects.
   void ApplyToFoamScene(int index, float x, float y, float z);
-  // The clear colour of every later frame, also when the context is made only later.
-  void SetClearColor(float r, float g, float b);
-  // The foam font's callbacks: a cube or tetrahedron per ball, the colour walk before it.
-  void Cube(const TVec3& position, float size);
-  void Tetra(const TVec3& position, float size);
+  // The foam font's callback: the colour walk before each ball.
   void multicolor(tglFoamFont& font);
 
  private:

@@ -90,7 +90,6 @@ void TForm1::Button10Click(wxObject*) {
     list = RadioGroup3;
   } else {
     backgroundColor = defaults.background;
-    SetClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b);
   }
   LoadModeDefaults(SceneSettings, page, backgroundColor);
   RadioGroup1Click(list);

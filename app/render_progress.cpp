@@ -2,10 +2,11 @@
 // handled there under an event filter that turns Esc and STOP into a stop and drops other input.
 #include "app/render_progress.h"
 
+#include "render/picture.h"
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 
-#include <GL/gl.h>
 #include <gtk/gtk.h>
 
 namespace glintara {
@@ -44,7 +45,7 @@ TRenderProgress::~TRenderProgress() {
 bool TRenderProgress::Sample(int drawn, int total) {
   const auto now = std::chrono::steady_clock::now();
   if (now - start_ < kQuietTime || now - shown_ < kShowInterval) return !stopRequested_;
-  glFinish();  // the count shown is what is drawn, not what is queued
+  TPicture::WaitUntilDrawn();  // the count shown is what is drawn, not what is queued
   if (!showing_) {
     showing_ = true;
     renderButton_->SetLabel("STOP");

@@ -64,6 +64,22 @@ void TPicture::SetUpGL(const TRGBA& background) {
   glClearColor(background.r, background.g, background.b, 1);
 }
 
+void TPicture::ClearToBackground(const TPictureInput& input) {
+  if (input.transparent) {
+    glClearColor(0, 0, 0, 0);
+  } else {
+    glClearColor(input.background.r, input.background.g, input.background.b, 1);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TPicture::DrawKeptFrame(const TPictureInput& input, const RawFrame& kept) {
+  ClearToBackground(input);
+  if (kept.width == input.width && kept.height == input.height) DrawRawFrame(kept);
+}
+
+void TPicture::WaitUntilDrawn() { glFinish(); }
+
 void TPicture::SetProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -100,7 +116,7 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
       glDisable(GL_MULTISAMPLE);
     }
   }
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearToBackground(input);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   MaskFPExceptions();

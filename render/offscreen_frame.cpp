@@ -126,7 +126,6 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   const TOffscreenTarget target(grid.tileWidth, grid.tileHeight, samples);
   picture.drawTarget = target.Multisampled() ? &target : nullptr;
   picture.accumBuffer.Probe();  // the target's own: a window's accumulation buffer is not its
-  if (input.transparent) glClearColor(0, 0, 0, 0);
   // The caller's hook counts the samples of all tiles, one tile after the other.
   int tile = 0, drawn = 0, total = 0;
   if (callerState.OnSample()) {

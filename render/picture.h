@@ -46,8 +46,15 @@ class TPicture {
   // with input.seed. Throws glintara::Exception when a font cannot be made (the scene then
   // holds what was built before, and the frame reports it incomplete).
   void Prepare(const TPictureInput& input);
-  // Draws one frame of the prepared scene into the current draw buffer, glFinish included.
+  // Draws one frame of the prepared scene into the current draw buffer, glFinish included:
+  // cleared to input.background (to transparent black with input.transparent) first.
   TFrameReport DrawFrame(const TPictureInput& input);
+  // The draw buffer cleared as a frame of `input` starts, then `kept` (a frame read back
+  // earlier) drawn over it where it has input's size: a stopped frame's place given back to
+  // the picture before it.
+  static void DrawKeptFrame(const TPictureInput& input, const RawFrame& kept);
+  // Returns once every command queued on the current context has been carried out.
+  static void WaitUntilDrawn();
   // Frees the tree and clears the references into it.
   void FreeScene();
 
@@ -77,6 +84,8 @@ class TPicture {
   void BuildOutlineBranch(const TPictureInput& input);
   // The foam tree under sceneRoot (foam_scene.cpp).
   void BuildFoamBranch(const TPictureInput& input);
+  // Colour and depth cleared, the colour to input's background.
+  static void ClearToBackground(const TPictureInput& input);
   // The N + 1 samples of an outline frame (outline_frame.cpp).
   void DrawOutlineSamples(const TPictureInput& input, TFrameReport& report);
 };

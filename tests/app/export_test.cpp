@@ -31,13 +31,14 @@ std::set<std::array<int, 3>> Colours(const RGBImage& image) {
   return colours;
 }
 
-// Draws one frame of the Background page, which only clears, cleared to the colour.
+// Draws one frame of the Background page, which only clears, with the colour as the window's
+// background.
 void RenderCleared(TForm1* form, float r, float g, float b) {
   if (form->PageControl1->GetSelection() != kBackgroundPage) {
     form->PageControl1->SetSelection(kBackgroundPage);  // prepares and draws, creating the context
     PumpEvents();
   }
-  glClearColor(r, g, b, 1);
+  form->backgroundColor = TRGBA{r, g, b, 1};
   form->GLPanel1->Redraw();
   PumpEvents();
 }

@@ -794,6 +794,49 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
 }
 
+// The colour applied on the Background page is the background of what the window shows: the
+// picture it copies (its own frame, not an export) is the command line's with that colour and
+// the same seed, on both modes, to within 1 per channel. Antialiasing is turned off in the save
+// dialog first, so the window draws its samples without the sub-pixel jitter a window without
+// multisampling cannot match.
+TEST_F(SeededWindowTest, WindowsPictureWithABackgroundColourIsTheCommandLines) {
+  Press(kRender);
+  const std::string jagged = folder.Path("jagged.png");
+  SaveAs(jagged, -1, [&] { PressKeys({"alt+a"}); });
+  ASSERT_TRUE(FileAppears(jagged));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  const char* values[3] = {"0.2", "0.4", "0.6"};
+  for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
+  Press(kApply);
+  const struct {
+    const char* name;
+    Spot tab;
+    const char* mode;
+  } rows[] = {{"outline", kOutlineTab, "outline"}, {"foam", kFoamTab, "foam"}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(session->ClickSidePanel(row.tab.x, row.tab.y));
+    Press(kRender);
+    const auto [width, height] = SettledDrawingAreaSize();
+    const Picture shown = CopyAndRead(std::string(row.name) + "-window.png");
+    EXPECT_EQ((RGB{51, 102, 153}), shown.background) << row.name;
+    EXPECT_GT(shown.others, width * height / 200) << row.name << ": the window shows no letters";
+    const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
+    const CommandResult cli =
+        RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--mode", row.mode, "--background",
+                    "0.2,0.4,0.6", "--no-antialias", "--size", std::to_string(width) + "x" + std::to_string(height)},
+                   "");
+    ASSERT_EQ(0, cli.status) << row.name;
+    const std::string copied = folder.Path(std::string(row.name) + "-window.png");
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, copied, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.name;
+  }
+}
+
 // The picture's size and options chosen in the save dialog by their keys, as a person would:
 // the drawing area's size four times over with a transparent background, and a typed size
 // (the wide picture of the user guide). Each equals the command line's picture of the same
