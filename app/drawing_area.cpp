@@ -2,11 +2,11 @@
 // notifications passed to the window's TPicture with the input gathered from the controls.
 #include "app/form1.h"
 
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "app/radio_group.h"
 #include "app/render_progress.h"
 #include "app/scoped_flag.h"
-#include "app/spin_text.h"
+#include "window_core/spin_text.h"
 #include "render/accum_weights.h"
 #include "render/frame_capture.h"
 #include "render/mode_defaults.h"

@@ -4,7 +4,7 @@
 
 #include "app/compact_style.h"
 #include "app/handler_guard.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "render/mode_defaults.h"
 #include "render/parameters.h"
 #include "app/radio_group.h"

@@ -7,7 +7,7 @@
 #include "app/dialogs.h"
 #include "app/render_progress.h"
 #include "app/scoped_flag.h"
-#include "cli/number_options.h"
+#include "render/number_options.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"

@@ -3,7 +3,7 @@
 #include "app/remembered_settings.h"
 
 #include "app/form1.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "app/radio_group.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"

@@ -2,9 +2,9 @@
 // slider under each box, and "&Apply", which stores the boxes and shows the change.
 #include "app/form1.h"
 #include "render/mode_defaults.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "app/radio_group.h"
-#include "app/slider_law.h"
+#include "window_core/slider_law.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
 #include "scene/enhcol.h"

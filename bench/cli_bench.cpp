@@ -85,7 +85,7 @@ BENCHMARK(BM_CommandLineAgainstWindowFrame)->Iterations(15)->UseManualTime()->Un
 
 int main(int argc, char** argv) {
   using namespace glintara;
-  program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "glintara").string();
+  program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "main" / "glintara").string();
   output = (std::filesystem::temp_directory_path() / ("glintara-cli-bench-" + std::to_string(getpid()) + ".png")).string();
   const int status = bench::RunOnMainWindow(argc, argv, nullptr, [](TForm1* window) {
     form = window;

@@ -3,7 +3,7 @@
 // how it went.
 #include "cli/command_line.h"
 
-#include "cli/number_options.h"
+#include "render/number_options.h"
 #include "image/image_file.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"

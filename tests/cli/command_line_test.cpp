@@ -463,5 +463,29 @@ TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
   }
 }
 
+// A command line loads no toolkit: the dynamic loader's own report (LD_DEBUG) names neither GTK
+// nor wxWidgets for a picture, the help or a refused option, while the same report of a start
+// without arguments, which hands over to the window program, names both.
+TEST(CommandLineTest, OnlyTheWindowLoadsTheToolkit) {
+  const std::string path = (std::filesystem::temp_directory_path() / "glintara-no-toolkit.png").string();
+  const struct {
+    bool toolkit;  // GTK and wxWidgets loaded
+    std::vector<std::string> arguments;
+  } rows[] = {
+      {false, {"--render", path, "--size", "1x1"}},
+      {false, {"--help"}},
+      {false, {"--no-such-option"}},
+      {true, {}},  // the window, which then finds no display
+  };
+  for (const auto& row : rows) {
+    const ProgramRun run = Glintara(row.arguments, {"LD_DEBUG=libs"});
+    const std::string what = row.arguments.empty() ? "no arguments" : row.arguments[0];
+    ASSERT_NE(std::string::npos, run.err.find("libc.so")) << what << ": no report of the loader";
+    EXPECT_EQ(row.toolkit, run.err.find("libgtk-3.so") != std::string::npos) << what;
+    EXPECT_EQ(row.toolkit, run.err.find("libwx_") != std::string::npos) << what;
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace glintara::test

@@ -941,7 +941,7 @@ TEST_F(SeededWindowTest, TypedTextIsTheCommandLinesPictureOfThatText) {
 TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   TempFolder prefix, elsewhere;
   ASSERT_EQ(0, RunCommand({"cmake", "--install", GLINTARA_BINARY_DIR, "--prefix", prefix.Path("")}, "").status);
-  const char* installed[] = {"bin/glintara", "share/glintara/electro.fnt",
+  const char* installed[] = {"bin/glintara", "bin/glintara-window", "share/glintara/electro.fnt",
                              "share/glintara/hershey-script.fnt", "share/glintara/glintarahlp.htm",
                              "share/applications/glintara.desktop",
                              "share/icons/hicolor/scalable/apps/glintara.svg",
@@ -950,10 +950,12 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   // The desktop entry, its icon and the AppStream file agree, and the program is stripped.
   EXPECT_EQ(0, RunCommand({"appstreamcli", "validate-tree", "--no-net", prefix.Path("")}, "").status);
   EXPECT_EQ(0, RunCommand({"desktop-file-validate", prefix.Path("share/applications/glintara.desktop")}, "").status);
-  const std::string sections = RunCommand({"readelf", "-S", prefix.Path("bin/glintara")}, "").out;
-  EXPECT_NE(std::string::npos, sections.find(".text"));
-  EXPECT_EQ(std::string::npos, sections.find(".symtab"));
-  EXPECT_EQ(std::string::npos, sections.find(".debug_info"));
+  for (const char* program : {"bin/glintara", "bin/glintara-window"}) {
+    const std::string sections = RunCommand({"readelf", "-S", prefix.Path(program)}, "").out;
+    EXPECT_NE(std::string::npos, sections.find(".text")) << program;
+    EXPECT_EQ(std::string::npos, sections.find(".symtab")) << program;
+    EXPECT_EQ(std::string::npos, sections.find(".debug_info")) << program;
+  }
 
   DesktopSession session(elsewhere.Path(""), true, prefix.Path("bin/glintara"));
   ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
