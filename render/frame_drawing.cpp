@@ -4,6 +4,7 @@
 
 #include "fonts/vfstring.h"
 #include "render/coverage_alpha.h"
+#include "render/frame_sampling.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
 #include "scene/texture.h"
@@ -91,10 +92,11 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
 
-  // A multisampled window smooths its edges only with antialiasing on; off, it draws as one
-  // sample per pixel (offscreen targets are made with or without samples instead).
+  // A multisampled window smooths its edges only with antialiasing on and where the jitter of
+  // summed samples does not smooth them already; otherwise it draws as one sample per pixel
+  // (offscreen targets are made with or without samples instead).
   if (DrawingToWindow()) {
-    if (input.antialias) {
+    if (FrameSampling(input).multisampled) {
       glEnable(GL_MULTISAMPLE);
     } else {
       glDisable(GL_MULTISAMPLE);

@@ -2,6 +2,7 @@
 // drawn through its share of the projection and copied into the picture, alpha straightened.
 #include "render/offscreen_frame.h"
 
+#include "render/frame_sampling.h"
 #include "render/offscreen_target.h"
 #include "scene/errors.h"
 
@@ -113,7 +114,7 @@ TTileGrid PlanTiles(int width, int height, int samples, int channels, int larges
 }
 
 RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report) {
-  const int samples = input.antialias ? kAntialiasSamples : 0;
+  const int samples = FrameSampling(input).multisampled ? kAntialiasSamples : 0;
   RGBImage image;
   image.width = input.width;
   image.height = input.height;

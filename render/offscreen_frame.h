@@ -33,7 +33,7 @@ struct TTileGrid {
 TTileGrid PlanTiles(int width, int height, int samples, int channels, int largestSide);
 
 // Draws one frame of the prepared picture at input.width × input.height pixels, offscreen, in
-// tiles of the same perspective (PlanTiles), each multisampled when input.antialias, and
+// tiles of the same perspective (PlanTiles), each multisampled when FrameSampling says so, and
 // returns it top row first: RGB, or RGBA with straight alpha over a transparent background
 // when input.transparent (the samples are summed premultiplied, on a background of alpha 0).
 // The caller's framebuffer, viewport, projection, clear colour, accumulation method and sample

@@ -30,6 +30,16 @@ struct TPictureInput {
   bool accumulate = false;             // "Accum": samples summed with weights (motion blur)
   int scheme = accumNone;              // "Accum attenuation", read only when accumulating
   float firstWeight = 0.25f;           // already clamped (ClampFirstWeight)
+  // The moment shown, seconds into the scene's second (0 ≤ time < 1; FrameTime wraps longer
+  // times). Negative: the whole second in one picture, the N + 1 samples above. Otherwise a
+  // still (frameInterval 0: one sharp sample at time) or a frame of an animation.
+  double time = -1;
+  // Seconds between the frames of an animation (1 / fps); 0: a still at `time`.
+  double frameInterval = 0;
+  // A frame's motion blur: its `subdivisions` samples spread over this fraction of the frame
+  // interval from `time` on, summed with the weights of `scheme`. 0: all at `time` (sharp;
+  // with more than one sample, antialiased by their jitter alone). 0 … 1.
+  double shutter = 0.5;
   // Foam scene.
   int ballsPerUnit = 10;               // 1 … 200
   int ballQuality = 8;                 // 2 … 40
