@@ -60,8 +60,13 @@ void TPicture::SetUpGL(const TRGBA& background) {
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   resetSpecularAfterDraw = true;
-  if (DrawingToWindow()) glReadBuffer(GL_FRONT);
-  accumBuffer.Probe();
+  // A window's sum is probed at once; an offscreen picture's when it first sums.
+  if (DrawingToWindow()) {
+    glReadBuffer(GL_FRONT);
+    accumBuffer.Probe();
+  } else {
+    accumBuffer.ProbeBeforeNextSum();
+  }
   glClearColor(background.r, background.g, background.b, 1);
 }
 

@@ -64,7 +64,10 @@ void CopyTile(const RawFrame& tile, int left, int bottom, RGBImage& image) {
 class TCallerState {
  public:
   explicit TCallerState(TPicture& picture)
-      : picture_(picture), method_(picture.accumBuffer.CurrentMethod()), onSample_(picture.onSample) {
+      : picture_(picture),
+        method_(picture.accumBuffer.CurrentMethod()),
+        probePending_(picture.accumBuffer.ProbePending()),
+        onSample_(picture.onSample) {
     glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -75,6 +78,7 @@ class TCallerState {
     // The sum of a tile may be far larger than the caller's; its next frame makes its own.
     picture_.accumBuffer.Release();
     picture_.accumBuffer.SetMethod(method_);
+    if (probePending_) picture_.accumBuffer.ProbeBeforeNextSum();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();  // viewport, matrix mode, clear colour
@@ -86,6 +90,7 @@ class TCallerState {
  private:
   TPicture& picture_;
   TAccumBuffer::Method method_;
+  bool probePending_;
   std::function<bool(int, int)> onSample_;  // the caller's sample hook
 };
 
@@ -126,7 +131,8 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   const TCallerState callerState(picture);
   const TOffscreenTarget target(grid.tileWidth, grid.tileHeight, samples);
   picture.drawTarget = target.Multisampled() ? &target : nullptr;
-  picture.accumBuffer.Probe();  // the target's own: a window's accumulation buffer is not its
+  // The target's own, probed before its first sum: a window's accumulation buffer is not its.
+  picture.accumBuffer.ProbeBeforeNextSum();
   if (input.transparent) glClearColor(0, 0, 0, 0);
   // The caller's hook counts the samples of all tiles, one tile after the other.
   int tile = 0, drawn = 0, total = 0;

@@ -72,6 +72,7 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
   const float w = summed && scheme != accumNone ? input.firstWeight : 0.0f;
   TAccumWeights weights(scheme, std::max(sampling.count - 1, 1), w);
   if (summed) {
+    accumBuffer.ProbeIfPending();
     accumBuffer.Clear();
     // The samples are summed from where they are drawn: the back buffer of a window, the
     // colour attachment of a framebuffer object.

@@ -32,7 +32,8 @@ class TPicture {
   ~TPicture();
 
   // The fixed GL state every frame relies on (depth test, culling, light 0, texture
-  // environment, normals), the accumulation probe, and the clear colour `background`.
+  // environment, normals), the accumulation probe (at once for a window's framebuffer, before
+  // the first sum for a framebuffer object), and the clear colour `background`.
   void SetUpGL(const TRGBA& background);
   // The 30° perspective for a target of width × height pixels and the viewport over all of
   // it. The composition depends only on the aspect; a side of 0 counts as 1.
