@@ -72,6 +72,21 @@ TEST_F(AnimationFramesTest, FrameKIsTheStillAtItsMoment) {
   }
 }
 
+TEST_F(AnimationFramesTest, FoamFramesAreAllTheFoamPicture) {
+  // Nothing of the foam scene moves: every frame is its one picture, blurred or not.
+  TPictureInput input = Input();
+  input.mode = kFoamPage;
+  LoadModeDefaults(input.settings, input.mode, input.background);
+  const RGBImage still = RenderPicture(input);
+  int handed = 0;
+  RenderFrames(input, 3, 3, [&](int k, RGBImage&& frame) {
+    EXPECT_EQ(still.rgb, frame.rgb) << "frame " << k;
+    ++handed;
+    return k < 1;  // false after the second frame: the animation stops there
+  });
+  EXPECT_EQ(2, handed);
+}
+
 TEST_F(AnimationFramesTest, TheStillAtAMomentShowsTheSceneThatFarIntoItsSecond) {
   // The moved, hopped or faded text at its moment against the text put there from the start.
   const struct {
