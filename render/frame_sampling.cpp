@@ -36,7 +36,9 @@ TFrameSampling FrameSampling(const TPictureInput& input) {
 double SampleTime(const TPictureInput& input, int j, int count) {
   assert(input.time >= 0 && count >= 1 && j >= 0 && j < count);
   const double shutter = std::clamp(input.shutter, 0.0, 1.0);
-  return InSecond(input.time + shutter * std::max(input.frameInterval, 0.0) * j / count);
+  // The end of the second is a moment of its own; only samples past it wrap.
+  const double t = input.time + shutter * std::max(input.frameInterval, 0.0) * j / count;
+  return t <= 1.0 ? t : InSecond(t);
 }
 
 int FrameCount(double fps, double seconds) {

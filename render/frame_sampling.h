@@ -25,7 +25,8 @@ struct TFrameSampling {
 TFrameSampling FrameSampling(const TPictureInput& input);
 
 // The moment of sample j (0 … count − 1) of a still or frame at input.time ≥ 0, seconds into
-// the scene's second: time + shutter · frameInterval · j / count, wrapped into 0 … 1.
+// the scene's second: time + shutter · frameInterval · j / count, past 1 wrapped to the
+// second's start (1 itself is its end).
 double SampleTime(const TPictureInput& input, int j, int count);
 
 // Frames of an animation of `seconds` at `fps` frames per second: fps · seconds rounded, at

@@ -16,47 +16,52 @@ namespace glintara {
 // The shapes the foam mode draws for its balls (the "Kind" group's order).
 enum TBallKind : int { ballKindBalls = 0, ballKindCubes = 1, ballKindTetrahedrons = 2 };
 
-// The defaults are the program's at start: the outline mode's picture at the drawing area's
-// size of the default window.
+// The defaults are the program's at start, each from its row of the parameter table
+// (render/parameters.h): the outline mode's picture at the drawing area's size of the default
+// window.
 struct TPictureInput {
-  int mode = kOutlinePage;             // kOutlinePage, kFoamPage or kBackgroundPage
-  std::string text = "Glintara";       // UTF-8
+  TPictureInput();
+
+  int mode{};                          // kOutlinePage, kFoamPage or kBackgroundPage
+  std::string text;                    // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
-  std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
-  bool kerning = true;                 // "Kerning": the outline text kerned as the face says
-  std::string foamFontFile = "electro.fnt";   // the vector font, as FindDataFile looks it up
+  std::string outlineFace;             // the outline font's face name (fontconfig)
+  bool kerning{};                      // "Kerning": the outline text kerned as the face says
+  std::string foamFontFile;            // the vector font, as FindDataFile looks it up
   // Outline frame.
-  int subdivisions = 20;               // N: the frame has N + 1 samples; 1 … 1000
-  bool accumulate = false;             // "Accum": samples summed with weights (motion blur)
-  int scheme = accumNone;              // "Accum attenuation", read only when accumulating
-  float firstWeight = 0.25f;           // already clamped (ClampFirstWeight)
-  // The moment shown, seconds into the scene's second (0 ≤ time < 1; FrameTime wraps longer
-  // times). Negative: the whole second in one picture, the N + 1 samples above. Otherwise a
-  // still (frameInterval 0: one sharp sample at time) or a frame of an animation.
-  double time = -1;
-  // Seconds between the frames of an animation (1 / fps); 0: a still at `time`.
+  int subdivisions{};                  // N: the frame has N + 1 samples
+  bool accumulate{};                   // "Accum": samples summed with weights (motion blur)
+  int scheme{};                        // "Accum attenuation", read only when accumulating
+  float firstWeight{};                 // already clamped (ClampFirstWeight)
+  // The moment shown, seconds into the scene's second (0 … 1; 1 is its end, and a frame's
+  // samples past it wrap to its start). Negative: the whole second in one picture, the N + 1
+  // samples above. Otherwise a still (frameInterval 0: one sharp sample at time) or a frame
+  // of an animation.
+  double time{};
+  // Seconds between the frames of an animation (1 / fps); 0: a still at `time`. Set by
+  // FrameInput, not a setting of its own.
   double frameInterval = 0;
   // A frame's motion blur: its `subdivisions` samples spread over this fraction of the frame
   // interval from `time` on, summed with the weights of `scheme`. 0: all at `time` (sharp;
   // with more than one sample, antialiased by their jitter alone). 0 … 1.
-  double shutter = 0.5;
+  double shutter{};
   // Foam scene.
-  int ballsPerUnit = 10;               // 1 … 200
-  int ballQuality = 8;                 // 2 … 40
-  int kind = ballKindBalls;            // TBallKind
-  bool multicolored = false;
+  int ballsPerUnit{};
+  int ballQuality{};
+  int kind{};                          // TBallKind
+  bool multicolored{};
   // Every mode.
-  TRGBA background{0, 0, 0, 1};        // the clear colour (alpha unused)
-  TVec3 view{0, -10, 0};               // degrees about x, y, z applied to the scene's root
-  std::uint32_t seed = 1;              // of the random generator, set at scene preparation
+  TRGBA background;                    // the clear colour (alpha unused)
+  TVec3 view;                          // degrees about x, y, z applied to the scene's root
+  std::uint32_t seed{};                // of the random generator, set at scene preparation
   // Smooth edges: offscreen pictures are drawn multisampled, and each blurred sample carries a
   // sub-pixel jitter. Off, the picture is drawn as with one sample per pixel.
-  bool antialias = true;
+  bool antialias{};
   // Offscreen pictures only: the background becomes transparent (alpha 0), the letters keep
   // their colours, and edges and blurred trails are partly transparent (straight alpha).
-  bool transparent = false;
-  int width = 320;                     // target size, pixels (the default drawing area)
-  int height = 428;
+  bool transparent{};
+  int width{};                         // target size, pixels (the default drawing area)
+  int height{};
 };
 
 }  // namespace glintara
