@@ -183,7 +183,8 @@ void BM_OnePixelAgainstBareEGL(benchmark::State& state) {
         for (int k = 0; k < 6; ++k) phases[k + 1].push_back(p[k] * 1e-6);
         phases[7].push_back((run.exitNs - end) * 1e-6);
       }
-      std::printf("the render core's phases, %s blurred picture (N = 20, equal weights), medians:", pictureSize.c_str());
+      std::printf("the render core's phases, %s blurred picture (N = 20, equal weights), medians:",
+                  pictureSize.c_str());
       for (int k = 0; k < 8; ++k) std::printf(" %s %.1f ms%s", names[k], Median(phases[k]), k < 7 ? "," : "\n");
     }
     state.SetIterationTime(1);

@@ -99,7 +99,8 @@ void BM_BlurredFrame(benchmark::State& state) {
     rivals.push_back({MethodName(kMethods[m]), [m, &pictures, &worst] {
                         const double seconds = TimeFrame(kMethods[m]);
                         pictures[m] = FramePixels();
-                        if (m > 0 && !pictures[m - 1].empty()) worst[m - 1] = std::max(worst[m - 1], WorstDifference(pictures[m - 1], pictures[m]));
+                        if (m > 0 && !pictures[m - 1].empty())
+                          worst[m - 1] = std::max(worst[m - 1], WorstDifference(pictures[m - 1], pictures[m]));
                         return seconds;
                       }, {}});
   }

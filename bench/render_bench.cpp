@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace glintara {
 namespace {
@@ -59,10 +60,17 @@ void CompareBlurs(bool brief) {
     picture.Prepare(plain);
   }
   RGBImage jittered, multisampled;
+  const auto timed = [](const std::function<void()>& draw) {
+    return [draw] {
+      const auto start = Clock::now();
+      draw();
+      return Since(start);
+    };
+  };
   std::vector<bench::TRival> rivals{
-      {"no antialiasing", [&] { const auto t = Clock::now(); DrawOffscreen(picture, plain); return Since(t); }, {}},
-      {"antialiased by the jitter", [&] { const auto t = Clock::now(); jittered = DrawOffscreen(picture, smooth); return Since(t); }, {}},
-      {"every sample multisampled (before)", [&] { const auto t = Clock::now(); multisampled = DrawMultisampled(picture, smooth); return Since(t); }, {}},
+      {"no antialiasing", timed([&] { DrawOffscreen(picture, plain); }), {}},
+      {"antialiased by the jitter", timed([&] { jittered = DrawOffscreen(picture, smooth); }), {}},
+      {"every sample multisampled (before)", timed([&] { multisampled = DrawMultisampled(picture, smooth); }), {}},
   };
   bench::RunInterleaved(rivals, brief ? 1 : 3, brief ? 1 : 9);
   bench::PrintInterleaved("a " + std::to_string(n + 1) + "-sample linear blur at " + std::to_string(width) + "x" +

@@ -190,7 +190,8 @@ void TOffscreenTarget::ResolveWithShader() const {
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT |
                GL_TEXTURE_BIT);
   for (const GLenum cap : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_BLEND, GL_COLOR_LOGIC_OP, GL_CULL_FACE,
-                           GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_SCISSOR_TEST, GL_FRAMEBUFFER_SRGB, GL_MULTISAMPLE}) {
+                           GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_SCISSOR_TEST, GL_FRAMEBUFFER_SRGB,
+                           GL_MULTISAMPLE}) {
     glDisable(cap);
   }
   GLint clipPlanes = 0;

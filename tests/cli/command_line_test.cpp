@@ -443,10 +443,14 @@ TEST(CommandLineTest, TimeGivesTheStillAtThatMomentOfTheSecond) {
     std::vector<std::string> atMoment;  // besides the common arguments
     std::vector<std::string> fromStart;
   } rows[] = {
-      {{"--time", "0.25", "--move", "0.8,0,-1", "--accum", "none"}, {"--position", "0.2,0,-0.25", "--move", "0,0,0", "--accum", "none"}},
-      {{"--time", "1", "--move", "0.8,0,-1", "--accum", "none"}, {"--position", "0.8,0,-1", "--move", "0,0,0", "--accum", "none"}},
-      {{"--time", "0.5", "--move", "0,0,0", "--jump", "0,0.6,0", "--accum", "none"}, {"--position", "0,0.6,0", "--move", "0,0,0", "--accum", "none"}},
-      {{"--time", "0.5", "--move", "0,0,0"}, {"--object-color", "0.45,0.45,0.4", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.25", "--move", "0.8,0,-1", "--accum", "none"},
+       {"--position", "0.2,0,-0.25", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "1", "--move", "0.8,0,-1", "--accum", "none"},
+       {"--position", "0.8,0,-1", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.5", "--move", "0,0,0", "--jump", "0,0.6,0", "--accum", "none"},
+       {"--position", "0,0.6,0", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.5", "--move", "0,0,0"},
+       {"--object-color", "0.45,0.45,0.4", "--move", "0,0,0", "--accum", "none"}},
   };
   std::vector<std::array<int, 2>> everywhere;
   for (int y = 0; y < 48; ++y)

@@ -99,7 +99,8 @@ TEST_F(JitterAntialiasTest, ManySummedSamplesSingleSampledAreAsSmoothAsMultisamp
       if (transparent) {
         // Premultiplied, as the multisampled picture reads.
         for (std::size_t i = 0; i < jittered.rgb.size(); i += 4)
-          for (int c = 0; c < 3; ++c) jittered.rgb[i + c] = static_cast<std::uint8_t>((jittered.rgb[i + c] * jittered.rgb[i + 3] + 127) / 255);
+          for (int c = 0; c < 3; ++c)
+            jittered.rgb[i + c] = static_cast<std::uint8_t>((jittered.rgb[i + c] * jittered.rgb[i + 3] + 127) / 255);
         // Edges smoother than multisampling alone makes them: more levels than its samples give.
         EXPECT_GT(EdgeLevels(jittered).size(), static_cast<std::size_t>(kAntialiasSamples + 1)) << row.subdivisions;
       }
