@@ -77,8 +77,6 @@ void Accumulate(TPictureInput& input) { input.accumulate = true; }
 
 void SetTime(TPictureInput& input, const TParameterValue& value) { input.time = value.numbers[0]; }
 void SetShutter(TPictureInput& input, const TParameterValue& value) { input.shutter = value.numbers[0]; }
-// A moment given: the picture is a still there, not a frame.
-void AtTheMoment(TPictureInput& input) { input.frameInterval = 0; }
 
 std::vector<TParameter> MakeTable() {
   return {
@@ -107,11 +105,11 @@ std::vector<TParameter> MakeTable() {
       {.name = "first-weight", .option = "--first-weight", .key = "/Outline/FirstWeight", .kind = number,
        .defaultValue = Number(0.25), .least = 0, .most = 1, .help = "weight of the first pass",
        .set = SetFirstWeight},
-      {.name = "time", .option = "--time", .kind = number, .defaultValue = Number(-1),
-       .least = 0, .most = 1,
-       .help = "outline mode: a sharp still at this moment of the animation's second, in seconds "
-               "(not given: the whole second in one picture)",
-       .valueName = "SECONDS", .set = SetTime, .given = AtTheMoment},
+      // Below 0 the picture is the whole second, as without the option.
+      {.name = "time", .option = "--time", .kind = number, .defaultValue = Number(-1), .least = -1, .most = 1,
+       .help = "outline mode: a sharp still at this moment of the animation's second, in seconds; "
+               "-1: the whole second in one picture",
+       .valueName = "SECONDS", .set = SetTime},
       {.name = "shutter", .option = "--shutter", .kind = number,
        .defaultValue = Number(0.5), .least = 0, .most = 1,
        .help = "animation frames: the part of the frame interval that each frame's samples spread over "
