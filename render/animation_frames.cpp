@@ -29,14 +29,21 @@ int RenderFrames(const TPictureInput& input, double fps, int frameCount, const T
     picture.SetUpGL(input.background);
     picture.Prepare(input);
   }
+  // Every frame has the same size: the blur's sum is made once and kept for the next.
   int handed = 0;
-  for (int k = 0; k < frameCount; ++k) {
-    TFrameReport report;
-    RGBImage frame = DrawOffscreen(picture, FrameInput(input, fps, k), &report);
-    if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
-    ++handed;
-    if (!onFrame(k, std::move(frame))) break;
+  try {
+    for (int k = 0; k < frameCount; ++k) {
+      TFrameReport report;
+      RGBImage frame = DrawOffscreen(picture, FrameInput(input, fps, k), &report, true);
+      if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
+      ++handed;
+      if (!onFrame(k, std::move(frame))) break;
+    }
+  } catch (...) {
+    picture.accumBuffer.Release();
+    throw;
   }
+  picture.accumBuffer.Release();
   return handed;
 }
 

@@ -63,8 +63,9 @@ void CopyTile(const RawFrame& tile, int left, int bottom, RGBImage& image) {
 // destruction (also when drawing throws).
 class TCallerState {
  public:
-  explicit TCallerState(TPicture& picture)
+  TCallerState(TPicture& picture, bool keepSum)
       : picture_(picture),
+        keepSum_(keepSum),
         method_(picture.accumBuffer.CurrentMethod()),
         probePending_(picture.accumBuffer.ProbePending()),
         onSample_(picture.onSample) {
@@ -76,7 +77,7 @@ class TCallerState {
     picture_.drawTarget = nullptr;
     picture_.onSample = onSample_;
     // The sum of a tile may be far larger than the caller's; its next frame makes its own.
-    picture_.accumBuffer.Release();
+    if (!keepSum_) picture_.accumBuffer.Release();
     picture_.accumBuffer.SetMethod(method_);
     if (probePending_) picture_.accumBuffer.ProbeBeforeNextSum();
     glMatrixMode(GL_PROJECTION);
@@ -89,6 +90,7 @@ class TCallerState {
 
  private:
   TPicture& picture_;
+  bool keepSum_;
   TAccumBuffer::Method method_;
   bool probePending_;
   std::function<bool(int, int)> onSample_;  // the caller's sample hook
@@ -118,7 +120,7 @@ TTileGrid PlanTiles(int width, int height, int samples, int channels, int larges
   }
 }
 
-RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report) {
+RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report, bool keepSum) {
   const int samples = FrameSampling(input).multisampled ? kAntialiasSamples : 0;
   RGBImage image;
   image.width = input.width;
@@ -128,7 +130,7 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
       PlanTiles(input.width, input.height, samples, image.Channels(), TOffscreenTarget::LargestSide());
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * image.Channels());
 
-  const TCallerState callerState(picture);
+  const TCallerState callerState(picture, keepSum);
   const TOffscreenTarget target(grid.tileWidth, grid.tileHeight, samples);
   picture.drawTarget = target.Multisampled() ? &target : nullptr;
   // The target's own, probed before its first sum: a window's accumulation buffer is not its.
