@@ -6,7 +6,7 @@ set -euo pipefail
 GLINTARA_PACKAGES=(
   build-essential cmake pkg-config git
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils libegl-dev libegl-mesa0
-  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libtiff-dev libcli11-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libtiff-dev libcli11-dev
   libharfbuzz-dev libicu-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev

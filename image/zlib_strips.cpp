@@ -1,0 +1,204 @@
+// The strips' zlib stream: workers filter and compress strips ahead of the writer in a bounded
+// window; every strip but the last loses its final-block bit and gains an aligning stored block.
+#include "image/zlib_strips.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace glintara {
+namespace {
+
+struct Slot {
+  std::vector<std::uint8_t> raw, packed;
+  std::uint32_t adler = 1;
+  std::size_t rawSize = 0;
+  bool ready = false;  // under the mutex: packed, and not yet written
+};
+
+struct CompressorRelease {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorRelease>;
+
+// A raw inflater that walks a compressed piece to find its last block (zlib's Z_BLOCK stops).
+class BlockWalker {
+ public:
+  BlockWalker() {
+    if (inflateInit2(&stream_, -15) != Z_OK) throw std::bad_alloc();
+  }
+  ~BlockWalker() { inflateEnd(&stream_); }
+  BlockWalker(const BlockWalker&) = delete;
+  BlockWalker& operator=(const BlockWalker&) = delete;
+
+  // Turns the complete raw deflate stream in `bytes` into a piece that other pieces may follow:
+  // the final-block bit of its last block cleared, then an empty stored block that ends on a
+  // byte boundary. False when the bytes are no complete deflate stream (never, from libdeflate).
+  bool MakeJoinable(std::vector<std::uint8_t>& bytes) {
+    inflateReset(&stream_);
+    stream_.next_in = bytes.data();
+    stream_.avail_in = static_cast<uInt>(bytes.size());
+    std::uint64_t lastHeader = 0;  // bit offset of the header of the block being decoded
+    for (;;) {
+      stream_.next_out = scratch_;
+      stream_.avail_out = sizeof scratch_;
+      if (inflate(&stream_, Z_BLOCK) != Z_OK) return false;
+      if ((stream_.data_type & 128) == 0) continue;  // stopped for room, not at a block's end
+      // At the end of a block: the next bit starts the next block's header, or, when the block
+      // was the last one, the zero bits that fill its byte.
+      const std::uint64_t bit = static_cast<std::uint64_t>(stream_.next_in - bytes.data()) * 8 - (stream_.data_type & 7);
+      if ((stream_.data_type & 64) == 0) {
+        lastHeader = bit;
+        continue;
+      }
+      bytes[lastHeader / 8] &= static_cast<std::uint8_t>(~(1u << (lastHeader % 8)));
+      const std::uint64_t padding = bytes.size() * 8 - bit;
+      if (padding > 0) bytes.back() &= static_cast<std::uint8_t>((1u << (8 - padding)) - 1);
+      if (padding < 3) bytes.push_back(0);  // room for the stored block's 3 header bits
+      for (const std::uint8_t b : {0x00, 0x00, 0xFF, 0xFF}) bytes.push_back(b);  // length 0, and its complement
+      return true;
+    }
+  }
+
+ private:
+  z_stream stream_{};
+  Bytef scratch_[1 << 16];  // the walk's output, thrown away
+};
+
+// Makes and compresses one strip into its slot; a strip that others follow is made joinable.
+class StripPacker {
+ public:
+  explicit StripPacker(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+    if (!compressor_) throw std::bad_alloc();
+  }
+
+  void Pack(const StripMaker& makeStrip, int index, bool last, Slot& slot) {
+    makeStrip(index, slot.raw);
+    slot.rawSize = slot.raw.size();
+    slot.adler = static_cast<std::uint32_t>(libdeflate_adler32(1, slot.raw.data(), slot.raw.size()));
+    slot.packed.resize(libdeflate_deflate_compress_bound(compressor_.get(), slot.raw.size()) + 8);
+    const std::size_t size =
+        libdeflate_deflate_compress(compressor_.get(), slot.raw.data(), slot.raw.size(), slot.packed.data(), slot.packed.size());
+    assert(size > 0);
+    slot.packed.resize(size);
+    if (!last) {
+      [[maybe_unused]] const bool joinable = walker_.MakeJoinable(slot.packed);
+      assert(joinable);
+    }
+  }
+
+ private:
+  Compressor compressor_;
+  BlockWalker walker_;
+};
+
+// Hands one strip's bytes to emit, the zlib header before the first and the check after the last.
+class StreamWriter {
+ public:
+  explicit StreamWriter(const StreamPiece& emit) : emit_(emit) {}
+
+  void Write(Slot& slot, bool first, bool last) {
+    if (first) {
+      const std::uint8_t header[2] = {0x78, 0x5E};  // deflate, 32 KiB window, check bits
+      slot.packed.insert(slot.packed.begin(), header, header + 2);
+    }
+    adler_ = static_cast<std::uint32_t>(adler32_combine(adler_, slot.adler, static_cast<z_off_t>(slot.rawSize)));
+    if (last) {
+      for (const int shift : {24, 16, 8, 0}) slot.packed.push_back(static_cast<std::uint8_t>(adler_ >> shift));
+    }
+    emit_(slot.packed.data(), slot.packed.size());
+  }
+
+ private:
+  const StreamPiece& emit_;
+  std::uint32_t adler_ = 1;
+};
+
+}  // namespace
+
+void CompressStrips(int count, int level, const StripMaker& makeStrip, const StreamPiece& emit) {
+  assert(count >= 1 && level >= 1 && level <= 12);
+  StreamWriter writer(emit);
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(count, 16));
+  if (threads == 1) {
+    StripPacker packer(level);
+    Slot slot;
+    for (int index = 0; index < count; ++index) {
+      packer.Pack(makeStrip, index, index + 1 == count, slot);
+      writer.Write(slot, index == 0, index + 1 == count);
+    }
+    return;
+  }
+
+  const int window = threads * 2;  // strips made but not yet written
+  std::vector<Slot> slots(static_cast<std::size_t>(window));
+  std::mutex mutex;
+  std::condition_variable changed;
+  int written = 0;                // strips handed to emit, under mutex
+  std::atomic<int> next{0};       // the next strip a worker takes
+  bool stop = false;              // under mutex
+  std::exception_ptr failure;     // a worker's, under mutex
+
+  const auto work = [&] {
+    try {
+      StripPacker packer(level);
+      for (int index; (index = next++) < count;) {
+        Slot& slot = slots[static_cast<std::size_t>(index % window)];
+        {
+          std::unique_lock lock(mutex);
+          changed.wait(lock, [&] { return stop || index < written + window; });
+          if (stop) return;
+        }
+        packer.Pack(makeStrip, index, index + 1 == count, slot);
+        std::lock_guard lock(mutex);
+        slot.ready = true;
+        changed.notify_all();
+      }
+    } catch (...) {
+      std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      stop = true;
+      changed.notify_all();
+    }
+  };
+
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+  std::exception_ptr emitFailure;
+  try {
+    for (int index = 0; index < count; ++index) {
+      Slot& slot = slots[static_cast<std::size_t>(index % window)];
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return slot.ready || failure; });
+        if (!slot.ready) break;
+      }
+      writer.Write(slot, index == 0, index + 1 == count);
+      std::lock_guard lock(mutex);
+      slot.ready = false;
+      ++written;
+      changed.notify_all();
+    }
+  } catch (...) {
+    emitFailure = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+    changed.notify_all();
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (emitFailure) std::rethrow_exception(emitFailure);
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace glintara
