@@ -16,7 +16,7 @@ namespace {
 constexpr int kLevel = 6;
 // Uncompressed bytes per strip: large enough that the dictionary each strip starts anew costs
 // little, small enough that many strips keep the threads busy.
-constexpr std::size_t kStripBytes = std::size_t{2} << 20;
+constexpr std::size_t kStripBytes = std::size_t{1} << 20;
 
 void Put32(std::uint8_t* out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));

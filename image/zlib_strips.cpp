@@ -18,8 +18,45 @@
 namespace glintara {
 namespace {
 
+// A strip's compressed bytes, with room before them for the stream's header and after them
+// for the join and the check. Its storage is left uninitialised: only the pages written count.
+class PackedBytes {
+ public:
+  static constexpr std::size_t kRoomBefore = 2, kRoomAfter = 16;
+
+  // Makes room for `size` bytes at Data() and forgets what was there.
+  void Reset(std::size_t size) {
+    if (capacity_ < kRoomBefore + size + kRoomAfter) {
+      capacity_ = kRoomBefore + size + kRoomAfter;
+      storage_.reset(new std::uint8_t[capacity_]);
+    }
+    begin_ = end_ = kRoomBefore;
+  }
+  std::uint8_t* Data() { return storage_.get() + begin_; }
+  std::size_t Size() const { return end_ - begin_; }
+  void Resize(std::size_t size) {
+    assert(begin_ + size <= capacity_);
+    end_ = begin_ + size;
+  }
+  void PushBack(std::uint8_t byte) {
+    assert(end_ < capacity_);
+    storage_[end_++] = byte;
+  }
+  void PushFront(std::uint8_t first, std::uint8_t second) {
+    assert(begin_ >= 2);
+    begin_ -= 2;
+    storage_[begin_] = first;
+    storage_[begin_ + 1] = second;
+  }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> storage_;
+  std::size_t capacity_ = 0, begin_ = 0, end_ = 0;
+};
+
 struct Slot {
-  std::vector<std::uint8_t> raw, packed;
+  std::vector<std::uint8_t> raw;
+  PackedBytes packed;
   std::uint32_t adler = 1;
   std::size_t rawSize = 0;
   bool ready = false;  // under the mutex: packed, and not yet written
@@ -43,10 +80,10 @@ class BlockWalker {
   // Turns the complete raw deflate stream in `bytes` into a piece that other pieces may follow:
   // the final-block bit of its last block cleared, then an empty stored block that ends on a
   // byte boundary. False when the bytes are no complete deflate stream (never, from libdeflate).
-  bool MakeJoinable(std::vector<std::uint8_t>& bytes) {
+  bool MakeJoinable(PackedBytes& bytes) {
     inflateReset(&stream_);
-    stream_.next_in = bytes.data();
-    stream_.avail_in = static_cast<uInt>(bytes.size());
+    stream_.next_in = bytes.Data();
+    stream_.avail_in = static_cast<uInt>(bytes.Size());
     std::uint64_t lastHeader = 0;  // bit offset of the header of the block being decoded
     for (;;) {
       stream_.next_out = scratch_;
@@ -55,16 +92,16 @@ class BlockWalker {
       if ((stream_.data_type & 128) == 0) continue;  // stopped for room, not at a block's end
       // At the end of a block: the next bit starts the next block's header, or, when the block
       // was the last one, the zero bits that fill its byte.
-      const std::uint64_t bit = static_cast<std::uint64_t>(stream_.next_in - bytes.data()) * 8 - (stream_.data_type & 7);
+      const std::uint64_t bit = static_cast<std::uint64_t>(stream_.next_in - bytes.Data()) * 8 - (stream_.data_type & 7);
       if ((stream_.data_type & 64) == 0) {
         lastHeader = bit;
         continue;
       }
-      bytes[lastHeader / 8] &= static_cast<std::uint8_t>(~(1u << (lastHeader % 8)));
-      const std::uint64_t padding = bytes.size() * 8 - bit;
-      if (padding > 0) bytes.back() &= static_cast<std::uint8_t>((1u << (8 - padding)) - 1);
-      if (padding < 3) bytes.push_back(0);  // room for the stored block's 3 header bits
-      for (const std::uint8_t b : {0x00, 0x00, 0xFF, 0xFF}) bytes.push_back(b);  // length 0, and its complement
+      bytes.Data()[lastHeader / 8] &= static_cast<std::uint8_t>(~(1u << (lastHeader % 8)));
+      const std::uint64_t padding = bytes.Size() * 8 - bit;
+      if (padding > 0) bytes.Data()[bytes.Size() - 1] &= static_cast<std::uint8_t>((1u << (8 - padding)) - 1);
+      if (padding < 3) bytes.PushBack(0);  // room for the stored block's 3 header bits
+      for (const std::uint8_t b : {0x00, 0x00, 0xFF, 0xFF}) bytes.PushBack(b);  // length 0, and its complement
       return true;
     }
   }
@@ -85,11 +122,12 @@ class StripPacker {
     makeStrip(index, slot.raw);
     slot.rawSize = slot.raw.size();
     slot.adler = static_cast<std::uint32_t>(libdeflate_adler32(1, slot.raw.data(), slot.raw.size()));
-    slot.packed.resize(libdeflate_deflate_compress_bound(compressor_.get(), slot.raw.size()) + 8);
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor_.get(), slot.raw.size());
+    slot.packed.Reset(bound);
     const std::size_t size =
-        libdeflate_deflate_compress(compressor_.get(), slot.raw.data(), slot.raw.size(), slot.packed.data(), slot.packed.size());
+        libdeflate_deflate_compress(compressor_.get(), slot.raw.data(), slot.raw.size(), slot.packed.Data(), bound);
     assert(size > 0);
-    slot.packed.resize(size);
+    slot.packed.Resize(size);
     if (!last) {
       [[maybe_unused]] const bool joinable = walker_.MakeJoinable(slot.packed);
       assert(joinable);
@@ -109,13 +147,13 @@ class StreamWriter {
   void Write(Slot& slot, bool first, bool last) {
     if (first) {
       const std::uint8_t header[2] = {0x78, 0x5E};  // deflate, 32 KiB window, check bits
-      slot.packed.insert(slot.packed.begin(), header, header + 2);
+      slot.packed.PushFront(header[0], header[1]);
     }
     adler_ = static_cast<std::uint32_t>(adler32_combine(adler_, slot.adler, static_cast<z_off_t>(slot.rawSize)));
     if (last) {
-      for (const int shift : {24, 16, 8, 0}) slot.packed.push_back(static_cast<std::uint8_t>(adler_ >> shift));
+      for (const int shift : {24, 16, 8, 0}) slot.packed.PushBack(static_cast<std::uint8_t>(adler_ >> shift));
     }
-    emit_(slot.packed.data(), slot.packed.size());
+    emit_(slot.packed.Data(), slot.packed.Size());
   }
 
  private:
@@ -139,7 +177,7 @@ void CompressStrips(int count, int level, const StripMaker& makeStrip, const Str
     return;
   }
 
-  const int window = threads * 2;  // strips made but not yet written
+  const int window = threads + 2;  // strips made but not yet written
   std::vector<Slot> slots(static_cast<std::size_t>(window));
   std::mutex mutex;
   std::condition_variable changed;
