@@ -14,6 +14,8 @@ GLINTARA_PACKAGES=(
   appstream desktop-file-utils python3-fonttools
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
   libpolyclipping-dev python3-fonttools
+  libwebp-dev libgif-dev libimagequant-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libx264-dev
+  ffmpeg webp
   fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
   fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
