@@ -28,7 +28,7 @@ void WriteChunk(const ByteSink& sink, const char* type, const std::uint8_t* data
   Put32(head.data(), static_cast<std::uint32_t>(size));
   std::copy_n(type, 4, head.begin() + 4);
   std::uint32_t crc = static_cast<std::uint32_t>(libdeflate_crc32(0, head.data() + 4, 4));
-  crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, data, size));
+  if (size > 0) crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, data, size));  // (null data restarts it)
   std::array<std::uint8_t, 4> tail{};
   Put32(tail.data(), crc);
   sink(head.data(), head.size());

@@ -33,16 +33,27 @@ RGBImage Picture(int width, int height, bool alpha) {
   return image;
 }
 
-// The file's pixels as libpng decodes them, in the file's own channels; empty when it fails.
-std::vector<std::uint8_t> ReadWithLibpng(const std::string& path, bool alpha, int& width, int& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return {};
-  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
+// The file's pixels as libpng decodes them, in the file's own channels, after reading it to its
+// end (every chunk's CRC checked, IEND's too); empty when it fails.
+std::vector<std::uint8_t> ReadWithLibpng(const std::string& path, int& width, int& height) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return {};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<std::uint8_t> pixels;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);  // reads up to and with IEND
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    png_bytepp rows = png_get_rows(png, info);
+    for (int y = 0; y < height; ++y) pixels.insert(pixels.end(), rows[y], rows[y] + rowBytes);
+  } else {
+    pixels.clear();
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
   return pixels;
 }
 
@@ -70,7 +81,7 @@ TEST(PNGWriterTest, EveryReaderSeesEveryPixelAtAnySize) {
     const RGBImage picture = Picture(row.width, row.height, row.alpha);
     WriteImageFile(picture, folder.Path("ours.png"));
     int width = 0, height = 0;
-    EXPECT_TRUE(ReadWithLibpng(folder.Path("ours.png"), row.alpha, width, height) == picture.rgb) << name;
+    EXPECT_TRUE(ReadWithLibpng(folder.Path("ours.png"), width, height) == picture.rgb) << name;
     EXPECT_EQ(row.width, width) << name;
     EXPECT_EQ(row.height, height) << name;
     // Pillow against the same picture written by libpng.
