@@ -1,6 +1,8 @@
 // The strips' zlib stream: workers filter and compress strips ahead of the writer in a bounded
-// window; every strip but the last loses its final-block bit and gains an aligning stored block.
+// window; every strip but the last loses its final-block flag and gains an aligning stored block.
 #include "image/zlib_strips.h"
+
+#include "image/deflate_blocks.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 namespace glintara {
@@ -67,49 +70,19 @@ struct CompressorRelease {
 };
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorRelease>;
 
-// A raw inflater that walks a compressed piece to find its last block (zlib's Z_BLOCK stops).
-class BlockWalker {
- public:
-  BlockWalker() {
-    if (inflateInit2(&stream_, -15) != Z_OK) throw std::bad_alloc();
-  }
-  ~BlockWalker() { inflateEnd(&stream_); }
-  BlockWalker(const BlockWalker&) = delete;
-  BlockWalker& operator=(const BlockWalker&) = delete;
-
-  // Turns the complete raw deflate stream in `bytes` into a piece that other pieces may follow:
-  // the final-block bit of its last block cleared, then an empty stored block that ends on a
-  // byte boundary. False when the bytes are no complete deflate stream (never, from libdeflate).
-  bool MakeJoinable(PackedBytes& bytes) {
-    inflateReset(&stream_);
-    stream_.next_in = bytes.Data();
-    stream_.avail_in = static_cast<uInt>(bytes.Size());
-    std::uint64_t lastHeader = 0;  // bit offset of the header of the block being decoded
-    for (;;) {
-      stream_.next_out = scratch_;
-      stream_.avail_out = sizeof scratch_;
-      if (inflate(&stream_, Z_BLOCK) != Z_OK) return false;
-      if ((stream_.data_type & 128) == 0) continue;  // stopped for room, not at a block's end
-      // At the end of a block: the next bit starts the next block's header, or, when the block
-      // was the last one, the zero bits that fill its byte.
-      const std::uint64_t bit = static_cast<std::uint64_t>(stream_.next_in - bytes.Data()) * 8 - (stream_.data_type & 7);
-      if ((stream_.data_type & 64) == 0) {
-        lastHeader = bit;
-        continue;
-      }
-      bytes.Data()[lastHeader / 8] &= static_cast<std::uint8_t>(~(1u << (lastHeader % 8)));
-      const std::uint64_t padding = bytes.Size() * 8 - bit;
-      if (padding > 0) bytes.Data()[bytes.Size() - 1] &= static_cast<std::uint8_t>((1u << (8 - padding)) - 1);
-      if (padding < 3) bytes.PushBack(0);  // room for the stored block's 3 header bits
-      for (const std::uint8_t b : {0x00, 0x00, 0xFF, 0xFF}) bytes.PushBack(b);  // length 0, and its complement
-      return true;
-    }
-  }
-
- private:
-  z_stream stream_{};
-  Bytef scratch_[1 << 16];  // the walk's output, thrown away
-};
+// Turns the complete raw deflate stream in `bytes` into a piece that other pieces may follow:
+// the final-block flag of its last block cleared, then an empty stored block that ends on a
+// byte boundary. False when the bytes are no complete deflate stream (never, from libdeflate).
+bool MakeJoinable(PackedBytes& bytes) {
+  TLastBlock last;
+  if (!FindLastBlock(bytes.Data(), bytes.Size(), last)) return false;
+  bytes.Data()[last.header / 8] &= static_cast<std::uint8_t>(~(1u << (last.header % 8)));
+  const std::uint64_t padding = bytes.Size() * 8 - last.end;  // bits after the end in its byte
+  if (padding > 0) bytes.Data()[bytes.Size() - 1] &= static_cast<std::uint8_t>((1u << (8 - padding)) - 1);
+  if (padding < 3) bytes.PushBack(0);  // room for the stored block's 3 header bits
+  for (const std::uint8_t b : {0x00, 0x00, 0xFF, 0xFF}) bytes.PushBack(b);  // length 0, and its complement
+  return true;
+}
 
 // Makes and compresses one strip into its slot; a strip that others follow is made joinable.
 class StripPacker {
@@ -128,15 +101,11 @@ class StripPacker {
         libdeflate_deflate_compress(compressor_.get(), slot.raw.data(), slot.raw.size(), slot.packed.Data(), bound);
     assert(size > 0);
     slot.packed.Resize(size);
-    if (!last) {
-      [[maybe_unused]] const bool joinable = walker_.MakeJoinable(slot.packed);
-      assert(joinable);
-    }
+    if (!last && !MakeJoinable(slot.packed)) throw std::logic_error("a compressed strip could not be joined");
   }
 
  private:
   Compressor compressor_;
-  BlockWalker walker_;
 };
 
 // Hands one strip's bytes to emit, the zlib header before the first and the check after the last.

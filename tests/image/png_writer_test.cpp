@@ -14,16 +14,16 @@
 namespace glintara::test {
 namespace {
 
-// A picture of smooth gradients with a band of noise in it (which libdeflate may store rather
-// than compress), so strips end with blocks of several kinds and bit lengths.
-RGBImage Picture(int width, int height, bool alpha) {
+// A picture of smooth gradients with bands of noise in it, or of noise alone (which libdeflate
+// stores rather than compresses), so strips end with blocks of every kind and bit length.
+RGBImage Picture(int width, int height, bool alpha, bool allNoise = false) {
   RGBImage image{width, height, {}, alpha};
   image.rgb.reserve(static_cast<std::size_t>(width) * height * image.Channels());
   std::uint32_t noise = 12345;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       noise = noise * 1664525u + 1013904223u;
-      const bool noisy = y % 97 < 11;
+      const bool noisy = allNoise || y % 97 < 11;
       image.rgb.push_back(static_cast<std::uint8_t>(noisy ? noise >> 24 : x * 7 / 3));
       image.rgb.push_back(static_cast<std::uint8_t>(noisy ? noise >> 16 : y));
       image.rgb.push_back(static_cast<std::uint8_t>(x * y / 64));
@@ -73,12 +73,13 @@ std::string SameForPillow(const std::string& path, const std::string& other) {
 TEST(PNGWriterTest, EveryReaderSeesEveryPixelAtAnySize) {
   const struct {
     int width, height;
-    bool alpha;
-  } rows[] = {{1, 1, false}, {3, 2, true}, {1500, 1400, false}, {1100, 1300, true}, {20000, 40, false}};
+    bool alpha, allNoise;
+  } rows[] = {{1, 1, false, false},     {3, 2, true, false},      {1500, 1400, false, false},
+              {1100, 1300, true, false}, {20000, 40, false, false}, {800, 1200, false, true}};
   for (const auto& row : rows) {
     const std::string name = std::to_string(row.width) + "x" + std::to_string(row.height) + (row.alpha ? " RGBA" : " RGB");
     TempFolder folder;
-    const RGBImage picture = Picture(row.width, row.height, row.alpha);
+    const RGBImage picture = Picture(row.width, row.height, row.alpha, row.allNoise);
     WriteImageFile(picture, folder.Path("ours.png"));
     int width = 0, height = 0;
     EXPECT_TRUE(ReadWithLibpng(folder.Path("ours.png"), width, height) == picture.rgb) << name;
