@@ -26,7 +26,7 @@ RGBImage Picture(int width, int height, bool alpha, bool allNoise = false) {
       const bool noisy = allNoise || y % 97 < 11;
       image.rgb.push_back(static_cast<std::uint8_t>(noisy ? noise >> 24 : x * 7 / 3));
       image.rgb.push_back(static_cast<std::uint8_t>(noisy ? noise >> 16 : y));
-      image.rgb.push_back(static_cast<std::uint8_t>(x * y / 64));
+      image.rgb.push_back(static_cast<std::uint8_t>(allNoise ? noise >> 8 : x * y / 64));
       if (alpha) image.rgb.push_back(static_cast<std::uint8_t>(x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : x + y));
     }
   }
