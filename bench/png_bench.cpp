@@ -1,6 +1,7 @@
 // The picture writer against the formats and writers a user would compare it with, measured
-// alternately in one run (minimum and median): a 7680 × 4320 PNG against the same picture as
-// BMP and as libpng writes it at its defaults (zlib level 6, adaptive filters), with file sizes;
+// alternately in one run (minimum and median): 7680 × 4320 PNGs of two pictures against the
+// same as BMP and as libpng writes them at its defaults (zlib level 6, adaptive filters), with
+// file sizes;
 // and the 16384 × 16384 export (drawn in tiles, then written), as the command line makes it,
 // against the same export written by libpng at its defaults.
 #include "image/image_file.h"
@@ -103,22 +104,31 @@ int main(int argc, char** argv) {
                     peer = (folder / "libpng.png").string();
 
   const THeadlessContext context;
-  TPictureInput input;  // the default picture: "Glintara" in its plasma
-  input.width = brief ? 768 : 7680;
-  input.height = brief ? 432 : 4320;
-  const RGBImage picture = RenderPicture(input);
-  std::printf("%d x %d default picture, %d repetitions alternated\n", input.width, input.height, repetitions);
-  Times ours, asBMP, libpng;
-  for (int i = 0; i < repetitions; ++i) {
-    ours.seconds.push_back(SecondsOf([&] { WriteImageFile(picture, png); }));
-    asBMP.seconds.push_back(SecondsOf([&] { WriteImageFile(picture, bmp); }));
-    libpng.seconds.push_back(SecondsOf([&] { WriteWithLibpng(picture, peer); }));
+  // The default picture ("Glintara" in its plasma, mostly background), and the same blurred
+  // with letters twice as large, whose trails fill more of the picture.
+  TPictureInput input;
+  TPictureInput blurred;
+  blurred.accumulate = true;
+  blurred.scheme = accumLinear;
+  blurred.settings.letterScale = {3, 3, 3};
+  for (TPictureInput* picked : {&input, &blurred}) {
+    picked->width = brief ? 768 : 7680;
+    picked->height = brief ? 432 : 4320;
+    const RGBImage picture = RenderPicture(*picked);
+    std::printf("%d x %d %s picture, %d repetitions alternated\n", picked->width, picked->height,
+                picked == &input ? "default" : "blurred, large letters", repetitions);
+    Times ours, asBMP, libpng;
+    for (int i = 0; i < repetitions; ++i) {
+      ours.seconds.push_back(SecondsOf([&] { WriteImageFile(picture, png); }));
+      asBMP.seconds.push_back(SecondsOf([&] { WriteImageFile(picture, bmp); }));
+      libpng.seconds.push_back(SecondsOf([&] { WriteWithLibpng(picture, peer); }));
+    }
+    Report("PNG against the same picture as BMP", ours, asBMP);
+    Report("PNG against libpng at its defaults", ours, libpng);
+    std::printf("  file size against libpng's: %.4f (%ju against %ju bytes)\n",
+                static_cast<double>(fs::file_size(png)) / static_cast<double>(fs::file_size(peer)),
+                static_cast<std::uintmax_t>(fs::file_size(png)), static_cast<std::uintmax_t>(fs::file_size(peer)));
   }
-  Report("PNG against the same picture as BMP", ours, asBMP);
-  Report("PNG against libpng at its defaults", ours, libpng);
-  std::printf("  file size against libpng's: %.4f (%ju against %ju bytes)\n",
-              static_cast<double>(fs::file_size(png)) / static_cast<double>(fs::file_size(peer)),
-              static_cast<std::uintmax_t>(fs::file_size(png)), static_cast<std::uintmax_t>(fs::file_size(peer)));
 
   // The largest export: drawn in tiles and written, by this process, alternately with the same
   // export written by libpng; and the command line's whole run of it.
