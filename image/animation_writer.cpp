@@ -78,11 +78,6 @@ std::string Digits(int index, int width) {
   return digits;
 }
 
-std::string NumberText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
 
 }  // namespace
 
@@ -118,17 +113,6 @@ std::string FrameFileName(const std::string& pattern, int index) {
     }
   }
   return name;
-}
-
-void ValidateAnimationOptions(const TAnimationOptions& options) {
-  if (!(options.fps > 0 && options.fps <= 1000))
-    throw Exception("The frame rate must be above 0 and at most 1000 frames per second, not " + NumberText(options.fps));
-  if (options.loops < 0 || options.loops > 65535)
-    throw Exception("The loop count must be from 0 (for ever) to 65535, not " + std::to_string(options.loops));
-  if (options.quality < 0 || options.quality > 100)
-    throw Exception("The quality must be from 0 to 100, not " + std::to_string(options.quality));
-  if (options.crf < 0 || options.crf > 51)
-    throw Exception("The constant rate factor must be from 0 to 51, not " + std::to_string(options.crf));
 }
 
 TAnimationWriter::TAnimationWriter(const std::string& path, int width, int height, bool alpha,

@@ -2,6 +2,7 @@
 // animated WebP or GIF, an H.264 MP4, or numbered PNG frames; nothing is left of a failed or cancelled one.
 #pragma once
 
+#include "image/animation_options.h"
 #include "image/image_encoding.h"
 
 #include <condition_variable>
@@ -21,15 +22,6 @@ enum class AnimationFormat {
   pngFrames,  // numbered PNG files, one a frame, from a name with a number field
 };
 
-// How an animation is encoded; ValidateAnimationOptions tells what is allowed.
-struct TAnimationOptions {
-  double fps = 30;       // frames per second; frame k is shown from k / fps seconds on
-  int loops = 0;         // WebP and GIF: times the animation is played, 0 for ever
-  bool lossless = true;  // WebP: lossless; otherwise lossy at `quality`
-  int quality = 90;      // WebP when not lossless: 0 (smallest) … 100 (best)
-  int crf = 20;          // MP4: x264's constant rate factor, 0 (lossless) … 51 (smallest)
-};
-
 // The format a name asks for: .webp, .gif or .mp4 in any letter case, or, for numbered PNG
 // frames, a name ending in .png whose last component holds one number field ("%d", or "%0Nd"
 // with N from 1 to 9, a number padded with zeros to N digits; "%%" stands for "%"). None for
@@ -40,10 +32,6 @@ std::optional<AnimationFormat> AnimationFormatOfName(const std::string& path);
 // number, "%%" by "%". The pattern is read as a number field only, never handed to printf.
 // Throws glintara::Exception naming the pattern when it has no field, several, or another "%".
 std::string FrameFileName(const std::string& pattern, int index);
-
-// Throws glintara::Exception naming the bad value when an option is outside what it allows
-// (fps from above 0 to 1000, loops 0 … 65535, quality 0 … 100, crf 0 … 51).
-void ValidateAnimationOptions(const TAnimationOptions& options);
 
 // Writes one animation. The frames all have the size and channels given at the start; the
 // caller hands each over and goes on while an encoder thread works on it, so at most a few
