@@ -116,6 +116,31 @@ TEST(AnimationWriterTest, TransparencyIsKeptWhereTheFormatHasIt) {
   }
 }
 
+// The loop count as the readers see it: webpmux's "Loop Count", and Pillow's "loop" of a GIF,
+// which counts the plays after the first (and is missing for a GIF played once).
+TEST(AnimationWriterTest, LoopCountIsTheTimesPlayed) {
+  const struct {
+    const char* webpCount;
+    const char* gifLoop;
+    int loops;
+  } rows[] = {{"Loop Count : 0", "0", 0}, {"Loop Count : 1", "None", 1}, {"Loop Count : 3", "2", 3}};
+  for (const auto& row : rows) {
+    TempFolder folder;
+    TAnimationOptions options;
+    options.loops = row.loops;
+    for (const char* name : {"loops.webp", "loops.gif"}) {
+      TAnimationWriter writer(folder.Path(name), 16, 16, false, options);
+      for (int k = 0; k < 2; ++k) writer.AddFrame(Frame(16, 16, false, k));
+      writer.Finish();
+    }
+    EXPECT_NE(std::string::npos, Output("webpmux -info '" + folder.Path("loops.webp") + "'").find(row.webpCount)) << row.loops;
+    EXPECT_EQ(std::string(row.gifLoop) + "\n",
+              Output("/usr/bin/python3 -c \"from PIL import Image; print(Image.open('" + folder.Path("loops.gif") +
+                     "').info.get('loop'))\""))
+        << row.loops;
+  }
+}
+
 // The message of the Exception that `step` throws, "" when it throws none.
 template <typename Step>
 std::string ErrorOf(Step step) {
