@@ -2,6 +2,7 @@
 // drawn through its share of the projection and copied into the picture, alpha straightened.
 #include "render/offscreen_frame.h"
 
+#include "image/straight_alpha.h"
 #include "render/frame_sampling.h"
 #include "render/offscreen_target.h"
 #include "scene/errors.h"
@@ -45,16 +46,14 @@ void CopyTile(const RawFrame& tile, int left, int bottom, RGBImage& image) {
     const std::uint8_t* in = tile.rgba.data() + static_cast<std::size_t>(y) * tile.width * 4;
     std::uint8_t* out = image.rgb.data() +
                         (static_cast<std::size_t>(image.height - 1 - (bottom + y)) * image.width + left) * channels;
+    if (image.alpha) {
+      StraightenPixels(in, out, static_cast<std::size_t>(columns));
+      continue;
+    }
     for (int x = 0; x < columns; ++x, in += 4, out += channels) {
-      if (!image.alpha) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        continue;
-      }
-      const int a = in[3];
-      for (int c = 0; c < 3; ++c) out[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (in[c] * 255 + a / 2) / a));
-      out[3] = static_cast<std::uint8_t>(a);
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
     }
   }
 }

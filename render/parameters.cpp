@@ -77,6 +77,12 @@ void Accumulate(TPictureInput& input) { input.accumulate = true; }
 
 void SetTime(TPictureInput& input, const TParameterValue& value) { input.time = value.numbers[0]; }
 void SetShutter(TPictureInput& input, const TParameterValue& value) { input.shutter = value.numbers[0]; }
+// The animation's encoding (image/animation_writer.h).
+void SetFps(TPictureInput& input, const TParameterValue& value) { input.animation.fps = value.numbers[0]; }
+void SetLoops(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.loops, value); }
+void SetQuality(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.quality, value); }
+void SetCrf(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.crf, value); }
+void Lossy(TPictureInput& input) { input.animation.lossless = false; }
 
 std::vector<TParameter> MakeTable() {
   return {
@@ -165,6 +171,16 @@ std::vector<TParameter> MakeTable() {
       {.name = "seed", .option = "--seed", .kind = integer, .defaultValue = Number(1), .least = 0,
        .most = kLargestSeed, .help = "seed of the random generator; the same seed gives the same picture",
        .set = Bind<&TPictureInput::seed>},
+      // How an animation is encoded.
+      {.name = "fps", .option = "--fps", .kind = number, .defaultValue = Number(30), .least = 0.01, .most = 1000,
+       .help = "animation: frames per second", .set = SetFps},
+      {.name = "loop", .option = "--loop", .kind = integer, .defaultValue = Number(0), .least = 0, .most = 65535,
+       .help = "WebP and GIF animation: times it is played, 0 for ever", .set = SetLoops},
+      {.name = "quality", .option = "--quality", .kind = integer, .defaultValue = Number(90), .least = 0, .most = 100,
+       .help = "WebP animation: lossy at this quality, 0 (smallest) to 100 (best); lossless without it",
+       .set = SetQuality, .given = Lossy},
+      {.name = "crf", .option = "--crf", .kind = integer, .defaultValue = Number(20), .least = 0, .most = 51,
+       .help = "MP4 animation: the constant rate factor, 0 (lossless) to 51 (smallest)", .set = SetCrf},
       // The window's own settings.
       {.name = "page", .key = "/Page", .kind = integer, .defaultValue = Number(kOutlinePage), .least = kOutlinePage,
        .most = kBackgroundPage, .help = "the page shown: outline, foam or background"},

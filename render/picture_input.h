@@ -2,6 +2,7 @@
 // seven settings rows, fonts, sampling, foam options, background, view, seed and size.
 #pragma once
 
+#include "image/animation_options.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
 #include "render/scene_settings.h"
@@ -62,6 +63,7 @@ struct TPictureInput {
   bool transparent{};
   int width{};                         // target size, pixels (the default drawing area)
   int height{};
+  TAnimationOptions animation;         // how an animation of the picture is encoded
 };
 
 }  // namespace glintara
