@@ -32,8 +32,8 @@ std::string MeshOptionsFault(const MeshOptions& o) {
     return "height " + Number(o.height) + " mm is not in (0, 100000]";
   }
   if (!(std::isfinite(o.depth) && o.depth > 0 && o.depth <= 100)) return "depth " + Number(o.depth) + " em is not in (0, 100]";
-  if (!(std::isfinite(o.deviation) && o.deviation >= 1e-4 && o.deviation <= 0.5)) {
-    return "deviation " + Number(o.deviation) + " em is not in [0.0001, 0.5]";
+  if (!(std::isfinite(o.deviation) && o.deviation >= kLeastDeviation && o.deviation <= 0.5)) {
+    return "deviation " + Number(o.deviation) + " em is not in [" + Number(kLeastDeviation) + ", 0.5]";
   }
   return {};
 }

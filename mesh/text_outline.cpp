@@ -86,7 +86,7 @@ void AppendMoved(const FlatOutline& from, double dx, double dy, FlatOutline& to)
 
 bool UniteTextOutline(const TextLayout& layout, double deviation, FlatOutline& boundaries, std::string* error) {
   boundaries.Clear();
-  deviation = std::isfinite(deviation) ? std::max(deviation, 1e-4) : 1e-4;
+  deviation = std::isfinite(deviation) ? std::max(deviation, kLeastDeviation) : kLeastDeviation;
   FaceSet faces;
   if (!faces.Open(layout.faces, deviation, error)) return false;
   // Each glyph's own area, made once however often it stands in the text.

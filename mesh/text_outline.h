@@ -9,10 +9,13 @@
 
 namespace glintara::mesh {
 
+// em; a smaller deviation counts as this: the two snaps to the grid take up most of it.
+constexpr double kLeastDeviation = 2e-4;
+
 // The boundaries of the area the text's glyphs fill together, in em on the union's grid
 // (outline::OutlineUnion::kGrid points per em), outer boundaries counter-clockwise and holes
 // clockwise, none crossing or touching another: glyphs that overlap or join become one area,
-// with no boundary inside it. They stay within `deviation` em (at least 1/10000 em) of the
+// with no boundary inside it. They stay within `deviation` em (at least kLeastDeviation) of the
 // true outlines placed as the layout says (each glyph's place moved by at most half a grid
 // step to fall on the grid). Returns false and says why (naming the glyph and the file) when
 // a face cannot be opened or a glyph cannot be read.

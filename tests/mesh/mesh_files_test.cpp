@@ -397,7 +397,9 @@ TEST(MeshFiles, EveryFormatIsClosedOutwardUnitedAndAsLargeAsTheTrueOutline) {
       EXPECT_GT(volume, 0);
       EXPECT_NEAR(expected, volume, share) << "united true area " << truth.area << " em²";
       EXPECT_FALSE(SelfIntersects(mesh));
-      if (c.shells > 0) EXPECT_EQ(c.shells, Shells(mesh));
+      if (c.shells > 0) {
+        EXPECT_EQ(c.shells, Shells(mesh));
+      }
       if (std::string(f.extension) == "stl") {
         // admesh finds every facet's three neighbours, flips none and fixes nothing.
         const std::string command = "admesh '" + file.string() + "' 2>&1";
@@ -469,6 +471,7 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
       {2, ".stl, .obj, .glb or .3mf", (dir / "text.png").string(), "--text", "A"},
       {2, "height -1 mm", (dir / "text.stl").string(), "--height", "-1"},
       {2, "deviation 0 em", (dir / "text.stl").string(), "--deviation", "0"},
+      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--deviation", "0.0001"},
       {1, "No such file or directory", (dir / "missing" / "text.stl").string(), "--text", "A"},
   };
   for (const auto& r : rows) {
