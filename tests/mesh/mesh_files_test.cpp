@@ -484,5 +484,29 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
   fs::remove_all(dir);
 }
 
+// A mesh run needs no display and loads neither GL nor EGL nor a window toolkit: the dynamic
+// loader, asked to say every library it starts, names none of them.
+TEST(MeshFiles, AMeshRunLoadsNoGlAndNoToolkit) {
+  const fs::path dir = fs::temp_directory_path() / ("glintara-mesh-libs-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs '" + std::string(GLINTARA_MESH_PATH) +
+                              "' --mesh '" + (dir / "text.glb").string() + "' --text 'Glintara' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string started;
+  char buffer[1024];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    if (std::strstr(buffer, "calling init:") != nullptr) started += buffer;
+  }
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  EXPECT_EQ(0, status);
+  EXPECT_TRUE(fs::exists(dir / "text.glb"));
+  EXPECT_NE(std::string::npos, started.find("libfreetype")) << "the loader said nothing:\n" << started;
+  for (const char* library : {"libGL", "libEGL", "libOpenGL", "libGLX", "libGLU", "libgbm", "libgtk", "libgdk",
+                              "libwx", "libX11", "libxcb", "libwayland"}) {
+    EXPECT_EQ(std::string::npos, started.find(std::string("/") + library)) << library << " is loaded";
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace glintara::test
