@@ -364,6 +364,8 @@ const TextCase kTexts[] = {
     {0, "@8Ç°Ä&ß", "Noto Serif Display", "0.001"},
     {0, "你好", "Noto Sans CJK SC", "0.001"},
     {0, "سلام عليكم", "Noto Naskh Arabic", "0.0005"},
+    {2, "नमस्ते दुनिया", "Noto Sans Devanagari", "0.001"},  // each word one piece under its headline
+    {9, "Glintara", "Z003", "0.001"},  // a script face
 };
 
 constexpr double kHeight = 10, kDepth = 0.07;  // mm per em, em
