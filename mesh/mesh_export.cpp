@@ -46,6 +46,10 @@ bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* 
   }
   outline::FlatOutline boundaries;
   if (!UniteTextOutline(layout, options.deviation, boundaries, error)) return false;
+  if (boundaries.points.empty()) {
+    if (error != nullptr) *error = "the text draws nothing in \"" + layout.faces[0].path + "\"";
+    return false;
+  }
   return AppendExtrusion(boundaries, options.depth, options.height, solid, error);
 }
 

@@ -27,8 +27,8 @@ std::string MeshOptionsFault(const MeshOptions& options);
 
 // The text's solid in millimetres: the text laid out as the picture lays it out, its glyphs
 // united (one shell per connected piece, none inside another's), extruded from z = 0 back to
-// z = -depth, welded and closed. Returns false and says why when no face is installed, a
-// glyph cannot be read or the caps cannot be filled.
+// z = -depth, welded and closed. Returns false and says why when no face is installed, the
+// text draws nothing (blanks only), a glyph cannot be read or the caps cannot be filled.
 bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error);
 
 // The whole export: checks the options, makes the solid and writes it through the safe file

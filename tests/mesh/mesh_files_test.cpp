@@ -475,6 +475,7 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
       {2, "deviation 0 em", (dir / "text.stl").string(), "--deviation", "0"},
       {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--deviation", "0.0001"},
       {1, "No such file or directory", (dir / "missing" / "text.stl").string(), "--text", "A"},
+      {1, "the text draws nothing", (dir / "text.stl").string(), "--text", "   "},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.path);
