@@ -1,6 +1,8 @@
-// Writing the text's mesh as an STL file: `glintara-mesh` against OpenSCAD extruding the same
-// text in the same face to STL, each a whole process run, alternated in the same run, for
-// "Glintara" and for a text of 200 characters; prints minimum and median wall times and ratios.
+// Writing the text's mesh as an STL file: `glintara-mesh` and `glintara --mesh` against
+// OpenSCAD extruding the same text in the same face to STL, each a whole process run,
+// alternated in the same run, for "Glintara" and for a text of 200 characters; prints minimum
+// and median wall times and ratios. (`glintara` loads its window toolkit and GL libraries at
+// start, which glintara-mesh does not.)
 // Ours is at the default deviation for meshes (0.005 em); OpenSCAD at its default curve
 // resolution, which is coarser: its largest chord error on "Glintara", measured against our
 // mesh at 0.0002 em, is about 0.027 em.
@@ -55,21 +57,27 @@ int main(int argc, char** argv) {
   longText.resize(200);
   const bool haveOpenscad = std::system("command -v openscad >/dev/null 2>&1") == 0;
   std::printf("STL of the text in Comic Neue, extruded 0.07 em; %d alternated runs each\n", repetitions);
-  std::printf("%-10s %-10s %10s %10s %8s %s\n", "text", "program", "min ms", "median ms", "facets", "median/OpenSCAD");
+  std::printf("%-10s %-13s %10s %10s %8s %s\n", "text", "program", "min ms", "median ms", "facets", "median/OpenSCAD");
   for (const std::string& text : {std::string("Glintara"), longText}) {
     const fs::path scad = dir / "text.scad", theirs = dir / "openscad.stl", ours = dir / "glintara.stl";
     std::ofstream(scad) << "linear_extrude(height=0.07) text(\"" << text << "\", size=1, font=\"Comic Neue\");\n";
-    const std::string ourCommand = "'" GLINTARA_MESH_PATH "' --mesh '" + ours.string() + "' --text '" + text +
-                                   "' --font 'Comic Neue' --height 1";
+    const std::string arguments = " --mesh '" + ours.string() + "' --text '" + text + "' --font 'Comic Neue' --height 1";
+    const std::string ourCommand = "'" GLINTARA_MESH_PATH "'" + arguments;
+    const std::string appCommand = "'" GLINTARA_APP_PATH "'" + arguments;
     const std::string theirCommand = "openscad --export-format binstl -o '" + theirs.string() + "' '" + scad.string() + "'";
-    std::vector<double> ourTimes, theirTimes;
+    std::vector<double> ourTimes, appTimes, theirTimes;
     for (int r = 0; r < repetitions; ++r) {
-      // Alternated, and each first half the time, so neither always runs on a warmer machine.
-      for (const bool oursFirst : {r % 2 == 0, r % 2 != 0}) {
-        if (oursFirst) {
+      // Alternated, each in turn first, so none always runs on a warmer machine.
+      for (int k = 0; k < 3; ++k) {
+        const int which = (r + k) % 3;
+        if (which == 0) {
           const double t = Run(ourCommand);
           if (t < 0) return std::fprintf(stderr, "glintara-mesh failed\n"), 1;
           ourTimes.push_back(t);
+        } else if (which == 1) {
+          const double t = Run(appCommand);
+          if (t < 0) return std::fprintf(stderr, "glintara --mesh failed\n"), 1;
+          appTimes.push_back(t);
         } else if (haveOpenscad) {
           const double t = Run(theirCommand);
           if (t >= 0) theirTimes.push_back(t);
@@ -78,10 +86,13 @@ int main(int argc, char** argv) {
     }
     const char* label = text.size() > 10 ? "200 chars" : "Glintara";
     const double theirMedian = Median(theirTimes);
-    std::printf("%-10s %-10s %10.1f %10.1f %8u %.3f (goal <= 0.5)\n", label, "glintara", 1e3 * *std::min_element(ourTimes.begin(), ourTimes.end()),
-                1e3 * Median(ourTimes), Facets(ours), theirMedian > 0 ? Median(ourTimes) / theirMedian : 0.0);
+    for (const auto& [name, times] : {std::pair{"glintara-mesh", &ourTimes}, std::pair{"glintara", &appTimes}}) {
+      std::printf("%-10s %-13s %10.1f %10.1f %8u %.3f (goal <= 0.5)\n", label, name,
+                  1e3 * *std::min_element(times->begin(), times->end()), 1e3 * Median(*times), Facets(ours),
+                  theirMedian > 0 ? Median(*times) / theirMedian : 0.0);
+    }
     if (!theirTimes.empty()) {
-      std::printf("%-10s %-10s %10.1f %10.1f %8u\n", label, "OpenSCAD", 1e3 * *std::min_element(theirTimes.begin(), theirTimes.end()),
+      std::printf("%-10s %-13s %10.1f %10.1f %8u\n", label, "OpenSCAD", 1e3 * *std::min_element(theirTimes.begin(), theirTimes.end()),
                   1e3 * theirMedian, Facets(theirs));
     }
   }

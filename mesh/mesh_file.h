@@ -21,7 +21,8 @@ std::optional<MeshFormat> MeshFormatOfName(const std::string& path);
 // What a file says about the solid besides its shape.
 struct MeshLook {
   std::string name = "Glintara text";        // the object's name (glTF, 3MF, OBJ)
-  std::array<float, 4> colour{1, 1, 1, 1};  // linear RGBA of the glTF's material, 0 … 1
+  std::array<float, 4> colour{0.8f, 0.8f, 0.8f, 1};  // linear RGBA of the glTF's material, 0 … 1
+                                                     // (the picture's object colour at start)
 };
 
 // The file's bytes. Every format keeps the solid's triangles and their winding; positions

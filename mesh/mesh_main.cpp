@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   app.add_option("--font", o.face, "the outline face's name");
   app.add_option("--height", o.height, "the em height in millimetres");
   app.add_option("--depth", o.depth, "the depth in em");
-  app.add_option("--deviation", o.deviation, "the largest distance from the true outline, in em");
+  app.add_option("--mesh-deviation", o.deviation, "the largest distance from the true letter outlines, in em");
   bool noKerning = false;
   app.add_flag("--no-kerning", noKerning, "lay the text out without the face's kerning");
   try {

@@ -28,6 +28,7 @@ TParameterValue Triple(double x, double y, double z) { return {{x, y, z}, {}}; }
 TParameterValue Text(const char* text) { return {{}, text}; }
 
 void Assign(int& member, const TParameterValue& value) { member = static_cast<int>(value.numbers[0]); }
+void Assign(double& member, const TParameterValue& value) { member = value.numbers[0]; }
 [[maybe_unused]] void Assign(float& member, const TParameterValue& value) { member = static_cast<float>(value.numbers[0]); }
 void Assign(bool& member, const TParameterValue& value) { member = value.numbers[0] != 0; }
 void Assign(std::uint32_t& member, const TParameterValue& value) {
@@ -149,6 +150,16 @@ std::vector<TParameter> MakeTable() {
       {.name = "seed", .option = "--seed", .kind = integer, .defaultValue = Number(1), .least = 0,
        .most = kLargestSeed, .help = "seed of the random generator; the same seed gives the same picture",
        .set = Bind<&TPictureInput::seed>},
+      // The text's mesh (--mesh).
+      {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
+       .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",
+       .set = Bind<&TPictureInput::meshHeight>},
+      {.name = "mesh-depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
+       .most = 100, .help = "mesh: the letters' depth in em, as in pictures", .valueName = "EM",
+       .set = Bind<&TPictureInput::meshDepth>},
+      {.name = "mesh-deviation", .option = "--mesh-deviation", .kind = number, .defaultValue = Number(0.005),
+       .least = 0.0002, .most = 0.5, .help = "mesh: the largest distance from the true letter outlines, in em",
+       .valueName = "EM", .set = Bind<&TPictureInput::meshDeviation>},
       // The window's own settings.
       {.name = "page", .key = "/Page", .kind = integer, .defaultValue = Number(kOutlinePage), .least = kOutlinePage,
        .most = kBackgroundPage, .help = "the page shown: outline, foam or background"},

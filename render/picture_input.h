@@ -50,6 +50,11 @@ struct TPictureInput {
   bool transparent{};
   int width{};                         // target size, pixels (the default drawing area)
   int height{};
+  // The text's mesh (`--mesh`): the em height in millimetres, the depth in em, and the largest
+  // distance of the mesh from the true outlines, in em.
+  double meshHeight{};
+  double meshDepth{};
+  double meshDeviation{};
 };
 
 }  // namespace glintara

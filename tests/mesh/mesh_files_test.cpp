@@ -38,10 +38,12 @@ struct Mesh {
   std::vector<std::array<std::uint32_t, 3>> triangles;
 };
 
-// Runs the binary with the arguments (each quoted); returns its exit status, with stderr in `errors`.
-int RunMesh(const std::vector<std::string>& args, std::string* errors = nullptr) {
+// Runs the binary (glintara-mesh unless another is named) with the arguments (each quoted);
+// returns its exit status, with stderr in `errors`.
+int RunMesh(const std::vector<std::string>& args, std::string* errors = nullptr,
+            const std::string& binary = GLINTARA_MESH_PATH) {
   const fs::path err = fs::temp_directory_path() / ("glintara-mesh-err-" + std::to_string(::getpid()));
-  std::string command = "env -u DISPLAY '" + std::string(GLINTARA_MESH_PATH) + "'";
+  std::string command = "env -u DISPLAY '" + binary + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
@@ -387,7 +389,7 @@ TEST(MeshFiles, EveryFormatIsClosedOutwardUnitedAndAsLargeAsTheTrueOutline) {
       SCOPED_TRACE(std::string(c.text) + " in " + c.face + " as ." + f.extension);
       const fs::path file = dir / (std::string("text.") + f.extension);
       std::string errors;
-      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--deviation", c.deviation},
+      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--mesh-deviation", c.deviation},
                            &errors))
           << errors;
       std::string fault;
@@ -472,8 +474,8 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
   } rows[] = {
       {2, ".stl, .obj, .glb or .3mf", (dir / "text.png").string(), "--text", "A"},
       {2, "height -1 mm", (dir / "text.stl").string(), "--height", "-1"},
-      {2, "deviation 0 em", (dir / "text.stl").string(), "--deviation", "0"},
-      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--deviation", "0.0001"},
+      {2, "deviation 0 em", (dir / "text.stl").string(), "--mesh-deviation", "0"},
+      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--mesh-deviation", "0.0001"},
       {1, "No such file or directory", (dir / "missing" / "text.stl").string(), "--text", "A"},
       {1, "the text draws nothing", (dir / "text.stl").string(), "--text", "   "},
   };
@@ -510,6 +512,44 @@ TEST(MeshFiles, AMeshRunLoadsNoGlAndNoToolkit) {
   }
   fs::remove_all(dir);
 }
+
+#ifdef GLINTARA_APP_PATH
+// `glintara --mesh` takes the same options from the parameter table and writes the same file,
+// byte for byte, as glintara-mesh; its mistakes exit 2 with the reason.
+TEST(MeshFiles, TheProgramWritesTheSameMesh) {
+  const fs::path dir = fs::temp_directory_path() / ("glintara-app-mesh-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* extension : {"stl", "obj", "glb"}) {
+    SCOPED_TRACE(extension);
+    const std::vector<std::string> options = {"--text", "Ça va?", "--font", "Inter", "--height", "25",
+                                              "--depth", "0.1", "--mesh-deviation", "0.002", "--no-kerning"};
+    const fs::path ours = dir / (std::string("app.") + extension), tools = dir / (std::string("tool.") + extension);
+    std::vector<std::string> appArgs = {"--mesh", ours.string()}, toolArgs = {"--mesh", tools.string()};
+    appArgs.insert(appArgs.end(), options.begin(), options.end());
+    toolArgs.insert(toolArgs.end(), options.begin(), options.end());
+    std::string errors;
+    ASSERT_EQ(0, RunMesh(appArgs, &errors, GLINTARA_APP_PATH)) << errors;
+    ASSERT_EQ(0, RunMesh(toolArgs, &errors)) << errors;
+    EXPECT_TRUE(ReadAll(ours) == ReadAll(tools));
+  }
+  const struct {
+    const char* reason;
+    std::vector<std::string> args;
+  } rows[] = {
+      {"names no mesh format", {"--mesh", (dir / "x.png").string()}},
+      {"--height: \"0\" is not a number", {"--mesh", (dir / "x.stl").string(), "--height", "0"}},
+      {"give one of them", {"--mesh", (dir / "x.stl").string(), "--render", (dir / "x.png").string()}},
+      {"the foam mode has no mesh", {"--mesh", (dir / "x.stl").string(), "--mode", "foam"}},
+  };
+  for (const auto& r : rows) {
+    std::string errors;
+    EXPECT_EQ(2, RunMesh(r.args, &errors, GLINTARA_APP_PATH));
+    EXPECT_NE(std::string::npos, errors.find(r.reason)) << errors;
+    EXPECT_FALSE(fs::exists(dir / "x.stl") || fs::exists(dir / "x.png"));
+  }
+  fs::remove_all(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace glintara::test
