@@ -12,6 +12,7 @@
 #include "render/offscreen_frame.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
+#include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
@@ -252,10 +253,7 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
     parameter.set(input, value);
     if (parameter.given != nullptr) parameter.given(input);
   }
-  if (mesh) {
-    if (input.mode != kOutlinePage) Refuse("--mesh", o.mesh, "is of the outline letters: the foam mode has no mesh");
-    return input;
-  }
+  if (mesh) return input;
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
@@ -273,8 +271,23 @@ int RunMesh(const TPictureInput& input, const std::string& path) {
   options.height = input.meshHeight;
   options.depth = input.meshDepth;
   options.deviation = input.meshDeviation;
-  const TRGBA& c = input.settings.objectColor;
+  const TSceneSettings& s = input.settings;
+  const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
   options.look.colour = {c.r, c.g, c.b, 1};
+  if (input.mode == kFoamPage) {
+    mesh::FoamSettings& foam = options.foam.emplace();
+    foam.fontFile = FindDataFile(input.foamFontFile);
+    foam.codes = Latin1Codes(input.text);
+    foam.scale = {s.letterScale.x, s.letterScale.y, 1};
+    foam.ballsPerUnit = input.ballsPerUnit;
+    foam.minRadius = s.rotationVector.x;
+    foam.maxRadius = s.rotationVector.y;
+    foam.deviation = {s.moveVector.x, s.moveVector.y, s.moveVector.z};
+    foam.kind = input.kind;
+    foam.multicolored = input.multicolored;
+    foam.seed = input.seed;
+    options.ballQuality = input.ballQuality;
+  }
   return mesh::RunMeshExport(options, std::cerr);
 }
 
@@ -288,7 +301,8 @@ int RunCommandLine(int argc, char** argv) {
   TPictureInput input;
   try {
     app->parse(argc, argv);
-    if (app->count("--render") + app->count("--mesh") == 0) throw TBadArgument{"--render or --mesh is required"};
+    if (app->count("--render") + app->count("--mesh") == 0)
+      throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
     if (app->count("--render") > 0 && app->count("--mesh") > 0)
       throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
     input = InputOf(texts, app->count("--mesh") > 0);

@@ -3,6 +3,7 @@
 #include "mesh/mesh_export.h"
 
 #include "image/safe_file.h"
+#include "mesh/ball_solids.h"
 #include "mesh/extruded_solid.h"
 #include "mesh/text_layout.h"
 #include "mesh/text_outline.h"
@@ -32,6 +33,7 @@ std::string MeshOptionsFault(const MeshOptions& o) {
     return "height " + Number(o.height) + " mm is not in (0, 100000]";
   }
   if (!(std::isfinite(o.depth) && o.depth > 0 && o.depth <= 100)) return "depth " + Number(o.depth) + " em is not in (0, 100]";
+  if (o.ballQuality < 2 || o.ballQuality > 40) return "ball quality " + Number(o.ballQuality) + " is not in 2 … 40";
   if (!(std::isfinite(o.deviation) && o.deviation >= kLeastDeviation && o.deviation <= 0.5)) {
     return "deviation " + Number(o.deviation) + " em is not in [" + Number(kLeastDeviation) + ", 0.5]";
   }
@@ -39,6 +41,16 @@ std::string MeshOptionsFault(const MeshOptions& o) {
 }
 
 bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error) {
+  if (options.foam) {
+    std::vector<FoamBall> balls;
+    if (!WalkFoamBalls(*options.foam, balls, error)) return false;
+    if (balls.empty()) {
+      if (error != nullptr) *error = "the text draws no balls in \"" + options.foam->fontFile + "\"";
+      return false;
+    }
+    AppendBallSolids(balls, options.foam->kind, options.ballQuality, options.height, solid);
+    return true;
+  }
   const TextLayout layout = LayOutText(options.text, options.face, options.kerning);
   if (layout.faces.empty()) {
     if (error != nullptr) *error = "no scalable face is installed to stand for \"" + options.face + "\"";

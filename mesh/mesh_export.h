@@ -2,10 +2,12 @@
 // the export run as the command line runs it. Needs no display, GL or toolkit.
 #pragma once
 
+#include "mesh/foam_balls.h"
 #include "mesh/indexed_solid.h"
 #include "mesh/mesh_file.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace glintara::mesh {
@@ -19,13 +21,19 @@ struct MeshOptions {
   double depth = 0.07;                // em, as in pictures
   double deviation = 0.005;           // em: largest distance of the mesh from the true outline
   MeshLook look;
+  // Foam: the balls of the foam picture instead of the outline letters, one closed shell each
+  // (height then is millimetres per scene unit); text, face, kerning, depth and deviation
+  // are not read.
+  std::optional<FoamSettings> foam;
+  int ballQuality = 8;                // the spheres' slices and stacks, 2 … 40
 };
 
 // The options' user errors (a format no extension names, sizes out of range), naming the bad
 // value; empty when they are sound.
 std::string MeshOptionsFault(const MeshOptions& options);
 
-// The text's solid in millimetres: the text laid out as the picture lays it out, its glyphs
+// The text's solid in millimetres (or, for foam, its balls' shells): the text laid out as the
+// picture lays it out, its glyphs
 // united (one shell per connected piece, none inside another's), extruded from z = 0 back to
 // z = -depth, welded and closed. Returns false and says why when no face is installed, the
 // text draws nothing (blanks only), a glyph cannot be read or the caps cannot be filled.

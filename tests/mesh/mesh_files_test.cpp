@@ -513,7 +513,7 @@ TEST(MeshFiles, AMeshRunLoadsNoGlAndNoToolkit) {
   fs::remove_all(dir);
 }
 
-#ifdef GLINTARA_APP_PATH
+
 // `glintara --mesh` takes the same options from the parameter table and writes the same file,
 // byte for byte, as glintara-mesh; its mistakes exit 2 with the reason.
 TEST(MeshFiles, TheProgramWritesTheSameMesh) {
@@ -539,7 +539,7 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
       {"names no mesh format", {"--mesh", (dir / "x.png").string()}},
       {"--height: \"0\" is not a number", {"--mesh", (dir / "x.stl").string(), "--height", "0"}},
       {"give one of them", {"--mesh", (dir / "x.stl").string(), "--render", (dir / "x.png").string()}},
-      {"the foam mode has no mesh", {"--mesh", (dir / "x.stl").string(), "--mode", "foam"}},
+      {"--mesh-deviation: \"0.0001\" is not a number", {"--mesh", (dir / "x.stl").string(), "--mesh-deviation", "0.0001"}},
   };
   for (const auto& r : rows) {
     std::string errors;
@@ -549,7 +549,7 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
   }
   fs::remove_all(dir);
 }
-#endif
+
 
 }  // namespace
 }  // namespace glintara::test
