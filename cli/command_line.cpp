@@ -60,12 +60,11 @@ class THelpFormatter : public CLI::Formatter {
   }
 };
 
-// The options as given: --render, and each table row's last text (a flag's presence).
+// The options as given: --render, and each table row's last text (a flag's is its presence).
 struct TOptionTexts {
   std::string output;
-  std::string mesh;  // --mesh: the mesh file to write instead of a picture
-  std::vector<std::string> values;  // by row of Parameters()
-  std::vector<bool> flags;          // by row: a flag row's option given
+  std::string mesh;                   // --mesh: the mesh file to write instead of a picture
+  std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
 
@@ -119,7 +118,8 @@ std::string HelpText(const TParameter& parameter) {
       break;
   }
   if (parameter.kind == TParameterKind::flag)
-    return help + " (default: " + std::string(parameter.name) + " " + ParameterText(parameter, parameter.defaultValue) + ")";
+    return help + " (default: " + std::string(parameter.name) + " " +
+           ParameterText(parameter, parameter.defaultValue) + ")";
   if (parameter.given != nullptr) return help;  // its help says what not giving it means
   help += " (default " + ParameterText(parameter, parameter.defaultValue);
   if (parameter.foamDefault) {
@@ -146,14 +146,13 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   const std::vector<TParameter>& table = Parameters();
   o.values.resize(table.size());
-  o.flags.resize(table.size());
   o.options.resize(table.size());
   for (std::size_t row = 0; row < table.size(); ++row) {
     const TParameter& parameter = table[row];
     if (parameter.option.empty()) continue;
     const std::string names(parameter.option);
     if (parameter.kind == TParameterKind::flag) {
-      o.options[row] = app->add_flag_callback(names, [&o, row] { o.flags[row] = true; }, HelpText(parameter));
+      o.options[row] = app->add_flag(names)->description(HelpText(parameter));
     } else {
       o.options[row] = app->add_option(names, o.values[row], HelpText(parameter))
                            ->type_name(ValueName(parameter))

@@ -28,8 +28,10 @@ TParameterValue Triple(double x, double y, double z) { return {{x, y, z}, {}}; }
 TParameterValue Text(const char* text) { return {{}, text}; }
 
 void Assign(int& member, const TParameterValue& value) { member = static_cast<int>(value.numbers[0]); }
-void Assign(double& member, const TParameterValue& value) { member = value.numbers[0]; }
-[[maybe_unused]] void Assign(float& member, const TParameterValue& value) { member = static_cast<float>(value.numbers[0]); }
+[[maybe_unused]] void Assign(float& member, const TParameterValue& value) {
+  member = static_cast<float>(value.numbers[0]);
+}
+[[maybe_unused]] void Assign(double& member, const TParameterValue& value) { member = value.numbers[0]; }
 void Assign(bool& member, const TParameterValue& value) { member = value.numbers[0] != 0; }
 void Assign(std::uint32_t& member, const TParameterValue& value) {
   member = static_cast<std::uint32_t>(value.numbers[0]);
@@ -103,7 +105,7 @@ std::vector<TParameter> MakeTable() {
       {.name = "position", .option = "--position", .key = "Row0", .kind = vector, .defaultValue = Triple(0, 0, 0),
        .settingsRow = 0, .foamDefault = Triple(0, 0, 0), .least = -kLargestFloat, .most = kLargestFloat,
        .help = "row 0: position", .set = SetRow<0>},
-      {.name = "move", .option = "--move,--deviation", .key = "Row1", .kind = vector,
+      {.name = "move", .option = "--move,--balls-deviation", .key = "Row1", .kind = vector,
        .defaultValue = Triple(0, 0, -1), .settingsRow = 1, .foamDefault = Triple(0.05, 0.05, 0.05),
        .least = -kLargestFloat, .most = kLargestFloat,
        .help = "row 1: move vector (outline), balls deviation (foam)", .set = SetRow<1>},
@@ -169,6 +171,7 @@ std::vector<TParameter> MakeTable() {
        .help = "the file the outline face comes from; empty: an installed face"},
       {.name = "export-folder", .key = "/Export/Folder", .kind = file, .defaultValue = Text(""),
        .help = "the folder the save dialog starts in"},
+      // The window's place: without one in the file the window places itself (no default).
       {.name = "window-x", .key = "/Window/X", .kind = integer, .least = -100000, .most = 100000,
        .help = "the window's left edge, pixels"},
       {.name = "window-y", .key = "/Window/Y", .kind = integer, .least = -100000, .most = 100000,

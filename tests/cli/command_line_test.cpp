@@ -321,12 +321,17 @@ TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepB
     const double step = whole ? 1 : (huge ? row->most * 0.05 : (row->most - row->least) / 1000);
     const auto text = [&](double value) {
       const std::string n = Number(value);
-      if (row->kind == TParameterKind::size) return n + "x16";
       if (row->kind == TParameterKind::vector || row->kind == TParameterKind::colour) return n + "," + n + "," + n;
       return n;
     };
     std::vector<std::string> ends{text(row->least), text(row->most)};
-    if (row->kind == TParameterKind::size) ends.push_back("16x" + Number(row->most));
+    std::vector<std::string> beyond{text(row->least - step), text(row->most + step)};
+    if (row->kind == TParameterKind::size) {  // the long side against a short one, to keep it quick
+      const std::string least = Number(row->least), most = Number(row->most);
+      ends = {least + "x" + least, most + "x16", "16x" + most};
+      beyond = {Number(row->least - 1) + "x16", Number(row->most + 1) + "x16", "16x" + Number(row->least - 1),
+                "16x" + Number(row->most + 1)};
+    }
     const std::string mode = row->help.starts_with("foam mode") ? "foam" : "outline";
     for (const std::string& end : ends) {
       const std::vector<std::string> arguments{"--render", out, "--mode", mode, option, end};
@@ -342,13 +347,13 @@ TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepB
       }
       std::filesystem::remove(out);
     }
-    for (const std::string& beyond : {text(row->least - step), text(row->most + step)}) {
-      std::vector<std::string> arguments{"--render", out, option, beyond};
+    for (const std::string& outside : beyond) {
+      std::vector<std::string> arguments{"--render", out, option, outside};
       if (row->kind != TParameterKind::size) arguments.insert(arguments.end(), {"--size", "16x16"});
       const ProgramRun run = Glintara(arguments);
-      EXPECT_EQ(2, run.status) << option << " " << beyond;
-      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + beyond + "\"")) << run.err;
-      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << beyond;
+      EXPECT_EQ(2, run.status) << option << " " << outside;
+      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + outside + "\"")) << run.err;
+      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << outside;
     }
   }
 }
@@ -392,15 +397,19 @@ TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWit
   } rows[] = {
       {0, 30, 20, "", {"--render", out, "--size", "10x10", "--size", "30x20"}},
       {0, 20, 10, "", {"--render", folder.Path("first.png"), "--render", out, "--size", "20x10"}},
-      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--move", "1,1,1", "--deviation", "0,0,-1", "--move", "0,0,1"}},
-      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--transparent", "--transparent", "--accum", "fast", "--accum", "linear"}},
+      {0, 16, 16, "",
+       {"--render", out, "--size", "16x16", "--move", "1,1,1", "--balls-deviation", "0,0,-1", "--move", "0,0,1"}},
+      {0, 16, 16, "",
+       {"--render", out, "--size", "16x16", "--transparent", "--transparent", "--accum", "fast", "--accum", "linear"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--first-weight", "1e-50", "--accum", "exponent"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--position", "1e-50,-1e-50,0"}},
       {2, 0, 0, "The following argument was not expected: --bogus", {"--bogus"}},
       {2, 0, 0, "The following argument was not expected: --bogus", {"--render", out, "--bogus"}},
       {2, 0, 0, "The following argument was not expected: picture.png", {"picture.png"}},
-      {2, 0, 0, "--background: \"2,0,0\" is not three numbers r,g,b, each from 0 to 1", {"--render", out, "--background", "2,0,0"}},
-      {2, 0, 0, "--texture-color: \"0,-0.5,0\" is not three numbers r,g,b", {"--render", out, "--diffuse-color", "0,-0.5,0"}},
+      {2, 0, 0, "--background: \"2,0,0\" is not three numbers r,g,b, each from 0 to 1",
+       {"--render", out, "--background", "2,0,0"}},
+      {2, 0, 0, "--texture-color: \"0,-0.5,0\" is not three numbers r,g,b",
+       {"--render", out, "--diffuse-color", "0,-0.5,0"}},
       {2, 0, 0, "--seed: \"\"", {"--render", out, "--seed", ""}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--seed", "-1", "--seed", "4294967295"}},
   };
