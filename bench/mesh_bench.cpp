@@ -61,10 +61,12 @@ int main(int argc, char** argv) {
   for (const std::string& text : {std::string("Glintara"), longText}) {
     const fs::path scad = dir / "text.scad", theirs = dir / "openscad.stl", ours = dir / "glintara.stl";
     std::ofstream(scad) << "linear_extrude(height=0.07) text(\"" << text << "\", size=1, font=\"Comic Neue\");\n";
-    const std::string arguments = " --mesh '" + ours.string() + "' --text '" + text + "' --font 'Comic Neue' --height 1";
+    const std::string arguments =
+        " --mesh '" + ours.string() + "' --text '" + text + "' --font 'Comic Neue' --height 1";
     const std::string ourCommand = "'" GLINTARA_MESH_PATH "'" + arguments;
     const std::string appCommand = "'" GLINTARA_APP_PATH "'" + arguments;
-    const std::string theirCommand = "openscad --export-format binstl -o '" + theirs.string() + "' '" + scad.string() + "'";
+    const std::string theirCommand =
+        "openscad --export-format binstl -o '" + theirs.string() + "' '" + scad.string() + "'";
     std::vector<double> ourTimes, appTimes, theirTimes;
     for (int r = 0; r < repetitions; ++r) {
       // Alternated, each in turn first, so none always runs on a warmer machine.
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
                   theirMedian > 0 ? Median(*times) / theirMedian : 0.0);
     }
     if (!theirTimes.empty()) {
-      std::printf("%-10s %-13s %10.1f %10.1f %8u\n", label, "OpenSCAD", 1e3 * *std::min_element(theirTimes.begin(), theirTimes.end()),
+      std::printf("%-10s %-13s %10.1f %10.1f %8u\n", label, "OpenSCAD",
+                  1e3 * *std::min_element(theirTimes.begin(), theirTimes.end()),
                   1e3 * theirMedian, Facets(theirs));
     }
   }

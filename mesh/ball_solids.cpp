@@ -23,8 +23,8 @@ Vec Turn(Vec v, const std::array<float, 3>& degrees) {
 
 // A shell of given corners (unit-less, about 0) and faces (counter-clockwise from outside).
 template <std::size_t N, std::size_t F>
-void AppendShell(const FoamBall& ball, const std::array<Vec, N>& corners, const std::array<std::array<std::uint32_t, 3>, F>& faces,
-                 double mmPerUnit, IndexedSolid& solid) {
+void AppendShell(const FoamBall& ball, const std::array<Vec, N>& corners,
+                 const std::array<std::array<std::uint32_t, 3>, F>& faces, double mmPerUnit, IndexedSolid& solid) {
   const auto base = static_cast<std::uint32_t>(solid.positions.size());
   for (const Vec& corner : corners) {
     const Vec p = Turn(corner, ball.turn);

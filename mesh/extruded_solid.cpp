@@ -19,7 +19,9 @@ bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, doubl
   const auto count = static_cast<std::uint32_t>(boundaries.points.size());
   solid.positions.reserve(solid.positions.size() + 2 * count);
   for (const double z : {0.0, -depth * mmPerEm}) {
-    for (const outline::OutlinePoint& p : boundaries.points) solid.positions.push_back({p.p.x * mmPerEm, p.p.y * mmPerEm, z});
+    for (const outline::OutlinePoint& p : boundaries.points) {
+      solid.positions.push_back({p.p.x * mmPerEm, p.p.y * mmPerEm, z});
+    }
   }
   // Triangle k of a strip has points k, k+1, k+2, taken as k+1, k, k+2 for odd k; those with a
   // repeated corner cover nothing and are left out.
@@ -37,7 +39,8 @@ bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, doubl
   }
   // The fill lies left of each boundary edge i → j, so its wall faces right.
   for (std::size_t c = 0; c < boundaries.ContourCount(); ++c) {
-    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c)), end = static_cast<std::uint32_t>(boundaries.End(c));
+    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c));
+    const auto end = static_cast<std::uint32_t>(boundaries.End(c));
     for (std::uint32_t i = begin; i < end; ++i) {
       const std::uint32_t j = i + 1 < end ? i + 1 : begin;
       const std::uint32_t fi = base + i, fj = base + j, bi = base + count + i, bj = base + count + j;

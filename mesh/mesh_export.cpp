@@ -32,7 +32,9 @@ std::string MeshOptionsFault(const MeshOptions& o) {
   if (!(std::isfinite(o.height) && o.height > 0 && o.height <= 100000)) {
     return "height " + Number(o.height) + " mm is not in (0, 100000]";
   }
-  if (!(std::isfinite(o.depth) && o.depth > 0 && o.depth <= 100)) return "depth " + Number(o.depth) + " em is not in (0, 100]";
+  if (!(std::isfinite(o.depth) && o.depth > 0 && o.depth <= 100)) {
+    return "depth " + Number(o.depth) + " em is not in (0, 100]";
+  }
   if (o.ballQuality < 2 || o.ballQuality > 40) return "ball quality " + Number(o.ballQuality) + " is not in 2 … 40";
   if (!(std::isfinite(o.deviation) && o.deviation >= kLeastDeviation && o.deviation <= 0.5)) {
     return "deviation " + Number(o.deviation) + " em is not in [" + Number(kLeastDeviation) + ", 0.5]";

@@ -122,7 +122,9 @@ Mesh ReadGlb(const fs::path& path, std::string& fault) {
   tinygltf::TinyGLTF loader;
   std::string err, warn;
   if (!loader.LoadBinaryFromFile(&model, &err, &warn, path.string())) return fault = "tinygltf: " + err, mesh;
-  if (model.meshes.size() != 1 || model.meshes[0].primitives.size() != 1) return fault = "not one mesh of one primitive", mesh;
+  if (model.meshes.size() != 1 || model.meshes[0].primitives.size() != 1) {
+    return fault = "not one mesh of one primitive", mesh;
+  }
   const tinygltf::Primitive& primitive = model.meshes[0].primitives[0];
   if (primitive.mode != TINYGLTF_MODE_TRIANGLES) return fault = "not triangles", mesh;
   if (primitive.material < 0 || model.materials[primitive.material].pbrMetallicRoughness.baseColorFactor.size() != 4) {
@@ -154,7 +156,9 @@ Mesh ReadGlb(const fs::path& path, std::string& fault) {
     float p[3], n[3];
     std::memcpy(p, positions + 12 * v, 12);
     std::memcpy(n, normals + 12 * v, 12);
-    if (std::abs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1) > 1e-3) return fault = "normal not of unit length", mesh;
+    if (std::abs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1) > 1e-3) {
+      return fault = "normal not of unit length", mesh;
+    }
     for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], double(p[i])), hi[i] = std::max(hi[i], double(p[i]));
     mesh.points.push_back({1000.0 * p[0], 1000.0 * p[1], 1000.0 * p[2]});  // metres to mm
   }
@@ -389,7 +393,8 @@ TEST(MeshFiles, EveryFormatIsClosedOutwardUnitedAndAsLargeAsTheTrueOutline) {
       SCOPED_TRACE(std::string(c.text) + " in " + c.face + " as ." + f.extension);
       const fs::path file = dir / (std::string("text.") + f.extension);
       std::string errors;
-      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--mesh-deviation", c.deviation},
+      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--mesh-deviation",
+                            c.deviation},
                            &errors))
           << errors;
       std::string fault;
@@ -539,7 +544,8 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
       {"names no mesh format", {"--mesh", (dir / "x.png").string()}},
       {"--height: \"0\" is not a number", {"--mesh", (dir / "x.stl").string(), "--height", "0"}},
       {"give one of them", {"--mesh", (dir / "x.stl").string(), "--render", (dir / "x.png").string()}},
-      {"--mesh-deviation: \"0.0001\" is not a number", {"--mesh", (dir / "x.stl").string(), "--mesh-deviation", "0.0001"}},
+      {"--mesh-deviation: \"0.0001\" is not a number",
+       {"--mesh", (dir / "x.stl").string(), "--mesh-deviation", "0.0001"}},
   };
   for (const auto& r : rows) {
     std::string errors;
