@@ -1,4 +1,5 @@
-// The mesh library's encoder of each file format, one file each; EncodeMesh picks among them.
+// The mesh library's encoder of each file format, one file each; EncodeMesh picks among them
+// (the glTF and 3MF ones live in the module of format_module.h).
 #pragma once
 
 #include "mesh/mesh_file.h"

@@ -29,8 +29,9 @@ struct MeshLook {
 // are single-precision floats in millimetres (3MF declares its unit so; glTF, whose unit is
 // the metre, holds them in metres). STL: one facet per triangle with its face normal. OBJ:
 // the welded vertices, one normal per triangle, faces indexing both. glTF: one mesh of one
-// indexed primitive with per-vertex normals and a material of the look's colour. Throws
-// glintara::Exception naming the format when its library fails to write it.
+// indexed primitive with per-vertex normals and a material of the look's colour. The glTF
+// and 3MF writers are a module loaded on their first use. Throws glintara::Exception with the
+// reason when the module cannot be loaded or a format's library fails to write it.
 std::vector<std::uint8_t> EncodeMesh(const IndexedSolid& solid, MeshFormat format, const MeshLook& look = {});
 
 }  // namespace glintara::mesh

@@ -494,30 +494,43 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
   fs::remove_all(dir);
 }
 
-// A mesh run needs no display and loads neither GL nor EGL nor a window toolkit: the dynamic
-// loader, asked to say every library it starts, names none of them.
+// A mesh run needs no display and loads neither GL nor EGL nor a window toolkit, and an STL
+// or OBJ run not the glTF and 3MF libraries either: the dynamic loader, asked to say every
+// library it starts, names none of them.
 TEST(MeshFiles, AMeshRunLoadsNoGlAndNoToolkit) {
   const fs::path dir = fs::temp_directory_path() / ("glintara-mesh-libs-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs '" + std::string(GLINTARA_MESH_PATH) +
-                              "' --mesh '" + (dir / "text.glb").string() + "' --text 'Glintara' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string started;
-  char buffer[1024];
-  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-    if (std::strstr(buffer, "calling init:") != nullptr) started += buffer;
-  }
-  const int status = pipe != nullptr ? pclose(pipe) : -1;
-  EXPECT_EQ(0, status);
-  EXPECT_TRUE(fs::exists(dir / "text.glb"));
-  EXPECT_NE(std::string::npos, started.find("libfreetype")) << "the loader said nothing:\n" << started;
-  for (const char* library : {"libGL", "libEGL", "libOpenGL", "libGLX", "libGLU", "libgbm", "libgtk", "libgdk",
-                              "libwx", "libX11", "libxcb", "libwayland"}) {
-    EXPECT_EQ(std::string::npos, started.find(std::string("/") + library)) << library << " is loaded";
+  const std::vector<std::string> always = {"libGL", "libEGL", "libOpenGL", "libGLX", "libGLU", "libgbm", "libgtk",
+                                           "libgdk", "libwx", "libX11", "libxcb", "libwayland"};
+  const std::vector<std::string> containers = {"libtinygltf", "lib3MF", "libzip", "libcrypto"};
+  const struct {
+    const char* extension;
+    bool containersToo;  // the formats' own libraries are not loaded either
+  } rows[] = {{"stl", true}, {"obj", true}, {"glb", false}, {"3mf", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.extension);
+    const fs::path file = dir / (std::string("text.") + row.extension);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs '" +
+                                std::string(GLINTARA_MESH_PATH) + "' --mesh '" + file.string() +
+                                "' --text 'Glintara' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string started;
+    char buffer[1024];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      if (std::strstr(buffer, "calling init:") != nullptr) started += buffer;
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    EXPECT_EQ(0, status);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_NE(std::string::npos, started.find("libfreetype")) << "the loader said nothing:\n" << started;
+    std::vector<std::string> absent = always;
+    if (row.containersToo) absent.insert(absent.end(), containers.begin(), containers.end());
+    for (const std::string& library : absent) {
+      EXPECT_EQ(std::string::npos, started.find("/" + library)) << library << " is loaded";
+    }
   }
   fs::remove_all(dir);
 }
-
 
 // `glintara --mesh` takes the same options from the parameter table and writes the same file,
 // byte for byte, as glintara-mesh; its mistakes exit 2 with the reason.
