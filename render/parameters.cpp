@@ -181,6 +181,16 @@ std::vector<TParameter> MakeTable() {
        .set = SetQuality, .given = Lossy},
       {.name = "crf", .option = "--crf", .kind = integer, .defaultValue = Number(20), .least = 0, .most = 51,
        .help = "MP4 animation: the constant rate factor, 0 (lossless) to 51 (smallest)", .set = SetCrf},
+      // The text's mesh (--mesh).
+      {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
+       .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",
+       .set = Bind<&TPictureInput::meshHeight>},
+      {.name = "mesh-depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
+       .most = 100, .help = "mesh: the letters' depth in em, as in pictures", .valueName = "EM",
+       .set = Bind<&TPictureInput::meshDepth>},
+      {.name = "mesh-deviation", .option = "--mesh-deviation", .kind = number, .defaultValue = Number(0.005),
+       .least = 0.0002, .most = 0.5, .help = "mesh: the largest distance from the true letter outlines, in em",
+       .valueName = "EM", .set = Bind<&TPictureInput::meshDeviation>},
       // The window's own settings.
       {.name = "page", .key = "/Page", .kind = integer, .defaultValue = Number(kOutlinePage), .least = kOutlinePage,
        .most = kBackgroundPage, .help = "the page shown: outline, foam or background"},

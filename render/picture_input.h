@@ -64,6 +64,11 @@ struct TPictureInput {
   int width{};                         // target size, pixels (the default drawing area)
   int height{};
   TAnimationOptions animation;         // how an animation of the picture is encoded
+  // The text's mesh (`--mesh`): the em height in millimetres, the depth in em, and the largest
+  // distance of the mesh from the true outlines, in em.
+  double meshHeight{};
+  double meshDepth{};
+  double meshDeviation{};
 };
 
 }  // namespace glintara
