@@ -433,6 +433,50 @@ TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWit
 // --help: the usage says the window opens without arguments, and each option of the table is
 // shown with its value's form (R,G,B for a colour) and its default, the foam one too where the
 // mode changes it.
+// --time T: the still at that moment, the text moved, hopped and faded that far into the
+// second, as the same text put there from the start shows it.
+TEST(CommandLineTest, TimeGivesTheStillAtThatMomentOfTheSecond) {
+  TempFolder folder;
+  const std::string at = folder.Path("at.png"), placed = folder.Path("placed.png");
+  const std::vector<std::string> common{"--size", "64x48", "--rotation", "0,0,0"};
+  const struct {
+    std::vector<std::string> atMoment;  // besides the common arguments
+    std::vector<std::string> fromStart;
+  } rows[] = {
+      {{"--time", "0.25", "--move", "0.8,0,-1", "--accum", "none"},
+       {"--position", "0.2,0,-0.25", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "1", "--move", "0.8,0,-1", "--accum", "none"},
+       {"--position", "0.8,0,-1", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.5", "--move", "0,0,0", "--jump", "0,0.6,0", "--accum", "none"},
+       {"--position", "0,0.6,0", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.5", "--move", "0,0,0"},
+       {"--object-color", "0.45,0.45,0.4", "--move", "0,0,0", "--accum", "none"}},
+  };
+  std::vector<std::array<int, 2>> everywhere;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) everywhere.push_back({x, y});
+  const auto worst = [&](const std::string& a, const std::string& b) {
+    const Decoded da = DecodeImage(a, everywhere), db = DecodeImage(b, everywhere);
+    int w = 0;
+    for (std::size_t i = 0; i < da.spots.size() && i < db.spots.size(); ++i)
+      for (int c = 0; c < 3; ++c) w = std::max(w, std::abs(da.spots[i][c] - db.spots[i][c]));
+    return da.spots.size() == everywhere.size() && db.spots.size() == everywhere.size() ? w : 256;
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> a{"--render", at}, b{"--render", placed, "--time", "0"};
+    a.insert(a.end(), common.begin(), common.end());
+    a.insert(a.end(), row.atMoment.begin(), row.atMoment.end());
+    b.insert(b.end(), common.begin(), common.end());
+    b.insert(b.end(), row.fromStart.begin(), row.fromStart.end());
+    ASSERT_EQ(0, Glintara(a).status) << row.atMoment[1];
+    ASSERT_EQ(0, Glintara(b).status) << row.atMoment[1];
+    EXPECT_LE(worst(at, placed), 3) << "--time " << row.atMoment[1] << " " << row.atMoment[3];
+    a[a.size() - row.atMoment.size() + 1] = "0";  // the same scene at its start
+    ASSERT_EQ(0, Glintara(a).status);
+    EXPECT_GT(worst(at, placed), 40) << "--time " << row.atMoment[1] << " " << row.atMoment[3] << ": the start";
+  }
+}
+
 TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
   const ProgramRun run = Glintara({"--help"});
   ASSERT_EQ(0, run.status);
