@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   benchFolder = std::filesystem::canonical("/proc/self/exe").parent_path().string();
-  program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "main" / "glintara").string();
+  program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "programs" / "glintara").string();
   output = (std::filesystem::temp_directory_path() / ("glintara-cli-bench-" + std::to_string(getpid()) + ".png")).string();
   const int status = bench::RunOnMainWindow(argc, argv, nullptr, [](TForm1* window) {
     form = window;
