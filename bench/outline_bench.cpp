@@ -48,7 +48,7 @@ void OurOutlineLists(benchmark::State& state, float deviation, unsigned helpers)
   BenchWindow();
   for (auto _ : state) {
     const GLuint base = glGenLists(256);
-    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth}, nullptr, helpers)) {
+    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth, {}}, nullptr, helpers)) {
       state.SkipWithError("the outline lists could not be made");
     }
     glDeleteLists(base, 256);
@@ -107,7 +107,7 @@ MeshMeasure Measure(Capture capture) {
 
 MeshMeasure MeasureOurs(float deviation) {
   const GLuint base = glGenLists(256);
-  CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth});
+  CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth, {}});
   const MeshMeasure measure = Measure([base](int code) { return test::CaptureList(base + code); });
   glDeleteLists(base, 256);
   return measure;

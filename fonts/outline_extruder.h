@@ -3,6 +3,7 @@
 // (triangulated, or by GLU where that fails).
 #pragma once
 
+#include "fonts/bevel_style.h"
 #include "fonts/ordered_pipeline.h"
 
 #include <GL/gl.h>
@@ -41,6 +42,9 @@ struct OutlineStyle {
   float deviation = 0.05f;  // largest distance, in em, of the polygons from the true outline
   float extrusion = 0.07f;  // depth in em; glyphs run from z = 0 to z = -extrusion
   WallNormals walls = WallNormals::smooth;
+  // Shrinks the front and back faces inward from the outline, which stays the glyph's widest
+  // section, between them; clamped as OutlineBevel::Clamped says. The default: none.
+  BevelStyle bevel;
 };
 
 // Compiles the lists listBase … listBase + 255. The list of a code draws its glyph in em units

@@ -2,6 +2,7 @@
 // seven settings rows, fonts, sampling, foam options, background, view, seed and size.
 #pragma once
 
+#include "fonts/bevel_style.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
 #include "render/scene_settings.h"
@@ -24,6 +25,7 @@ struct TPictureInput {
   TSceneSettings settings;             // the rows in the mode's meanings
   std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
   bool kerning = true;                 // "Kerning": the outline text kerned as the face says
+  BevelStyle bevel;                    // of the outline letters' edges; the default: none
   std::string foamFontFile = "electro.fnt";   // the vector font, as FindDataFile looks it up
   // Outline frame.
   int subdivisions = 20;               // N: the frame has N + 1 samples; 1 … 1000

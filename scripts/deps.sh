@@ -17,6 +17,7 @@ GLINTARA_PACKAGES=(
   fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
   fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
+  libcgal-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
   locales
