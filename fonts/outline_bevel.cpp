@@ -53,6 +53,9 @@ constexpr double kRingSpacing = 8 / kGrid;
 // The work an inset may make: its points beyond this many per point of the boundaries (and a
 // few thousand more) end the bevel.
 // A band's triangle keeps the profile's normal at a corner within about 60° of its own.
+// Insets meet at concave corners in a mitre (no points added, so rings do not grow from one to
+// the next), squared off where it would reach beyond twice the inset.
+constexpr double kMiterLimit = 2;
 constexpr double kBandCreaseCosine = 0.5;
 constexpr std::size_t kPointsPerBoundaryPoint = 16, kExtraPoints = 4096;
 
@@ -70,7 +73,7 @@ BevelStyle OutlineBevel::Clamped(const BevelStyle& style, double extrusion) {
   return s;
 }
 
-void OutlineBevel::Inset(const FlatOutline& from, double by, double arcTolerance, FlatOutline& to) {
+void OutlineBevel::Inset(const FlatOutline& from, double by, FlatOutline& to) {
   paths_.resize(from.ContourCount());
   for (std::size_t c = 0; c < from.ContourCount(); ++c) {
     ClipperLib::Path& path = paths_[c];
@@ -80,18 +83,31 @@ void OutlineBevel::Inset(const FlatOutline& from, double by, double arcTolerance
     }
   }
   offset_.Clear();
-  offset_.ArcTolerance = std::max(arcTolerance * kGrid, 0.25);
-  offset_.AddPaths(paths_, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+  offset_.MiterLimit = kMiterLimit;
+  offset_.AddPaths(paths_, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
   solution_.clear();
   offset_.Execute(solution_, -by * kGrid);
-  insetContours_.Clear();
+  // The offset comes out unioned but may touch itself in a point, and its points may crowd
+  // closer than the caps' triangulation takes; then the union makes it as simple as the
+  // boundaries.
+  ClipperLib::CleanPolygons(solution_, OutlineUnion::kCleanDistance);
+  keys_.clear();
+  for (const ClipperLib::Path& path : solution_) {
+    for (const ClipperLib::IntPoint& q : path) {
+      keys_.push_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(q.X)) << 32) |
+                      static_cast<std::uint32_t>(q.Y));
+    }
+  }
+  std::sort(keys_.begin(), keys_.end());
+  const bool simple = std::adjacent_find(keys_.begin(), keys_.end()) == keys_.end();
+  FlatOutline& out = simple ? to : insetContours_;
+  out.Clear();
   for (const ClipperLib::Path& path : solution_) {
     if (path.size() < 3) continue;
-    insetContours_.starts.push_back(insetContours_.points.size());
-    for (const ClipperLib::IntPoint& q : path) insetContours_.points.push_back({{q.X / kGrid, q.Y / kGrid}, {0, 0}, {0, 0}});
+    out.starts.push_back(out.points.size());
+    for (const ClipperLib::IntPoint& q : path) out.points.push_back({{q.X / kGrid, q.Y / kGrid}, {0, 0}, {0, 0}});
   }
-  // The offset's output may touch itself; the union makes it as simple as the boundaries.
-  union_.Run(insetContours_, 1.0, false, false, to);
+  if (!simple) union_.Run(insetContours_, 1.0, false, false, to);
 }
 
 void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& normals) const {
@@ -107,7 +123,7 @@ void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& norma
   }
 }
 
-bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, double deviation, FlatOutline& face,
+bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
                        BevelSurface& surface, std::string& why) {
   surface.Clear();
   face.Clear();
@@ -141,7 +157,7 @@ bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, d
     const double inset = stop.inset * style.width;
     const FlatOutline& last = rings_[rings - 1];
     if (inset - ringInset >= kRingSpacing && !last.points.empty()) {
-      Inset(last, inset - ringInset, deviation, rings_[rings]);
+      Inset(last, inset - ringInset, rings_[rings]);
       if (solution_.size() + rings_[rings].points.size() > bound) {
         why = "an inset of " + std::to_string(inset) + " em makes more than " + std::to_string(bound) + " points";
         return false;

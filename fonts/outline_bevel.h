@@ -29,7 +29,7 @@ struct BevelSurface {
 // The front bevel of a glyph extruded from z = 0 back: the glyph's boundaries stay its widest
 // section at z = -Depth(), and the front face, at z = 0, is the area inset from them by the
 // width. Each ring k of the profile is the area inset by its own part of the width, made by
-// insetting ring k − 1 (a round join on the concave corners); the band between two rings is
+// insetting ring k − 1 (mitred at the concave corners); the band between two rings is
 // filled as the area between them, its points lifted to their rings' heights, so the bevel is
 // a height field over the glyph's area: it never crosses itself nor turns over. Where a stroke
 // is thinner than twice an inset, the ring loses it and the band closes over it at the last
@@ -45,7 +45,7 @@ class OutlineBevel {
   // whole glyph) and `surface` with the front bevel from z = -Depth() to z = 0. Returns false,
   // with why, when an inset grows beyond a bound of points or a band cannot be filled; the
   // caller then builds the flat solid.
-  bool Run(const FlatOutline& boundaries, const BevelStyle& style, double deviation, FlatOutline& face,
+  bool Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
            BevelSurface& surface, std::string& why);
 
  private:
@@ -53,7 +53,7 @@ class OutlineBevel {
     double inset, height;  // fractions of the width and depth from the outline (0, 0)
     int ring;              // index into rings_ of the area inset by `inset`
   };
-  void Inset(const FlatOutline& from, double by, double arcTolerance, FlatOutline& to);
+  void Inset(const FlatOutline& from, double by, FlatOutline& to);
   void AddBand(const Stop& outer, const Stop& inner, const BevelStyle& style, std::string& why, bool& ok,
                BevelSurface& surface);
   void AddRiser(const Stop& low, const Stop& high, const BevelStyle& style, BevelSurface& surface);
@@ -64,6 +64,7 @@ class OutlineBevel {
   std::vector<std::vector<Vec2>> normals_;   // per ring point: outward unit normal in the plane
   ClipperLib::ClipperOffset offset_;
   ClipperLib::Paths paths_, solution_;
+  std::vector<std::uint64_t> keys_;  // the inset's points, to find those it repeats
   FlatOutline insetContours_;
   OutlineUnion union_;
   FlatOutline band_;

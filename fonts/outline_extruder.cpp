@@ -624,7 +624,7 @@ bool GlyphExtruder::Make(unsigned glyph, Solid& solid, std::string* error) {
     const FlatOutline* face = &p.boundaries;
     if (p.bevelStyle.width > 0) {
       std::string why;
-      if (p.bevel.Run(p.boundaries, p.bevelStyle, Parts::Deviation(p.style), p.face, solid.bevel, why)) {
+      if (p.bevel.Run(p.boundaries, p.bevelStyle, p.face, solid.bevel, why)) {
         face = &p.face;
         solid.bevelDepth = p.bevelStyle.depth;
       } else {
