@@ -230,17 +230,15 @@ void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyl
   // Each triangle takes the profile's normal at a corner where that lies within the crease of
   // its own facet's, else the facet's (where the band closes over a stroke, at one ring's
   // height); a strip runs on while its triangles agree on the normals of the corners they share.
-  struct Corner {
-    std::array<float, 3> p, n;
-    bool operator==(const Corner& o) const { return p == o.p && n == o.n; }
-  };
-  auto cornerOf = [&](std::uint32_t point) {
+  corners_.resize(band_.points.size());
+  for (std::size_t point = 0; point < band_.points.size(); ++point) {
     const int side = static_cast<int>(bandRing_[point]);
     const Vec2 q = band_.points[point].p;
     const auto nrm = normalAt(side, (*normals[side])[bandPoint_[point]]);
-    return Corner{{float(q.x), float(q.y), float(-d * (1 - stops[side]->height))},
-                  {float(nrm[0]), float(nrm[1]), float(nrm[2])}};
-  };
+    corners_[point] = {{float(q.x), float(q.y), float(-d * (1 - stops[side]->height))},
+                       {float(nrm[0]), float(nrm[1]), float(nrm[2])}};
+  }
+  auto cornerOf = [&](std::uint32_t point) { return corners_[point]; };
   auto put = [&](const Corner& c) {
     surface.vertices.insert(surface.vertices.end(), {c.p[0], c.p[1], c.p[2], c.n[0], c.n[1], c.n[2]});
   };

@@ -9,6 +9,7 @@
 
 #include <polyclipping/clipper.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ class OutlineBevel {
   void AddRiser(const Stop& low, const Stop& high, const BevelStyle& style, BevelSurface& surface);
   void RingNormals(const FlatOutline& ring, std::vector<Vec2>& normals) const;
 
+  struct Corner {  // a band point as the surface has it: position and the profile's normal
+    std::array<float, 3> p, n;
+    bool operator==(const Corner& o) const { return p == o.p && n == o.n; }
+  };
+
   std::vector<Stop> stops_;
   std::vector<FlatOutline> rings_;           // ring 0: the boundaries themselves
   std::vector<std::vector<Vec2>> normals_;   // per ring point: outward unit normal in the plane
@@ -70,6 +76,7 @@ class OutlineBevel {
   FlatOutline band_;
   std::vector<std::uint32_t> bandRing_;  // per band point: the ring it came from (0 outer, 1 inner)
   std::vector<std::uint32_t> bandPoint_; // per band point: its index in its ring
+  std::vector<Corner> corners_;          // per band point
   CapTriangulation triangulation_;
 };
 

@@ -157,5 +157,196 @@ std::vector<BevelCase> AllCases() {
 
 INSTANTIATE_TEST_SUITE_P(Faces, BevelSolidsTest, ::testing::ValuesIn(AllCases()), CaseName);
 
+// Glyphs beyond the code page, made one at a time as shaped text makes them: a sample of
+// Chinese, Arabic and Devanagari letters, thin joins and dense strokes among them.
+class ScriptBevelTest : public GLTest, public ::testing::WithParamInterface<BevelCase> {};
+
+TEST_P(ScriptBevelTest, ShapedGlyphsAreClosedSolidsKeepingTheirOutline) {
+  const BevelCase& c = GetParam();
+  const FaceFile face = FindFace(c.face.pattern);
+  ASSERT_FALSE(face.path.empty()) << c.face.pattern;
+  const struct {
+    const char* pattern;
+    std::u32string letters;
+  } scripts[] = {
+      {"Noto Sans CJK SC:style=Regular", U"漢字書龍鬱國"},
+      {"Noto Sans Arabic:style=Regular", U"بشهعكلا"},
+      {"Noto Sans Devanagari:style=Regular", U"कषञॐदह"},
+  };
+  for (const auto& script : scripts) {
+    if (std::strcmp(script.pattern, c.face.pattern) != 0) continue;
+    GlyphExtruder bevelled(face, Bevelled(c.width, c.profile)), flat(face, Bevelled(0, c.profile));
+    ASSERT_TRUE(bevelled.Ready()) << bevelled.Error();
+    const GLuint list = glGenLists(2);
+    for (const char32_t letter : script.letters) {
+      const TrueGlyph truth = LoadTrueGlyph(face.path, face.index, letter);
+      ASSERT_TRUE(truth.loaded);
+      ASSERT_NE(0u, truth.glyphIndex) << c.face.label << " U+" << std::hex << unsigned(letter);
+      std::string error;
+      ASSERT_TRUE(bevelled.Compile(truth.glyphIndex, list, &error)) << error;
+      ASSERT_TRUE(flat.Compile(truth.glyphIndex, list + 1, &error)) << error;
+      EXPECT_EQ("", Judge(CaptureList(list), CaptureList(list + 1))) << c.face.label << " U+" << std::hex
+                                                                       << unsigned(letter);
+    }
+    glDeleteLists(list, 2);
+  }
+}
+
+std::vector<BevelCase> ScriptCases() {
+  const FaceRow faces[] = {{"NotoSansCJK", "Noto Sans CJK SC:style=Regular"},
+                           {"NotoSansArabic", "Noto Sans Arabic:style=Regular"},
+                           {"NotoSansDevanagari", "Noto Sans Devanagari:style=Regular"}};
+  std::vector<BevelCase> cases;
+  for (const FaceRow& face : faces) {
+    for (const float width : {0.01f, 0.03f, 0.2f}) {
+      for (const BevelProfile profile : {BevelProfile::round, BevelProfile::chamfer}) cases.push_back({face, width, profile});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptBevelTest, ::testing::ValuesIn(ScriptCases()), CaseName);
+
+// The front face of a glyph shrinks as the bevel widens, for every profile, down to nothing
+// where the bevel closes over the whole glyph; and every one of them is a sound solid.
+using BevelFaceTest = GLTest;
+
+TEST_F(BevelFaceTest, FrontFaceShrinksAsTheBevelWidens) {
+  const FaceFile fixture{GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"};
+  const FaceFile comic = FindFace("Comic Neue:style=Regular");
+  const struct {
+    const FaceFile* face;
+    char code;
+    const char* what;
+  } rows[] = {
+      {&fixture, 'F', "a ring 0.02 em thin"},
+      {&fixture, 'H', "a square with 3 x 3 square holes"},
+      {&fixture, 'D', "squares touching at a corner"},
+      {&comic, 'O', "a round counter"},
+      {&comic, 'e', "a bowl with a bar"},
+      {&comic, 'W', "sharp joins"},
+  };
+  const float widths[] = {0, 0.004f, 0.01f, 0.02f, 0.04f, 0.08f, 0.16f, 0.5f};
+  const GLuint base = glGenLists(256);
+  for (const BevelProfile profile : {BevelProfile::round, BevelProfile::chamfer, BevelProfile::step}) {
+    for (const auto& row : rows) {
+      double last = 1e9;
+      for (const float width : widths) {
+        SCOPED_TRACE(std::string(row.what) + ", " + BevelProfileName(profile) + " by " + std::to_string(width));
+        std::string error;
+        ASSERT_TRUE(CompileOutlineLists(*row.face, base, Bevelled(width, profile), &error, 0)) << error;
+        const ClosedSolidReport solid = CheckClosedSolid(CaptureList(base + row.code), -kExtrusion / 2);
+        EXPECT_EQ("", solid.fault);
+        if (last > 0) {
+          EXPECT_LT(solid.frontArea, last);
+        } else {
+          EXPECT_EQ(0, solid.frontArea);
+        }
+        last = solid.frontArea;
+      }
+      EXPECT_EQ(0, last) << row.what << ": half an em closes the bevel over the whole glyph";
+    }
+  }
+  glDeleteLists(base, 256);
+}
+
+// A bevelled letter lit from the upper left, front-on, catches the light along its upper and
+// left edges: pixels brighter than its face, which a flat letter has none of.
+TEST_F(BevelFaceTest, LitBevelShowsAHighlightAlongTheEdges) {
+  constexpr int kSide = 256;
+  window = std::make_unique<GLWindow>(kSide, kSide);
+  window->MakeCurrent();
+  glViewport(0, 0, kSide, kSide);
+  const GLfloat position[] = {-0.4f, 0.5f, 1, 0}, ambient[] = {0.15f, 0.15f, 0.15f, 1},
+                diffuse[] = {0.8f, 0.8f, 0.8f, 1};
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glMatrixMode(GL_PROJECTION);
+  glOrtho(-0.05, 0.75, -0.05, 0.75, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  const FaceFile face = FindFace("DejaVu Sans:style=Book");
+  const GLuint base = glGenLists(256);
+  const struct {
+    int highlighted;  // pixels brighter than the face: at least (bevelled) or at most (flat)
+    float width;
+    BevelProfile profile;
+  } rows[] = {{0, 0, BevelProfile::round}, {1000, 0.04f, BevelProfile::round}, {1000, 0.04f, BevelProfile::chamfer}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(BevelProfileName(row.profile)) + " by " + std::to_string(row.width));
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(face, base, Bevelled(row.width, row.profile), &error)) << error;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glCallList(base + 'O');
+    const std::vector<std::uint8_t> rgba = Pixels();
+    SaveTestPNG(std::string("bevel_highlight_") + BevelProfileName(row.profile) + "_" +
+                    std::to_string(static_cast<int>(row.width * 1000)) + ".png",
+                kSide, kSide, rgba);
+    // The face is the letter's commonest shade.
+    int counts[256] = {};
+    for (std::size_t i = 0; i < rgba.size(); i += 4) ++counts[rgba[i]];
+    counts[0] = 0;
+    const int faceShade = static_cast<int>(std::max_element(counts, counts + 256) - counts);
+    EXPECT_GT(faceShade, 100);
+    int brighter = 0;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) brighter += rgba[i] > faceShade + 8;
+    if (row.width == 0) {
+      EXPECT_LE(brighter, row.highlighted);
+    } else {
+      EXPECT_GE(brighter, row.highlighted);
+    }
+  }
+  glDeleteLists(base, 256);
+}
+
+// Widths out of range are named with the range; the extruder clamps them (NaN and negative
+// ones to no bevel, wide ones to half an em).
+TEST(BevelStyleTest, OutOfRangeValuesAreNamedWithTheRange) {
+  const struct {
+    const char* expected;  // part of the message; empty: no problem
+    float width, depth;
+    int segments;
+  } rows[] = {
+      {"", 0, -1, 4},
+      {"", 0.5f, 0.5f, 32},
+      {"bevel width -0.010000 em is not within 0 … 0.5 em", -0.01f, -1, 4},
+      {"bevel width nan em is not within 0 … 0.5 em", NAN, -1, 4},
+      {"bevel width 0.600000 em is not within 0 … 0.5 em", 0.6f, -1, 4},
+      {"bevel depth nan em is not within 0 … 0.5 em", 0.1f, NAN, 4},
+      {"bevel segments 0 is not within 1 … 32", 0.1f, -1, 0},
+      {"bevel segments 33 is not within 1 … 32", 0.1f, -1, 33},
+  };
+  for (const auto& row : rows) {
+    BevelStyle style;
+    style.width = row.width;
+    style.depth = row.depth;
+    style.segments = row.segments;
+    EXPECT_EQ(row.expected, BevelStyleProblem(style));
+  }
+}
+
+TEST_F(BevelFaceTest, OutOfRangeWidthsAreClamped) {
+  const FaceFile comic = FindFace("Comic Neue:style=Regular");
+  const GLuint base = glGenLists(256);
+  auto frontArea = [&](float width) {
+    EXPECT_TRUE(CompileOutlineLists(comic, base, Bevelled(width, BevelProfile::round), nullptr, 0));
+    const ClosedSolidReport solid = CheckClosedSolid(CaptureList(base + 'o'), -kExtrusion / 2);
+    EXPECT_EQ("", solid.fault) << "width " << width;
+    return solid.frontArea;
+  };
+  const double flat = frontArea(0);
+  EXPECT_GT(flat, 0);
+  EXPECT_EQ(flat, frontArea(NAN));
+  EXPECT_EQ(flat, frontArea(-0.05f));
+  EXPECT_EQ(0, frontArea(7));
+  glDeleteLists(base, 256);
+}
+
 }  // namespace
 }  // namespace glintara::test
