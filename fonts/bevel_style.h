@@ -15,14 +15,14 @@ struct BevelStyle {
   static constexpr int kLargestSegments = 32;
 
   float width = 0;    // em the faces shrink inward by; 0: no bevel, the flat solid exactly
-  float depth = -1;   // em each bevel reaches along z; negative: the width
+  float depth = 0;    // em each bevel reaches along z; 0 (or negative): the width
   BevelProfile profile = BevelProfile::round;
   int segments = 4;   // rings of a round bevel, steps of a step one (a chamfer has one slope)
 };
 
 // Empty when the style is one the extruder takes as it is; else a message naming the bad
-// value and the range: width and depth 0 … 0.5 em (depth also negative, for "the width"),
-// segments 1 … 32. The extruder itself clamps such values (NaN counts as 0).
+// value and the range: width and depth 0 … 0.5 em, segments 1 … 32. The extruder itself
+// clamps such values (NaN counts as 0).
 std::string BevelStyleProblem(const BevelStyle& style);
 
 // Names of the profiles as the command line and the settings spell them: round, chamfer, step.

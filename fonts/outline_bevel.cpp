@@ -13,7 +13,7 @@ std::string BevelStyleProblem(const BevelStyle& style) {
   if (!(style.width >= 0 && style.width <= BevelStyle::kLargestWidth)) {
     return "bevel width " + number(style.width) + " em is not within 0 … 0.5 em";
   }
-  if (std::isnan(style.depth) || style.depth > BevelStyle::kLargestWidth) {
+  if (!(style.depth >= 0 && style.depth <= BevelStyle::kLargestWidth)) {
     return "bevel depth " + number(style.depth) + " em is not within 0 … 0.5 em";
   }
   if (style.segments < 1 || style.segments > BevelStyle::kLargestSegments) {
@@ -67,7 +67,7 @@ BevelStyle OutlineBevel::Clamped(const BevelStyle& style, double extrusion) {
   BevelStyle s = style;
   auto clampEm = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, BevelStyle::kLargestWidth); };
   s.width = clampEm(s.width);
-  s.depth = std::isnan(s.depth) || s.depth < 0 ? s.width : clampEm(s.depth);
+  s.depth = std::isnan(s.depth) || s.depth <= 0 ? s.width : clampEm(s.depth);
   s.depth = std::min(s.depth, static_cast<float>(0.4 * std::max(extrusion, 0.0)));
   s.segments = std::clamp(s.segments, 1, BevelStyle::kLargestSegments);
   return s;

@@ -37,7 +37,8 @@ struct BevelSurface {
 // ring's height; a ring that vanishes ends the bevel there, with an empty face.
 class OutlineBevel {
  public:
-  // The style's values clamped: width and depth within 0 … 0.5 em (NaN: 0), the depth at most
+  // The style's values clamped: width and depth within 0 … 0.5 em (width NaN: 0; depth NaN or
+  // not above 0: the width), the depth at most
   // two fifths of the extrusion (the bevels leave straight wall between them), segments 1 … 32.
   static BevelStyle Clamped(const BevelStyle& style, double extrusion);
 

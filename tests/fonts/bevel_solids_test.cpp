@@ -313,14 +313,15 @@ TEST(BevelStyleTest, OutOfRangeValuesAreNamedWithTheRange) {
     float width, depth;
     int segments;
   } rows[] = {
-      {"", 0, -1, 4},
+      {"", 0, 0, 4},
       {"", 0.5f, 0.5f, 32},
-      {"bevel width -0.010000 em is not within 0 … 0.5 em", -0.01f, -1, 4},
-      {"bevel width nan em is not within 0 … 0.5 em", NAN, -1, 4},
-      {"bevel width 0.600000 em is not within 0 … 0.5 em", 0.6f, -1, 4},
+      {"bevel width -0.010000 em is not within 0 … 0.5 em", -0.01f, 0, 4},
+      {"bevel width nan em is not within 0 … 0.5 em", NAN, 0, 4},
+      {"bevel width 0.600000 em is not within 0 … 0.5 em", 0.6f, 0, 4},
       {"bevel depth nan em is not within 0 … 0.5 em", 0.1f, NAN, 4},
-      {"bevel segments 0 is not within 1 … 32", 0.1f, -1, 0},
-      {"bevel segments 33 is not within 1 … 32", 0.1f, -1, 33},
+      {"bevel depth -1.000000 em is not within 0 … 0.5 em", 0.1f, -1, 4},
+      {"bevel segments 0 is not within 1 … 32", 0.1f, 0, 0},
+      {"bevel segments 33 is not within 1 … 32", 0.1f, 0, 33},
   };
   for (const auto& row : rows) {
     BevelStyle style;
