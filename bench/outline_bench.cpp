@@ -92,6 +92,7 @@ double BevelledTrianglesPerGlyph() {
 struct BlenderMeasure {
   std::string why;  // why there is none; empty when measured
   double medianMs = 0, trianglesPerGlyph = 0;
+  std::string version;  // as Blender names itself, "3.4.1"
 };
 
 BlenderMeasure MeasureBlender() {
@@ -130,6 +131,8 @@ BlenderMeasure MeasureBlender() {
   while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
     double ms = 0;
     long triangles = 0;
+    char version[32];
+    if (std::sscanf(line, "Blender %31s", version) == 1 && m.version.empty()) m.version = version;
     if (std::sscanf(line, "BLENDER_RUN %lf %ld", &ms, &triangles) == 2) {
       times.push_back(ms);
       m.trianglesPerGlyph = triangles / 256.0;
@@ -301,7 +304,7 @@ int main(int argc, char** argv) {
   if (blender.why.empty()) {
     std::printf("Blender %s, bevel resolution 4  %7.1f          %7.2f ms   (ours %.3f of its time per glyph:"
                 " %.3f ms against %.3f ms)\n",
-                "3.4", blender.trianglesPerGlyph, blender.medianMs, bevelled / blender.medianMs, bevelled / 256,
+                blender.version.c_str(), blender.trianglesPerGlyph, blender.medianMs, bevelled / blender.medianMs, bevelled / 256,
                 blender.medianMs / 256);
   } else {
     std::printf("Blender: not measured: %s\n", blender.why.c_str());

@@ -55,6 +55,10 @@ struct OutlineStyle {
 // outside, every edge shared by exactly two faces; then it translates by the glyph's advance
 // along x. The caps' outlines stay within the deviation of the true outline, keep its holes
 // and separate parts, and curves closing on themselves keep at least 8 sides.
+// With a bevel (style.bevel.width above 0) the caps are the area inset by the width, the
+// walls run from z = -d to z = -(extrusion - d) for the bevel's depth d, and the bevels
+// between them and the caps (OutlineBevel) close the solid, still outward and closed; a glyph
+// whose bevel cannot be built is made flat, and the code's number and why go to standard error.
 // A code the face has no glyph for draws the face's missing-glyph shape (or nothing, when that
 // is empty) and still advances. Deviations below 1/10000 em count as 1/10000 em.
 // Needs a current GL context. Returns true on success; on failure returns false and, when
