@@ -56,6 +56,10 @@ constexpr double kRingSpacing = 8 / kGrid;
 // Insets meet at concave corners in a mitre (no points added, so rings do not grow from one to
 // the next), squared off where it would reach beyond twice the inset.
 constexpr double kMiterLimit = 2;
+// The inset made point by point is taken for rings of at most this many points, with edges of
+// at least this many grid steps; others go through Clipper's offset.
+constexpr std::size_t kLargestMitredInset = 600;
+constexpr double kShortestMitredEdge = 4;
 constexpr double kBandCreaseCosine = 0.5;
 constexpr std::size_t kPointsPerBoundaryPoint = 16, kExtraPoints = 4096;
 
@@ -73,7 +77,99 @@ BevelStyle OutlineBevel::Clamped(const BevelStyle& style, double extrusion) {
   return s;
 }
 
+// The mitred inset made point by point: each point moves to where the two edges meeting there,
+// moved inward by `by`, cross. Taken only when that is as simple as the ring it came from:
+// every edge keeps its direction and some length, no corner is sharper than the mitre limit
+// allows, and no two edges meet but neighbours at their shared end. Returns false otherwise
+// (to is then unspecified).
+bool OutlineBevel::MitredInset(const FlatOutline& from, double by, FlatOutline& to) {
+  if (from.points.size() > kLargestMitredInset) return false;
+  using Int = std::int64_t;
+  using Edge = MitreEdge;
+  edges_.clear();
+  to.Clear();
+  const double limit = 2 / (kMiterLimit * kMiterLimit);  // 1 + cos of the sharpest turn
+  for (std::size_t c = 0; c < from.ContourCount(); ++c) {
+    const std::size_t begin = from.Begin(c), n = from.End(c) - begin;
+    to.starts.push_back(to.points.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec2 p = from.points[begin + i].p, before = from.points[begin + (i + n - 1) % n].p,
+                 after = from.points[begin + (i + 1) % n].p;
+      const Vec2 d0 = Direction(p - before, {0, 0}), d1 = Direction(after - p, {0, 0});
+      const Vec2 n0{-d0.y, d0.x}, n1{-d1.y, d1.x};  // inward: the fill is on the left
+      const double join = 1 + Dot(n0, n1);
+      if (join < limit) return false;
+      const Vec2 q = p + (by / join) * (n0 + n1);
+      to.points.push_back({{std::llround(q.x * kGrid) / kGrid, std::llround(q.y * kGrid) / kGrid}, {0, 0}, {0, 0}});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec2 a = to.points[to.starts.back() + i].p, b = to.points[to.starts.back() + (i + 1) % n].p;
+      const Vec2 was = from.points[begin + (i + 1) % n].p - from.points[begin + i].p;
+      const Vec2 now = b - a;
+      if (Dot(now, was) <= 0 || Length(now) * kGrid < kShortestMitredEdge) return false;
+      edges_.push_back({std::llround(a.x * kGrid), std::llround(a.y * kGrid), std::llround(b.x * kGrid),
+                        std::llround(b.y * kGrid), c, i, n});
+    }
+  }
+  auto orient = [](Int ax, Int ay, Int bx, Int by, Int cx, Int cy) {
+    const Int o = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    return (o > 0) - (o < 0);
+  };
+  auto onSegment = [](Int ax, Int ay, Int bx, Int by, Int cx, Int cy) {  // c on ab, collinear
+    return std::min(ax, bx) <= cx && cx <= std::max(ax, bx) && std::min(ay, by) <= cy && cy <= std::max(ay, by);
+  };
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    const Edge& e = edges_[i];
+    const Int ex0 = std::min(e.ax, e.bx), ex1 = std::max(e.ax, e.bx), ey0 = std::min(e.ay, e.by), ey1 = std::max(e.ay, e.by);
+    for (std::size_t j = i + 1; j < edges_.size(); ++j) {
+      const Edge& f = edges_[j];
+      if (std::max(f.ax, f.bx) < ex0 || std::min(f.ax, f.bx) > ex1 || std::max(f.ay, f.by) < ey0 ||
+          std::min(f.ay, f.by) > ey1) {
+        continue;
+      }
+      const bool neighbours = e.contour == f.contour && (f.index == e.index + 1 || (e.index == 0 && f.index + 1 == e.count));
+      const int o1 = orient(e.ax, e.ay, e.bx, e.by, f.ax, f.ay), o2 = orient(e.ax, e.ay, e.bx, e.by, f.bx, f.by);
+      const int o3 = orient(f.ax, f.ay, f.bx, f.by, e.ax, e.ay), o4 = orient(f.ax, f.ay, f.bx, f.by, e.bx, e.by);
+      if (neighbours) {
+        if (o1 == 0 && o2 == 0) return false;  // folded back along each other
+        continue;
+      }
+      if (o1 != o2 && o3 != o4) return false;
+      if ((o1 == 0 && onSegment(e.ax, e.ay, e.bx, e.by, f.ax, f.ay)) ||
+          (o2 == 0 && onSegment(e.ax, e.ay, e.bx, e.by, f.bx, f.by)) ||
+          (o3 == 0 && onSegment(f.ax, f.ay, f.bx, f.by, e.ax, e.ay)) ||
+          (o4 == 0 && onSegment(f.ax, f.ay, f.bx, f.by, e.bx, e.by))) {
+        return false;
+      }
+    }
+  }
+  // Contours that passed through each other whole (a stroke narrower than the inset) cross no
+  // more: each must still lie inside the same others as before.
+  if (from.ContourCount() > 1) {
+    paths_.resize(2 * from.ContourCount());
+    for (std::size_t c = 0; c < from.ContourCount(); ++c) {
+      ClipperLib::Path &before = paths_[2 * c], &after = paths_[2 * c + 1];
+      before.clear();
+      after.clear();
+      for (std::size_t i = from.Begin(c); i < from.End(c); ++i) {
+        before.emplace_back(std::llround(from.points[i].p.x * kGrid), std::llround(from.points[i].p.y * kGrid));
+        after.emplace_back(std::llround(to.points[i].p.x * kGrid), std::llround(to.points[i].p.y * kGrid));
+      }
+    }
+    for (std::size_t c = 0; c < from.ContourCount(); ++c) {
+      for (std::size_t d = 0; d < from.ContourCount(); ++d) {
+        if (c == d) continue;
+        const int was = ClipperLib::PointInPolygon(paths_[2 * c][0], paths_[2 * d]);
+        const int is = ClipperLib::PointInPolygon(paths_[2 * c + 1][0], paths_[2 * d + 1]);
+        if (is != was || is < 0) return false;
+      }
+    }
+  }
+  return true;
+}
+
 void OutlineBevel::Inset(const FlatOutline& from, double by, FlatOutline& to) {
+  if (mitred_ && MitredInset(from, by, to)) return;
   paths_.resize(from.ContourCount());
   for (std::size_t c = 0; c < from.ContourCount(); ++c) {
     ClipperLib::Path& path = paths_[c];
@@ -123,8 +219,20 @@ void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& norma
   }
 }
 
+// Insets made point by point where they are simple enough, first; when a band or the face
+// cannot be filled by the caps' triangulation from those, all over again with Clipper's insets
+// alone (whose face the extruder fills through GLU where the triangulation cannot).
 bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
                        BevelSurface& surface, std::string& why) {
+  mitred_ = true;
+  if (RunOnce(boundaries, style, face, surface, why)) return true;
+  mitred_ = false;
+  why.clear();
+  return RunOnce(boundaries, style, face, surface, why);
+}
+
+bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
+                           BevelSurface& surface, std::string& why) {
   surface.Clear();
   face.Clear();
   stops_.clear();
@@ -180,6 +288,10 @@ bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, F
   }
   if (!ok) return false;
   face = rings_[stops_.back().ring];
+  if (mitred_ && !triangulation_.Run(face, kGrid)) {  // Clipper's face goes to GLU when need be
+    why = "the face inset by " + std::to_string(style.width) + " em cannot be filled";
+    return false;
+  }
   return true;
 }
 

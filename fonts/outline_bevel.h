@@ -45,8 +45,8 @@ class OutlineBevel {
   // boundaries as OutlineUnion hands them out, style clamped as above with a width above 0.
   // Fills `face` with the boundaries of the front face (empty when the bevel closes over the
   // whole glyph) and `surface` with the front bevel from z = -Depth() to z = 0. Returns false,
-  // with why, when an inset grows beyond a bound of points or a band cannot be filled; the
-  // caller then builds the flat solid.
+  // with why, when an inset grows beyond a bound of points or a band cannot be filled by the
+  // caps' triangulation; the caller then builds the flat solid.
   bool Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
            BevelSurface& surface, std::string& why);
 
@@ -56,6 +56,9 @@ class OutlineBevel {
     int ring;              // index into rings_ of the area inset by `inset`
   };
   void Inset(const FlatOutline& from, double by, FlatOutline& to);
+  bool MitredInset(const FlatOutline& from, double by, FlatOutline& to);
+  bool RunOnce(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face, BevelSurface& surface,
+               std::string& why);
   void AddBand(const Stop& outer, const Stop& inner, const BevelStyle& style, std::string& why, bool& ok,
                BevelSurface& surface);
   void AddRiser(const Stop& low, const Stop& high, const BevelStyle& style, BevelSurface& surface);
@@ -66,11 +69,17 @@ class OutlineBevel {
     bool operator==(const Corner& o) const { return p == o.p && n == o.n; }
   };
 
+  bool mitred_ = true;  // insets may be made point by point (else by Clipper alone)
   std::vector<Stop> stops_;
   std::vector<FlatOutline> rings_;           // ring 0: the boundaries themselves
   std::vector<std::vector<Vec2>> normals_;   // per ring point: outward unit normal in the plane
   ClipperLib::ClipperOffset offset_;
   ClipperLib::Paths paths_, solution_;
+  struct MitreEdge {  // an edge of a mitred inset on the grid, with where it stands
+    std::int64_t ax, ay, bx, by;
+    std::size_t contour, index, count;
+  };
+  std::vector<MitreEdge> edges_;
   std::vector<std::uint64_t> keys_;  // the inset's points, to find those it repeats
   FlatOutline insetContours_;
   OutlineUnion union_;
