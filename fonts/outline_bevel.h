@@ -28,8 +28,8 @@ struct BevelSurface {
 };
 
 // The front bevel of a glyph extruded from z = 0 back: the glyph's boundaries stay its widest
-// section at z = -Depth(), and the front face, at z = 0, is the area inset from them by the
-// width. Each ring k of the profile is the area inset by its own part of the width, made by
+// section at z = -depth (the style's), and the front face, at z = 0, is the area inset from
+// them by the width. Each ring k of the profile is the area inset by its own part of the width, made by
 // insetting ring k − 1 (mitred at the concave corners); the band between two rings is
 // filled as the area between them, its points lifted to their rings' heights, so the bevel is
 // a height field over the glyph's area: it never crosses itself nor turns over. Where a stroke
@@ -38,13 +38,13 @@ struct BevelSurface {
 class OutlineBevel {
  public:
   // The style's values clamped: width and depth within 0 … 0.5 em (width NaN: 0; depth NaN or
-  // not above 0: the width), the depth at most
-  // two fifths of the extrusion (the bevels leave straight wall between them), segments 1 … 32.
+  // not above 0: the width), the depth at most two fifths of the extrusion (the bevels leave
+  // straight wall between them), segments 1 … 32.
   static BevelStyle Clamped(const BevelStyle& style, double extrusion);
 
   // boundaries as OutlineUnion hands them out, style clamped as above with a width above 0.
   // Fills `face` with the boundaries of the front face (empty when the bevel closes over the
-  // whole glyph) and `surface` with the front bevel from z = -Depth() to z = 0. Returns false,
+  // whole glyph) and `surface` with the front bevel from z = -depth to z = 0. Returns false,
   // with why, when an inset grows beyond a bound of points or a band cannot be filled by the
   // caps' triangulation; the caller then builds the flat solid.
   bool Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
