@@ -183,27 +183,17 @@ void OutlineBevel::Inset(const FlatOutline& from, double by, FlatOutline& to) {
   offset_.AddPaths(paths_, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
   solution_.clear();
   offset_.Execute(solution_, -by * kGrid);
-  // The offset comes out unioned but may touch itself in a point, and its points may crowd
-  // closer than the caps' triangulation takes; then the union makes it as simple as the
-  // boundaries.
-  ClipperLib::CleanPolygons(solution_, OutlineUnion::kCleanDistance);
-  keys_.clear();
-  for (const ClipperLib::Path& path : solution_) {
-    for (const ClipperLib::IntPoint& q : path) {
-      keys_.push_back((static_cast<std::uint64_t>(static_cast<std::uint32_t>(q.X)) << 32) |
-                      static_cast<std::uint32_t>(q.Y));
-    }
-  }
-  std::sort(keys_.begin(), keys_.end());
-  const bool simple = std::adjacent_find(keys_.begin(), keys_.end()) == keys_.end();
-  FlatOutline& out = simple ? to : insetContours_;
-  out.Clear();
+  // The offset comes out unioned but may touch itself, a point on an edge; the union makes it
+  // as simple as the boundaries.
+  insetContours_.Clear();
   for (const ClipperLib::Path& path : solution_) {
     if (path.size() < 3) continue;
-    out.starts.push_back(out.points.size());
-    for (const ClipperLib::IntPoint& q : path) out.points.push_back({{q.X / kGrid, q.Y / kGrid}, {0, 0}, {0, 0}});
+    insetContours_.starts.push_back(insetContours_.points.size());
+    for (const ClipperLib::IntPoint& q : path) {
+      insetContours_.points.push_back({{q.X / kGrid, q.Y / kGrid}, {0, 0}, {0, 0}});
+    }
   }
-  if (!simple) union_.Run(insetContours_, 1.0, false, false, to);
+  union_.Run(insetContours_, 1.0, false, false, to);
 }
 
 void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& normals) const {

@@ -80,7 +80,6 @@ class OutlineBevel {
     std::size_t contour, index, count;
   };
   std::vector<MitreEdge> edges_;
-  std::vector<std::uint64_t> keys_;  // the inset's points, to find those it repeats
   FlatOutline insetContours_;
   OutlineUnion union_;
   FlatOutline band_;
