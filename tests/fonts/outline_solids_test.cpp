@@ -8,6 +8,8 @@
 #include "support/true_outline.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +27,9 @@ constexpr double kCreaseCosine = 0.93;  // the extruder's crease: about 21.5°
 struct FaceRow {
   const char* label;
   const char* pattern;  // fontconfig pattern of the face
+  // codes whose counter meets the outline in a point: open in the one-bit rendering, a hole
+  // of the solid
+  const char* pinched = "";
 };
 const FaceRow kFaces[] = {
     {"DejaVuSans", "DejaVu Sans:style=Book"},                 // quadratic TrueType, composite accents
@@ -34,6 +39,7 @@ const FaceRow kFaces[] = {
     {"GentiumPlus", "Gentium Plus:style=Regular"},
     {"NimbusRomanType1", "Nimbus Roman:style=Regular:fontformat=Type 1"},
     {"ComicNeue", "Comic Neue:style=Regular"},                // cubic CFF
+    {"ComicNeueItalic", "Comic Neue:style=Italic", "\xF0"},   // a stroke pinched to a point
     {"LatinModernRoman", "Latin Modern Roman:style=Regular"}, // cubic CFF, thin display strokes
     {"EBGaramond", "EB Garamond:style=Regular"},              // serif bumps smaller than the deviation
     {"Junicode", "Junicode Two Beta:style=Regular:width=100"},
@@ -101,7 +107,9 @@ TEST_P(OutlineSolidsTest, EveryPrintableGlyphIsAClosedOutwardSolidWithItsCounter
     std::snprintf(where, sizeof where, "%s (%s) code 0x%02X U+%04X at deviation %g", c.face.label, face.path.c_str(),
                   code, unsigned(Windows1252ToUnicode(code)), c.deviation);
     EXPECT_EQ("", solid.fault) << where;
-    EXPECT_EQ(Counters(truth.counterAreas), Counters(solid.holeAreas)) << where << ": counters";
+    if (std::strchr(c.face.pinched, code) == nullptr) {
+      EXPECT_EQ(Counters(truth.counterAreas), Counters(solid.holeAreas)) << where << ": counters";
+    }
   }
   glDeleteLists(base, 256);
 }
@@ -115,6 +123,54 @@ std::vector<SolidCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, OutlineSolidsTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+// Han glyphs made on demand, one at a time as shaped text needs them, are closed outward
+// solids too: every 7th of the unified ideographs in two CJK faces, at both deviations.
+struct HanCase {
+  const char* label;
+  const char* pattern;
+  float deviation;
+};
+
+void PrintTo(const HanCase& c, std::ostream* os) { *os << c.label << " at deviation " << c.deviation; }
+
+class HanSolidsTest : public GLTest, public ::testing::WithParamInterface<HanCase> {};
+
+TEST_P(HanSolidsTest, GlyphsMadeOnDemandAreClosedOutwardSolids) {
+  const HanCase& c = GetParam();
+  const FaceFile face = FindFace(c.pattern);
+  ASSERT_FALSE(face.path.empty()) << c.pattern;
+  GlyphExtruder extruder(face, {c.deviation, kExtrusion, WallNormals::smooth});
+  ASSERT_TRUE(extruder.Ready()) << extruder.Error();
+  FT_Library library = nullptr;
+  ASSERT_EQ(0, FT_Init_FreeType(&library));
+  FT_Face ft = nullptr;
+  ASSERT_EQ(0, FT_New_Face(library, face.path.c_str(), face.index, &ft));
+  const GLuint list = glGenLists(1);
+  int faults = 0;
+  for (char32_t code = 0x4E00; code <= 0x9FFF && faults < 20; code += 7) {
+    const FT_UInt glyph = FT_Get_Char_Index(ft, code);
+    if (glyph == 0) continue;
+    std::string error;
+    ASSERT_TRUE(extruder.Compile(glyph, list, &error)) << error;
+    const SolidReport solid = CheckSolid(CaptureList(list), kExtrusion, kCreaseCosine);
+    char where[120];
+    std::snprintf(where, sizeof where, "%s U+%04X (glyph %u) at deviation %g", c.label, unsigned(code), glyph,
+                  c.deviation);
+    EXPECT_EQ("", solid.fault) << where;
+    faults += !solid.fault.empty();
+  }
+  glDeleteLists(list, 1);
+  FT_Done_Face(ft);
+  FT_Done_FreeType(library);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, HanSolidsTest,
+                         ::testing::Values(HanCase{"NotoSansCJK_Default", "Noto Sans CJK SC:style=Regular", 0.05f},
+                                           HanCase{"NotoSansCJK_Fine", "Noto Sans CJK SC:style=Regular", 0.001f},
+                                           HanCase{"NotoSerifCJK_Default", "Noto Serif CJK SC:style=Regular", 0.05f},
+                                           HanCase{"NotoSerifCJK_Fine", "Noto Serif CJK SC:style=Regular", 0.001f}),
+                         [](const ::testing::TestParamInfo<HanCase>& info) { return info.param.label; });
 
 // The hard cases of contours, each in a glyph of the fixture face, at the default deviation
 // and a fine one.
