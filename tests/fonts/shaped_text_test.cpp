@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -254,6 +255,78 @@ TEST_F(ShapedTextTest, GlyphCacheIsBounded) {
   // A set larger than the whole cache: only its first kCapacity glyphs get lists.
   lists.Make(shaper.Shape(ComposedUtf16(Hangul(0, GlyphLists::kCapacity + 5)), true).glyphs);
   EXPECT_EQ(GlyphLists::kCapacity, lists.Size());
+}
+
+// A text with more distinct glyphs than the cache holds draws every one of them: as many
+// triangles as its first kCapacity glyphs and the rest drawn as strings of their own.
+TEST_F(ShapedTextTest, TextsBeyondTheCacheDrawEveryGlyph) {
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  auto triangles = [&](const std::string& text) {
+    Owned<tglTTString> string(new tglTTString(0, 0, 0, 0, 0.001f, 0.001f, 0.001f, text, font.get()));
+    return CountRealTriangles(CaptureDrawing([&] { string->Draw(); }));
+  };
+  const size_t all = triangles(Hangul(0, GlyphLists::kCapacity + 40));
+  EXPECT_EQ(triangles(Hangul(0, GlyphLists::kCapacity)) + triangles(Hangul(GlyphLists::kCapacity, 40)), all);
+}
+
+// Kerning off keeps the face's ligatures in Windows-1252 text: "fi ffl office" in EB Garamond
+// draws the glyphs the shaper places with kerning off, ligatures included.
+TEST_F(ShapedTextTest, KerningOffKeepsLigatures) {
+  const char* text = "fi ffl office";
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "EB Garamond"));
+  TextShaper shaper("EB Garamond");
+  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+  const ShapedLine line = shaper.Shape(ComposedUtf16(text), false);
+  ASSERT_LE(line.glyphs.size(), std::strlen(text) - 4);  // fi, ffl, ffi: four letters fewer at least
+  lists.Make(line.glyphs);
+  PointSet expected;
+  for (const ShapedGlyph& g : line.glyphs) AddList(expected, lists.ListOf(g.face, g.glyph), g.x, g.y);
+  EXPECT_TRUE(SamePoints(expected, DrawnString(font.get(), text, false)));
+}
+
+// Kerning off in text beyond Windows-1252 (shaped, not drawn from the code lists): each glyph
+// stands at the sum of the advances before it, and the line is wider than kerned.
+TEST_F(ShapedTextTest, KerningOffInShapedTextPlacesGlyphsAtTheirAdvances) {
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  const FaceFile file = ResolveFace("DejaVu Sans");
+  TextShaper shaper("DejaVu Sans");
+  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+  for (const char* text : {"VAV\u0416", "AV\u03A9"}) {
+    SCOPED_TRACE(text);
+    const std::u16string composed = ComposedUtf16(text);
+    const ShapedLine line = shaper.Shape(composed, false);
+    ASSERT_EQ(composed.size(), line.glyphs.size());
+    lists.Make(line.glyphs);
+    PointSet expected;
+    double x = 0;
+    for (size_t i = 0; i < composed.size(); ++i) {
+      AddList(expected, lists.ListOf(line.glyphs[i].face, line.glyphs[i].glyph), x, 0);
+      x += LoadTrueGlyph(file.path, file.index, composed[i]).advance;
+    }
+    const PointSet off = DrawnString(font.get(), text, false), on = DrawnString(font.get(), text, true);
+    EXPECT_TRUE(SamePoints(expected, off));
+    ASSERT_FALSE(on.empty());
+    EXPECT_GT(std::max_element(off.begin(), off.end())->first, std::max_element(on.begin(), on.end())->first + 100);
+  }
+}
+
+// C1 control characters (U+0080 … U+009F) draw alike with kerning on and off, and never as
+// the Windows-1252 characters of the same codes.
+TEST_F(ShapedTextTest, C1ControlsDrawAlikeOnBothPathsAndNotAsWindows1252) {
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  for (const char32_t c : {0x80, 0x85, 0x8A, 0x93, 0x9F}) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const std::string text = "A" + std::string{char(0xC2), char(c)} + "B";
+    const PointSet off = DrawnString(font.get(), text, false);
+    EXPECT_TRUE(SamePoints(DrawnString(font.get(), text, true), off));
+    const char32_t page = Windows1252ToUnicode(static_cast<std::uint8_t>(c));
+    std::string pageText = "A";
+    pageText += char(0xE0 | (page >> 12));
+    pageText += char(0x80 | ((page >> 6) & 0x3F));
+    pageText += char(0x80 | (page & 0x3F));
+    pageText += "B";
+    EXPECT_FALSE(SamePoints(DrawnString(font.get(), pageText, false), off));
+  }
 }
 
 // A string whose glyphs another string's text pushed out of the font's cache lays itself
