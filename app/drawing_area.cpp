@@ -164,7 +164,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     // The first weight the frame used is shown as it was clamped.
     if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
       Edit5->ChangeValue(FloatToFixedText(input.firstWeight));
-    StatusLine->SetLabel(RenderStatusText(lastFrame));
+    StatusLine->SetLabel(wxString::FromUTF8(RenderStatusText(lastFrame)));
   }
   if (projectionStale) {
     SetProjection(GLPanel1);

@@ -3,6 +3,7 @@
 #include "render/picture.h"
 
 #include "fonts/foamfont.h"
+#include "fonts/letter_composition.h"
 #include "fonts/vfontfile.h"
 #include "fonts/vfstring.h"
 #include "render/ball_shapes.h"
@@ -35,6 +36,10 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
     throw Exception(fontFile + ": no glyphs");
   }
   Owned<tglFoamFont> font(new tglFoamFont(1, fontFile));
+  ComposeMissingLetters(*font);
+  if (const std::string missing = CharactersNotDrawn(*font, input.text); !missing.empty()) {
+    warning = "the vector font cannot draw \"" + missing + "\"";
+  }
   font->ballsPerUnit = input.ballsPerUnit;
   font->minRadius = s.rotationVector.x;
   font->maxRadius = s.rotationVector.y;

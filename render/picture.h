@@ -47,6 +47,9 @@ class TPicture {
   // vector font file in which no printable character draws ("<file>: no glyphs"; the scene
   // then holds what was built before, and the frame reports it incomplete).
   void Prepare(const TPictureInput& input);
+  // What the last Prepare could not show as asked, for the user (as 'the vector font cannot
+  // draw "€"'); empty when nothing. Every frame's report carries it.
+  std::string warning;
   // Draws one frame of the prepared scene into the current draw buffer, glFinish included.
   TFrameReport DrawFrame(const TPictureInput& input);
   // Frees the tree and clears the references into it.

@@ -250,6 +250,26 @@ TEST(CommandLineTest, ScenesThatCannotBeBuiltExitWithTheReasonAndWriteNothing) {
   }
 }
 
+// Foam text with characters its vector font cannot draw is drawn without them, and standard
+// error names them once.
+TEST(CommandLineTest, FoamNamesTheCharactersItsVectorFontCannotDraw) {
+  TempFolder folder;
+  const std::string out = folder.Path("out.png");
+  const struct {
+    const char* text;
+    std::string message;  // standard error; empty for none
+  } rows[] = {
+      {"\u4E2D Glintara \u4E2D\u20AC", "glintara: the vector font cannot draw \"\u4E2D\u20AC\"\n"},
+      {"Glintara", ""},
+  };
+  for (const auto& row : rows) {
+    const ProgramRun run = Glintara({"--render", out, "--mode", "foam", "--text", row.text, "--size", "64x48"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(row.message, run.err);
+    EXPECT_EQ("PNG", Decode(out).format);
+  }
+}
+
 // The decoder's answer to one query about a picture: the line after its header.
 std::string Ask(const std::string& path, const std::string& query) {
   const std::string command = std::string("/usr/bin/python3 ") + GLINTARA_DECODE_IMAGE + " '" + path + "' '" + query + "'";
