@@ -16,37 +16,40 @@ namespace glintara {
 // The shapes the foam mode draws for its balls (the "Kind" group's order).
 enum TBallKind : int { ballKindBalls = 0, ballKindCubes = 1, ballKindTetrahedrons = 2 };
 
-// The defaults are the program's at start: the outline mode's picture at the drawing area's
-// size of the default window.
+// The defaults are the program's at start, each from its row of the parameter table
+// (render/parameters.h): the outline mode's picture at the drawing area's size of the default
+// window.
 struct TPictureInput {
-  int mode = kOutlinePage;             // kOutlinePage, kFoamPage or kBackgroundPage
-  std::string text = "Glintara";       // UTF-8
+  TPictureInput();
+
+  int mode{};                          // kOutlinePage, kFoamPage or kBackgroundPage
+  std::string text;                    // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
-  std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
-  bool kerning = true;                 // "Kerning": the outline text kerned as the face says
-  std::string foamFontFile = "electro.fnt";   // the vector font, as FindDataFile looks it up
+  std::string outlineFace;             // the outline font's face name (fontconfig)
+  bool kerning{};                      // "Kerning": the outline text kerned as the face says
+  std::string foamFontFile;            // the vector font, as FindDataFile looks it up
   // Outline frame.
-  int subdivisions = 20;               // N: the frame has N + 1 samples; 1 … 1000
-  bool accumulate = false;             // "Accum": samples summed with weights (motion blur)
-  int scheme = accumNone;              // "Accum attenuation", read only when accumulating
-  float firstWeight = 0.25f;           // already clamped (ClampFirstWeight)
+  int subdivisions{};                  // N: the frame has N + 1 samples
+  bool accumulate{};                   // "Accum": samples summed with weights (motion blur)
+  int scheme{};                        // "Accum attenuation", read only when accumulating
+  float firstWeight{};                 // already clamped (ClampFirstWeight)
   // Foam scene.
-  int ballsPerUnit = 10;               // 1 … 200
-  int ballQuality = 8;                 // 2 … 40
-  int kind = ballKindBalls;            // TBallKind
-  bool multicolored = false;
+  int ballsPerUnit{};
+  int ballQuality{};
+  int kind{};                          // TBallKind
+  bool multicolored{};
   // Every mode.
-  TRGBA background{0, 0, 0, 1};        // the clear colour (alpha unused)
-  TVec3 view{0, -10, 0};               // degrees about x, y, z applied to the scene's root
-  std::uint32_t seed = 1;              // of the random generator, set at scene preparation
+  TRGBA background;                    // the clear colour (alpha unused)
+  TVec3 view;                          // degrees about x, y, z applied to the scene's root
+  std::uint32_t seed{};                // of the random generator, set at scene preparation
   // Smooth edges: offscreen pictures are drawn multisampled, and each blurred sample carries a
   // sub-pixel jitter. Off, the picture is drawn as with one sample per pixel.
-  bool antialias = true;
+  bool antialias{};
   // Offscreen pictures only: the background becomes transparent (alpha 0), the letters keep
   // their colours, and edges and blurred trails are partly transparent (straight alpha).
-  bool transparent = false;
-  int width = 320;                     // target size, pixels (the default drawing area)
-  int height = 428;
+  bool transparent{};
+  int width{};                         // target size, pixels (the default drawing area)
+  int height{};
 };
 
 }  // namespace glintara
