@@ -75,6 +75,7 @@ TPictureInput TForm1::PictureInput() {
   input.text = Edit1->GetValue().utf8_string();
   input.settings = SceneSettings;
   input.outlineFace = FontDialog1.FaceName().utf8_string();
+  input.outlineFontFile = outlineFontFile;
   input.kerning = CheckBox3->GetValue();
   input.foamFontFile = foamFontFile;
   input.subdivisions = Subdivisions(SpinEdit1);

@@ -52,15 +52,20 @@ OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extr
 
 }  // namespace
 
-tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName)
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+                     const std::string& faceFile)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
+      faceFile_(faceFile),
       extrusion_(extrusion),
       deviation_(deviation) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
-  const bool made = listBase != 0 && CompileOutlineLists(faceName, listBase, StyleOf(extrusion, deviation), &why);
+  const OutlineStyle style = StyleOf(extrusion, deviation);
+  const bool made = listBase != 0 && (faceFile.empty() ? CompileOutlineLists(faceName, listBase, style, &why)
+                                                       : CompileOutlineLists(FaceFile{faceFile, 0, faceName}, listBase,
+                                                                             style, &why));
   MaskFPExceptions();
   if (!made) {
     if (listBase != 0) glDeleteLists(listBase, kListCount);
@@ -81,7 +86,8 @@ unsigned tglTTfont::GlyphGeneration() const { return glyphs_ != nullptr ? glyphs
 
 void tglTTfont::OpenShaper() {
   if (shaper_ != nullptr) return;
-  shaper_ = std::make_unique<TextShaper>(faceName_);
+  shaper_ = faceFile_.empty() ? std::make_unique<TextShaper>(faceName_)
+                              : std::make_unique<TextShaper>(FaceFile{faceFile_, 0, faceName_});
   glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
 }
 

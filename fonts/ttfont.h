@@ -30,7 +30,10 @@ class tglTTfont : public tglAbstractFont {
   // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
   // cannot be made, after releasing them. Needs the rendering context current; masks
   // floating-point exceptions again afterwards.
-  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName);
+  // With faceFile given, the face is that file's first one instead (fallback faces are still
+  // sought for faceName).
+  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+            const std::string& faceFile = "");
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
 
@@ -70,6 +73,7 @@ class tglTTfont : public tglAbstractFont {
 
  private:
   const std::string faceName_;
+  const std::string faceFile_;  // "": the installed face of faceName_
   const float extrusion_, deviation_;
   void OpenShaper();  // makes shaper_ and glyphs_ when there are none
   std::unique_ptr<TextShaper> shaper_;   // owned; made when first needed

@@ -242,6 +242,8 @@ TEST(CommandLineTest, ScenesThatCannotBeBuiltExitWithTheReasonAndWriteNothing) {
        {"--mode", "foam", "--vector-font", write("noise.fnt", "\x13\x37\xC0\xDE\xFF\x01\x7F\x80 random bytes")}},
       {"code 75: glyph 12 of \"" + fonts.Path("faces/damaged.ttf") + "\": cannot be loaded",
        {"--font", "Glintara Fixture", "--text", "K"}},
+      {"code 75: glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT "\": cannot be loaded",
+       {"--font-file", GLINTARA_DAMAGED_FIXTURE_FONT}},
   };
   for (const auto& row : rows) {
     std::vector<std::string> arguments{"--render", out};
