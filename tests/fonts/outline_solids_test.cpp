@@ -213,6 +213,62 @@ TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
   glDeleteLists(base, 256);
 }
 
+// Holes side by side at one height: the front cap covers exactly the square less its holes,
+// each point of that area under one triangle and no point of a hole under any.
+TEST_F(FixtureFaceTest, CapsWithHolesSideBySideCoverTheirAreaOnce) {
+  const struct {
+    char code;
+    int holes;
+    double holeWidth;  // em; the holes are 0.3 em high, from 0.15 em up, 0.04 em apart from 0.03 em
+                       // right of the square's left side
+  } rows[] = {{'L', 2, 0.2}, {'M', 3, 0.12}};
+  const FaceFile fixture{GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"};
+  const GLuint base = glGenLists(256);
+  for (float deviation : {0.05f, 0.001f}) {
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(1, row.code) + " at deviation " + std::to_string(deviation));
+      const ListCapture capture = CaptureList(base + row.code);
+      const SolidReport solid = CheckSolid(capture, kExtrusion, kCreaseCosine);
+      EXPECT_EQ("", solid.fault);
+      EXPECT_EQ(row.holes, static_cast<int>(solid.holeAreas.size()));
+      // Exact but for the boundary's rounding to its grid of 1/65536 em.
+      EXPECT_NEAR(0.36 - row.holes * row.holeWidth * 0.3, solid.frontArea, 3e-5);
+      std::vector<MeshTriangle> front;
+      for (const MeshTriangle& t : capture.triangles) {
+        if (!HasRepeatedCorner(t) && t[0].z == 0 && t[1].z == 0 && t[2].z == 0) front.push_back(t);
+      }
+      auto inside = [](const MeshTriangle& t, double x, double y) {
+        auto side = [&](const MeshVertex& a, const MeshVertex& b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+        return side(t[0], t[1]) > 0 && side(t[1], t[2]) > 0 && side(t[2], t[0]) > 0;
+      };
+      // The face draws the square from its left side bearing on; the sample points are away
+      // from every side by more than the grid's rounding.
+      double left = 1;
+      for (const MeshTriangle& t : front) {
+        for (const MeshVertex& v : t) left = std::min(left, double(v.x));
+      }
+      int wrong = 0;
+      for (double x = left - 0.0487; x < left + 0.65; x += 0.00731) {
+        for (double y = -0.0487; y < 0.65; y += 0.00693) {
+          bool inHole = false;
+          for (int h = 0; h < row.holes; ++h) {
+            const double holeLeft = left + 0.03 + h * (row.holeWidth + 0.04);
+            inHole = inHole || (x > holeLeft && x < holeLeft + row.holeWidth && y > 0.15 && y < 0.45);
+          }
+          const int expected = x > left && x < left + 0.6 && y > 0 && y < 0.6 && !inHole ? 1 : 0;
+          const int covering = static_cast<int>(
+              std::count_if(front.begin(), front.end(), [&](const MeshTriangle& t) { return inside(t, x, y); }));
+          wrong += covering != expected;
+        }
+      }
+      EXPECT_EQ(0, wrong) << "points covered other than once in the area, never in a hole";
+    }
+  }
+  glDeleteLists(base, 256);
+}
+
 // A contour that touches itself (a corner on one of its own edges) is more than the caps'
 // triangulation takes; the glyph is filled all the same, its front cap covering its area and
 // its solid the area times the depth. (Where the contour touches itself, its cap and walls
