@@ -310,6 +310,36 @@ TEST_F(ShapedTextTest, KerningOffInShapedTextPlacesGlyphsAtTheirAdvances) {
   }
 }
 
+// Right-to-left lines of several pieces (two right-to-left scripts, pieces from a fallback face)
+// read right to left whole: each character stands left of every one before it, the first
+// logical piece rightmost.
+TEST_F(ShapedTextTest, RightToLeftLinesOfSeveralPiecesReadRightToLeft) {
+  const struct {
+    const char* face;
+    const char* text;
+    bool fallback;  // some glyph comes from a fallback face
+  } rows[] = {
+      {"DejaVu Sans", "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627", false},  // Hebrew, Arabic
+      {"Liberation Sans", "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627", true},  // Arabic from a fallback
+      {"DejaVu Sans", "\u05D0\u05D1 \u05D2\u05C4\u05D3 \u05D4\u05D5", true},  // a mark from a fallback
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.face) + " \"" + row.text + "\"");
+    TextShaper shaper(row.face);
+    const ShapedLine line = shaper.Shape(ComposedUtf16(row.text), true);
+    ASSERT_FALSE(line.glyphs.empty());
+    EXPECT_EQ(row.fallback, std::any_of(line.glyphs.begin(), line.glyphs.end(), [](const ShapedGlyph& g) { return g.face != 0; }));
+    for (const ShapedGlyph& later : line.glyphs) {
+      for (const ShapedGlyph& earlier : line.glyphs) {
+        if (earlier.cluster < later.cluster) {
+          EXPECT_LE(later.x + later.advance, earlier.x + 1e-4f)
+              << "character " << later.cluster << " not left of character " << earlier.cluster;
+        }
+      }
+    }
+  }
+}
+
 // C1 control characters (U+0080 … U+009F) draw alike with kerning on and off, and never as
 // the Windows-1252 characters of the same codes.
 TEST_F(ShapedTextTest, C1ControlsDrawAlikeOnBothPathsAndNotAsWindows1252) {
