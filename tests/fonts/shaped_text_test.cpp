@@ -340,6 +340,51 @@ TEST_F(ShapedTextTest, RightToLeftLinesOfSeveralPiecesReadRightToLeft) {
   }
 }
 
+// A character from a fallback face whose glyph index the chosen face's code lists also hold
+// draws exactly as when that face is chosen itself; and fallback faces are sought for the
+// family an alias resolves to, as when that family is named.
+TEST_F(ShapedTextTest, FallbackGlyphsDrawAsTheirOwnFaceDoesAndAliasesFallBackAsTheirFamily) {
+  const char* chosen = "Liberation Sans";
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, chosen));
+  GlyphExtruder codes(ResolveFace(chosen), {kDeviation, kExtrusion, WallNormals::smooth});
+  std::set<unsigned> codeGlyphs;
+  for (int code = 0; code < 256; ++code) codeGlyphs.insert(codes.GlyphOfCode(static_cast<std::uint8_t>(code)));
+  TextShaper shaper(chosen);
+  std::string text;
+  ShapedGlyph fallback;
+  // Letters of scripts the face lacks (Armenian, Arabic, Devanagari, Thai, Georgian): the first
+  // whose fallback glyph has the index of a code list's glyph.
+  for (const auto& [first, last] : {std::pair{0x0531, 0x0556}, {0x0627, 0x064A}, {0x0905, 0x0939}, {0x0E01, 0x0E2E},
+                                   {0x10D0, 0x10F0}}) {
+    for (char32_t c = first; c <= static_cast<char32_t>(last) && text.empty(); ++c) {
+      const std::string letter = c < 0x800 ? std::string{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}
+                                           : std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                                                         char(0x80 | (c & 0x3F))};
+      const ShapedLine line = shaper.Shape(ComposedUtf16(letter), true);
+      if (line.glyphs.size() == 1 && line.glyphs[0].face != 0 && codeGlyphs.count(line.glyphs[0].glyph) != 0) {
+        text = letter;
+        fallback = line.glyphs[0];
+      }
+    }
+  }
+  ASSERT_FALSE(text.empty()) << "no letter of a fallback face has the index of a code list's glyph";
+  const FaceFile& file = shaper.File(fallback.face);
+  ASSERT_EQ(file.path, ResolveFace(file.family).path) << file.family;
+  Owned<tglTTfont> own(new tglTTfont(0, kExtrusion, kDeviation, file.family));
+  EXPECT_TRUE(SamePoints(DrawnString(own.get(), text, true), DrawnString(font.get(), text, true))) << file.path;
+
+  const FaceFile alias = ResolveFace("Comic Sans MS");
+  ASSERT_NE("Comic Sans MS", alias.family);
+  TextShaper byAlias("Comic Sans MS"), byFamily(alias.family);
+  for (const char* other : {"\u0112", "\u4E2D", "\u05E9"}) {  // letters Comic Neue lacks
+    SCOPED_TRACE(other);
+    const ShapedLine a = byAlias.Shape(ComposedUtf16(other), true), f = byFamily.Shape(ComposedUtf16(other), true);
+    ASSERT_EQ(1u, a.glyphs.size());
+    ASSERT_EQ(1u, f.glyphs.size());
+    EXPECT_EQ(byFamily.File(f.glyphs[0].face).path, byAlias.File(a.glyphs[0].face).path);
+  }
+}
+
 // C1 control characters (U+0080 … U+009F) draw alike with kerning on and off, and never as
 // the Windows-1252 characters of the same codes.
 TEST_F(ShapedTextTest, C1ControlsDrawAlikeOnBothPathsAndNotAsWindows1252) {
