@@ -80,7 +80,8 @@ glyph("threeholes", lambda p: holesInARow(p, 3))
 glyph("nested", nested)
 glyph("arrows", arrows)
 names = [".notdef", "space", "overlap", "samehole", "reversed", "cornertouch", "edgetouch", "thinring", "dot",
-         "holegrid", "nested", "arrows", "twoholes", "threeholes"]
+         "holegrid", "nested", "arrows"]
+later = ["twoholes", "threeholes"]  # after the damaged glyph, which keeps its index 12
 cmap = {0x20: "space", ord("A"): "overlap", ord("B"): "samehole", ord("C"): "reversed", ord("D"): "cornertouch",
         ord("E"): "edgetouch", ord("F"): "thinring", ord("G"): "dot", ord("H"): "holegrid", ord("I"): "nested",
         ord("J"): "arrows", ord("L"): "twoholes", ord("M"): "threeholes"}
@@ -93,6 +94,7 @@ def save(path, damaged):
         shapes["selfcomposite"] = pen.glyph()
         order.append("selfcomposite")
         codes[ord("K")] = "selfcomposite"
+    order += later
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap(codes)
