@@ -4,6 +4,7 @@
 
 #include "fonts/vfstring.h"
 #include "render/coverage_alpha.h"
+#include "render/frame_sampling.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
 #include "scene/texture.h"
@@ -59,8 +60,13 @@ void TPicture::SetUpGL(const TRGBA& background) {
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   resetSpecularAfterDraw = true;
-  if (DrawingToWindow()) glReadBuffer(GL_FRONT);
-  accumBuffer.Probe();
+  // A window's sum is probed at once; an offscreen picture's when it first sums.
+  if (DrawingToWindow()) {
+    glReadBuffer(GL_FRONT);
+    accumBuffer.Probe();
+  } else {
+    accumBuffer.ProbeBeforeNextSum();
+  }
   glClearColor(background.r, background.g, background.b, 1);
 }
 
@@ -92,10 +98,11 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   TFrameReport report;
   report.warning = warning;
 
-  // A multisampled window smooths its edges only with antialiasing on; off, it draws as one
-  // sample per pixel (offscreen targets are made with or without samples instead).
+  // A multisampled window smooths its edges only with antialiasing on and where the jitter of
+  // summed samples does not smooth them already; otherwise it draws as one sample per pixel
+  // (offscreen targets are made with or without samples instead).
   if (DrawingToWindow()) {
-    if (input.antialias) {
+    if (FrameSampling(input).multisampled) {
       glEnable(GL_MULTISAMPLE);
     } else {
       glDisable(GL_MULTISAMPLE);
