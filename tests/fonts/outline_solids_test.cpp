@@ -41,6 +41,9 @@ const FaceRow kFaces[] = {
     {"NimbusRomanType1", "Nimbus Roman:style=Regular:fontformat=Type 1"},
     {"ComicNeue", "Comic Neue:style=Regular"},                // cubic CFF
     {"ComicNeueItalic", "Comic Neue:style=Italic", "\xF0"},   // a stroke pinched to a point
+    {"DingbatsCFF", "D050000L:style=Regular", "\x3B\x3C"},   // dingbats in CFF; ; and < are
+                                                              // arms meeting at corners round
+                                                              // an open centre
     {"LatinModernRoman", "Latin Modern Roman:style=Regular"}, // cubic CFF, thin display strokes
     {"EBGaramond", "EB Garamond:style=Regular"},              // serif bumps smaller than the deviation
     {"Junicode", "Junicode Two Beta:style=Regular:width=100"},
