@@ -48,21 +48,24 @@ unsigned NewFontSerial() {
   return ++last;
 }
 
-OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extrusion, WallNormals::smooth}; }
+OutlineStyle StyleOf(float extrusion, float deviation, const BevelStyle& bevel) {
+  return {deviation, extrusion, WallNormals::smooth, bevel};
+}
 
 }  // namespace
 
 tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
-                     const std::string& faceFile)
+                     const BevelStyle& bevel, const std::string& faceFile)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
       faceFile_(faceFile),
       extrusion_(extrusion),
-      deviation_(deviation) {
+      deviation_(deviation),
+      bevel_(bevel) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
-  const OutlineStyle style = StyleOf(extrusion, deviation);
+  const OutlineStyle style = StyleOf(extrusion, deviation, bevel);
   const bool made = listBase != 0 && (faceFile.empty() ? CompileOutlineLists(faceName, listBase, style, &why)
                                                        : CompileOutlineLists(FaceFile{faceFile, 0, faceName}, listBase,
                                                                              style, &why));
@@ -88,7 +91,7 @@ void tglTTfont::OpenShaper() {
   if (shaper_ != nullptr) return;
   shaper_ = faceFile_.empty() ? std::make_unique<TextShaper>(faceName_)
                               : std::make_unique<TextShaper>(FaceFile{faceFile_, 0, faceName_});
-  glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
+  glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
 }
 
 bool tglTTfont::ShapesAsCodes(const std::u16string& text, const std::string& codes) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/abstractfont.h"
+#include "fonts/bevel_style.h"
 #include "scene/vect3d.h"
 
 namespace glintara {
@@ -29,11 +30,11 @@ class tglTTfont : public tglAbstractFont {
   // extrusion and deviation (the largest distance of the polygons from the true outline) are
   // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
   // cannot be made, after releasing them. Needs the rendering context current; masks
-  // floating-point exceptions again afterwards.
-  // With faceFile given, the face is that file's first one instead (fallback faces are still
-  // sought for faceName).
+  // floating-point exceptions again afterwards. The glyphs are bevelled as `bevel` says (the
+  // default: not at all). With faceFile given, the face is that file's first one instead
+  // (fallback faces are still sought for faceName).
   tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
-            const std::string& faceFile = "");
+            const BevelStyle& bevel = {}, const std::string& faceFile = "");
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
 
@@ -75,6 +76,7 @@ class tglTTfont : public tglAbstractFont {
   const std::string faceName_;
   const std::string faceFile_;  // "": the installed face of faceName_
   const float extrusion_, deviation_;
+  const BevelStyle bevel_;
   void OpenShaper();  // makes shaper_ and glyphs_ when there are none
   std::unique_ptr<TextShaper> shaper_;   // owned; made when first needed
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
