@@ -4,6 +4,7 @@
 // equals FTGL's, with the default helper threads and with none; prints the medians, the
 // ratios, triangles per glyph and chord errors.
 #include "fonts/outline_extruder.h"
+#include "fonts/unicode_text.h"
 #include "median_reporter.h"
 
 #include "support/feedback_mesh.h"

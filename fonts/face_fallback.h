@@ -2,7 +2,7 @@
 // as every text editor finds one.
 #pragma once
 
-#include "fonts/outline_extruder.h"
+#include "fonts/face_lookup.h"
 
 #include <string>
 

@@ -1,15 +1,14 @@
-// Turns an installed outline face into 256 extruded, lit glyph display lists: fontconfig finds
-// the file, FreeType reads the outlines, which are flattened and unioned, then triangulated.
+// Turns an outline face into 256 extruded, lit glyph display lists: FreeType reads the
+// outlines, which are flattened and unioned, then triangulated.
 #include "fonts/outline_extruder.h"
 
 #include "fonts/cap_triangulation.h"
 #include "fonts/ordered_pipeline.h"
-#include "fonts/outline_face_query.h"
 #include "fonts/outline_flattener.h"
 #include "fonts/outline_union.h"
+#include "fonts/unicode_text.h"
 
 #include <GL/glu.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -24,65 +23,6 @@
 #include <vector>
 
 namespace glintara {
-
-char32_t Windows1252ToUnicode(std::uint8_t code) {
-  // 0x80 … 0x9F; 0 marks the codes the page leaves undefined.
-  static constexpr char32_t kHighControls[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  if (code >= 0x80 && code <= 0x9F) return kHighControls[code - 0x80];
-  return code;
-}
-
-FaceFile ResolveFace(const std::string& faceName) {
-  static const bool initialised = FcInit();
-  // The last answer, kept because every scene preparation asks again for the same face;
-  // fontconfig itself sees fonts installed later only after a re-initialisation. Font files
-  // the program added for itself since then (FcConfigAppFontAddFile) are asked about anew.
-  static std::string lastName;
-  static FaceFile lastFound;
-  static int lastProgramFonts = 0;
-  const FcFontSet* programFonts = initialised ? FcConfigGetFonts(nullptr, FcSetApplication) : nullptr;
-  const int programFontCount = programFonts != nullptr ? programFonts->nfont : 0;
-  if (!lastFound.path.empty() && faceName == lastName && programFontCount == lastProgramFonts) return lastFound;
-  lastProgramFonts = programFontCount;
-  FaceFile found;
-  if (!initialised) return found;
-  FcPattern* pattern = NewOutlineFaceQuery(faceName);
-  // The best match is taken unless it is a bitmap-only face; then the first outline face
-  // of the sorted list stands in.
-  auto take = [&found, pattern](FcPattern* candidate, bool prepare) {
-    FcPattern* font = prepare ? FcFontRenderPrepare(nullptr, pattern, candidate) : candidate;
-    FcBool outline = FcFalse;
-    FcChar8* file = nullptr;
-    if (font != nullptr && FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && outline &&
-        FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
-      found.path = reinterpret_cast<const char*>(file);
-      FcPatternGetInteger(font, FC_INDEX, 0, &found.index);
-      FcChar8* family = nullptr;
-      if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch) {
-        found.family = reinterpret_cast<const char*>(family);
-      }
-    }
-    if (prepare && font != nullptr) FcPatternDestroy(font);
-  };
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    take(match, false);
-    FcPatternDestroy(match);
-  }
-  if (found.path.empty()) {
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    for (int i = 0; fonts != nullptr && i < fonts->nfont && found.path.empty(); ++i) take(fonts->fonts[i], true);
-    if (fonts != nullptr) FcFontSetDestroy(fonts);
-  }
-  FcPatternDestroy(pattern);
-  lastName = faceName;
-  lastFound = found;
-  return found;
-}
 
 namespace {
 

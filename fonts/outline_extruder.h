@@ -1,8 +1,8 @@
-// Turns an installed outline face into 256 extruded, lit glyph display lists, one per 8-bit
-// code of the Windows-1252 code page: face lookup (fontconfig), outlines (FreeType), caps
-// (triangulated, or by GLU where that fails).
+// Turns an outline face into 256 extruded, lit glyph display lists, one per 8-bit code of the
+// Windows-1252 code page: outlines (FreeType), caps (triangulated, or by GLU where that fails).
 #pragma once
 
+#include "fonts/face_lookup.h"
 #include "fonts/ordered_pipeline.h"
 
 #include <GL/gl.h>
@@ -15,22 +15,6 @@ struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 namespace glintara {
-
-// An installed face as the face lookup found it.
-struct FaceFile {
-  std::string path;    // font file; empty when no scalable face is installed at all
-  int index = 0;       // face index inside the file
-  std::string family;  // family name of the face found (the substitute's for an unknown name)
-};
-
-// Resolves a face (family) name to an installed scalable face, regular weight and upright.
-// A name no face carries gives the substitute fontconfig picks; the path is empty only when
-// no scalable face is installed.
-FaceFile ResolveFace(const std::string& faceName);
-
-// Unicode code point of a Windows-1252 code: 0x80-0x9F are the page's own (0x80 is U+20AC),
-// every other code is Latin-1. The five codes the page leaves undefined give 0.
-char32_t Windows1252ToUnicode(std::uint8_t code);
 
 // How the side walls are shaded: flat gives every wall quad the normal of its edge; smooth
 // gives every wall vertex the normal of the true outline there where that lies within the

@@ -2,7 +2,7 @@
 // fallback found per run, each run shaped by HarfBuzz, the glyphs placed in em units.
 #pragma once
 
-#include "fonts/outline_extruder.h"
+#include "fonts/face_lookup.h"
 
 #include <map>
 #include <memory>

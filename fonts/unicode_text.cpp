@@ -2,8 +2,6 @@
 // that inverts the code lists' own code table.
 #include "fonts/unicode_text.h"
 
-#include "fonts/outline_extruder.h"
-
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -25,6 +23,17 @@ std::u16string Utf16Of(const std::string& utf8) {
 }
 
 }  // namespace
+
+char32_t Windows1252ToUnicode(std::uint8_t code) {
+  // 0x80 … 0x9F; 0 marks the codes the page leaves undefined.
+  static constexpr char32_t kHighControls[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (code >= 0x80 && code <= 0x9F) return kHighControls[code - 0x80];
+  return code;
+}
 
 std::u16string ComposedUtf16(const std::string& utf8) {
   const std::u16string text = Utf16Of(utf8);

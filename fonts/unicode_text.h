@@ -2,6 +2,7 @@
 // and as the 8-bit codes of Windows-1252 that the 256 code lists draw.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@ std::u16string ComposedUtf16(const std::string& utf8);
 
 // The text in UTF-8, composed as ComposedUtf16 composes it.
 std::string ComposedUtf8(const std::string& utf8);
+
+// Unicode code point of a Windows-1252 code: 0x80-0x9F are the page's own (0x80 is U+20AC),
+// every other code is Latin-1. The five codes the page leaves undefined give 0.
+char32_t Windows1252ToUnicode(std::uint8_t code);
 
 // The Windows-1252 codes of a composed text, or nothing when one of its characters is not in
 // that code page.

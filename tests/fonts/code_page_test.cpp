@@ -1,6 +1,7 @@
 // Codes 0x80-0x9F of the outline font, all 32, against the Windows-1252 code page as Python's
 // codec publishes it at test time: the character each code stands for, and the glyph drawn.
 #include "fonts/outline_extruder.h"
+#include "fonts/unicode_text.h"
 
 #include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"

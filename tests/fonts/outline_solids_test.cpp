@@ -1,6 +1,7 @@
 // Every printable glyph of faces of each outline technology, extruded and read back from the
 // real GL, is a closed outward solid with its counters, at the default and at a fine deviation.
 #include "fonts/outline_extruder.h"
+#include "fonts/unicode_text.h"
 
 #include "support/feedback_mesh.h"
 #include "support/gl_fixture.h"
