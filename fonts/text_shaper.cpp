@@ -93,6 +93,24 @@ TextShaper::~TextShaper() = default;
 
 const FaceFile& TextShaper::File(int face) const { return faces_.at(face)->file; }
 
+float TextShaper::LineHeight() const {
+  hb_font_extents_t extents{};
+  if (!hb_font_get_h_extents(faces_[0]->font, &extents)) return 1;
+  const double height = (extents.ascender - extents.descender + extents.line_gap) * faces_[0]->emPerUnit;
+  return height > 0 ? static_cast<float>(height) : 1.0f;
+}
+
+bool TextShaper::InkBox(int face, unsigned glyph, float box[4]) const {
+  const Face& f = *faces_.at(face);
+  hb_glyph_extents_t e{};
+  if (!hb_font_get_glyph_extents(f.font, glyph, &e) || e.width == 0 || e.height == 0) return false;
+  box[0] = static_cast<float>(e.x_bearing * f.emPerUnit);
+  box[2] = static_cast<float>((e.x_bearing + e.width) * f.emPerUnit);
+  box[3] = static_cast<float>(e.y_bearing * f.emPerUnit);
+  box[1] = static_cast<float>((e.y_bearing + e.height) * f.emPerUnit);
+  return true;
+}
+
 bool TextShaper::HasGlyph(int face, char32_t c) const {
   hb_codepoint_t glyph = 0;
   return hb_font_get_nominal_glyph(faces_[face]->font, c, &glyph) && glyph != 0;

@@ -45,6 +45,13 @@ class TextShaper {
   // The file of face index `face` of Shape's glyphs.
   const FaceFile& File(int face) const;
 
+  // The chosen face's line height in em: ascender less descender plus line gap (1 when the
+  // face gives none).
+  float LineHeight() const;
+  // The box of a glyph's outline in em from its origin: x0, y0, x1, y1. False, leaving box as
+  // it was, for a glyph without outline (a space).
+  bool InkBox(int face, unsigned glyph, float box[4]) const;
+
  private:
   struct Face;
   int FaceFor(char32_t c);

@@ -12,6 +12,24 @@
 #include <GL/gl.h>
 
 namespace glintara {
+namespace {
+
+// The codes with every line break (line feed, carriage return, or the pair) written as the
+// pair, which is what starts a new line in a vector font: back to the start, one unit down.
+std::string VectorFontLines(const std::string& codes) {
+  std::string lines;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == '\r' || codes[i] == '\n') {
+      lines += "\r\n";
+      if (codes[i] == '\r' && i + 1 < codes.size() && codes[i + 1] == '\n') ++i;
+    } else {
+      lines += codes[i];
+    }
+  }
+  return lines;
+}
+
+}  // namespace
 
 // Builds the foam branch under sceneRoot, which Prepare has just made with every reference
 // cleared. The foam references are set as their objects join the tree, so that after a build
@@ -52,7 +70,7 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
   // Made empty and given its text before the one build that counts: a build at the creation
   // scale would only be thrown away, and with many balls it costs as much as the real one.
   Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
-  text->text = Latin1Codes(input.text);
+  text->text = VectorFontLines(Latin1Codes(input.text));
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;

@@ -13,6 +13,14 @@
 
 namespace glintara {
 
+// Where the picture puts the text: as the scene places it, or fitted to the picture.
+enum TFrameMode : int { frameScene = 0, frameFit = 1 };
+// How the outline text's lines stand against each other (see TextAlign).
+enum TTextAlign : int { alignLeft = 0, alignCenter = 1, alignRight = 2 };
+// The outline letters' material: the plasma texture tinted by the colours, or the object
+// colour alone, lit so that a face turned to the light shows exactly that colour.
+enum TMaterial : int { materialPlasma = 0, materialPlain = 1 };
+
 // The shapes the foam mode draws for its balls (the "Kind" group's order).
 enum TBallKind : int { ballKindBalls = 0, ballKindCubes = 1, ballKindTetrahedrons = 2 };
 
@@ -24,6 +32,21 @@ struct TPictureInput {
   TSceneSettings settings;             // the rows in the mode's meanings
   std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
   bool kerning = true;                 // "Kerning": the outline text kerned as the face says
+  // Outline text's lines: alignment, baseline distance (a multiple of the face's line height;
+  // 0: one em) and letter spacing (em added to each advance, may be negative).
+  int align = alignLeft;               // TTextAlign
+  float lineSpacing = 0;
+  float letterSpacing = 0;
+  int material = materialPlasma;       // TMaterial
+  float depth = 0.07f;                 // of the outline letters, em
+  // Largest distance of the outline letters' polygons from their true curves, em; 0: half a
+  // pixel at the size drawn, between 0.05 em and the finest the lists' memory bound allows.
+  float deviation = 0.05f;
+  // frameFit: the text's whole second of motion (every sample, the view turned, the letter
+  // scale) is fitted into the picture, centred, `margin` (a fraction of the shorter side) kept
+  // clear on every side; the position then moves the text within that frame.
+  int frame = frameScene;              // TFrameMode
+  float margin = 0.06f;
   std::string foamFontFile = "electro.fnt";   // the vector font, as FindDataFile looks it up
   // Outline frame.
   int subdivisions = 20;               // N: the frame has N + 1 samples; 1 … 1000

@@ -2,14 +2,10 @@
 // freed with the references into it, a new root; then the branch of the input's mode.
 #include "render/picture.h"
 
+#include "render/text_framing.h"
 #include "scene/random.h"
 
 namespace glintara {
-namespace {
-
-constexpr float kRootZ = -15.0f;  // the root sits this far in front of the eye
-
-}  // namespace
 
 TPicture::~TPicture() { FreeScene(); }
 
