@@ -53,14 +53,23 @@ OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extr
 }  // namespace
 
 tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName)
+    : tglTTfont(id, extrusion, deviation, ResolveFace(faceName), faceName) {}
+
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
+      face_(face),
       extrusion_(extrusion),
       deviation_(deviation) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
-  const bool made = listBase != 0 && CompileOutlineLists(faceName, listBase, StyleOf(extrusion, deviation), &why);
+  bool made = false;
+  if (listBase != 0 && face.path.empty()) {
+    why = "no scalable face is installed to stand for \"" + faceName + "\"";
+  } else if (listBase != 0) {
+    made = CompileOutlineLists(face, listBase, StyleOf(extrusion, deviation), &why);
+  }
   MaskFPExceptions();
   if (!made) {
     if (listBase != 0) glDeleteLists(listBase, kListCount);
@@ -81,7 +90,8 @@ unsigned tglTTfont::GlyphGeneration() const { return glyphs_ != nullptr ? glyphs
 
 TextShaper& tglTTfont::Shaper() {
   if (shaper_ == nullptr) {
-    shaper_ = std::make_unique<TextShaper>(faceName_);
+    shaper_ = std::make_unique<TextShaper>(face_, faceName_);
+    shaper_->hanLanguage = hanLanguage;
     glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
   }
   return *shaper_;

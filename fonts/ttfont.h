@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/abstractfont.h"
+#include "fonts/face_lookup.h"
 #include "fonts/text_layout.h"
 #include "scene/vect3d.h"
 
@@ -32,8 +33,14 @@ class tglTTfont : public tglAbstractFont {
   // cannot be made, after releasing them. Needs the rendering context current; masks
   // floating-point exceptions again afterwards.
   tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName);
+  // The same from a face already looked up (variations and all); faceName names it in errors
+  // and is what fallback faces are sought for when the face has no family name.
+  tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName);
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
+  // The language Han characters the face lacks are sought in (TextShaper::hanLanguage); read
+  // by the first shaped text.
+  std::string hanLanguage;
 
   // Compiles into `list` the drawing of a composed text shaped with this face (kerning on or
   // off, standard ligatures on) and laid out in lines as LayOutText lays it out (by default:
@@ -46,6 +53,7 @@ class tglTTfont : public tglAbstractFont {
   // em, front at z = 0, the depth being Extrusion()); draws nothing.
   LaidOutText LaidOut(const std::u16string& text, bool kerning, const TextLayout& layout);
   float Extrusion() const { return extrusion_; }
+  const FaceFile& Face() const { return face_; }
   unsigned GlyphGeneration() const;
   // A number no other font made in this program has, for telling fonts apart.
   const unsigned serial;
@@ -71,6 +79,7 @@ class tglTTfont : public tglAbstractFont {
 
  private:
   const std::string faceName_;
+  const FaceFile face_;
   const float extrusion_, deviation_;
   std::unique_ptr<TextShaper> shaper_;   // owned; made by the first shaped text
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_

@@ -43,7 +43,10 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   }
 
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
-  auto* font = new tglTTfont(0, input.depth, OutlineDeviation(input), input.outlineFace);
+  const FaceFile face = OutlineFace(input);
+  faceNote = SubstituteNote(face);
+  auto* font = new tglTTfont(0, input.depth, OutlineDeviation(input), face, OutlineFaceQuery(input));
+  font->hanLanguage = input.lang;
   sceneRoot->Add(font);
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,

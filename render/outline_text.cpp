@@ -20,6 +20,20 @@ TextLayout OutlineTextLayout(const TPictureInput& input) {
   return layout;
 }
 
+std::string OutlineFaceQuery(const TPictureInput& input) {
+  if (input.fontFile.empty()) return input.outlineFace;
+  // The lookup reads a query holding a '/' as a path.
+  std::string query = input.fontFile.find('/') == std::string::npos ? "./" + input.fontFile : input.fontFile;
+  if (input.faceIndex > 0) query += "#" + std::to_string(input.faceIndex);
+  return query;
+}
+
+FaceFile OutlineFace(const TPictureInput& input) {
+  FaceFile face = ResolveFace(OutlineFaceQuery(input));
+  if (!input.fontVariations.empty()) face.variations = input.fontVariations;
+  return face;
+}
+
 TFramedText OutlineFramedText(const TPictureInput& input, const LaidOutText& laid) {
   const TSceneSettings& s = input.settings;
   TFramedText framed;
@@ -42,7 +56,8 @@ float OutlineDeviation(const TPictureInput& input) {
   const TVec3& scale = input.settings.letterScale;
   double pixelsPerEm = std::max(std::abs(scale.x), std::abs(scale.y)) * f / -kRootZ * std::max(input.height, 1) / 2;
   if (input.frame == frameFit) {
-    TextShaper shaper(input.outlineFace);
+    TextShaper shaper(OutlineFace(input), OutlineFaceQuery(input));
+    shaper.hanLanguage = input.lang;
     const LaidOutText laid = LayOutText(shaper, ComposedUtf16(input.text), input.kerning, OutlineTextLayout(input));
     pixelsPerEm *= FitMatrix(OutlineFramedText(input, laid), input.width, input.height, input.margin)[0];
   }

@@ -9,13 +9,19 @@
 namespace glintara {
 
 // Coarsest and finest chord deviations, em, the picture's size may ask for. The finest bounds
-// one text's lists: a curve's chords grow as 1/√deviation, so at 0.001 em a glyph has about
-// seven times the points it has at 0.05 em (Latin letters about 10 KB of GL memory each, the
-// cache of shaped glyphs at most about 20 MB).
+// one text's lists: a curve's chords grow as 1/√deviation, so at 0.0002 em a glyph has at most
+// about 16 times the points it has at 0.05 em: the 256 code lists of a Latin face then take
+// about 6 MB of GL memory, the cache of shaped glyphs at most about 50 MB. A fitted 4K picture
+// of one letter needs about that.
 constexpr float kCoarsestDeviation = 0.05f;
-constexpr float kFinestDeviation = 0.001f;
+constexpr float kFinestDeviation = 0.0002f;
 
 TextLayout OutlineTextLayout(const TPictureInput& input);
+
+// The face query of the input (outlineFace, or fontFile with its face index) and the face it
+// finds, with the input's variations.
+std::string OutlineFaceQuery(const TPictureInput& input);
+FaceFile OutlineFace(const TPictureInput& input);
 
 // What the fitted frame fits of the outline text laid out as `laid`: the box of each glyph's
 // ink in em before the letter scale, front at z = 0, back at z = -input.depth, over the poses of

@@ -30,7 +30,16 @@ struct TPictureInput {
   int mode = kOutlinePage;             // kOutlinePage, kFoamPage or kBackgroundPage
   std::string text = "Glintara";       // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
-  std::string outlineFace = "Comic Sans MS";  // the outline font's face name (fontconfig)
+  std::string outlineFace = "Comic Sans MS";  // the outline font's face query (ResolveFace)
+  // A font file read directly instead (face faceIndex of a collection); empty: outlineFace.
+  std::string fontFile;
+  int faceIndex = 0;
+  // A variable face's axes, "wght=700,wdth=80", in the outlines and the shaping alike; empty:
+  // the face's own (or its named instance's).
+  std::string fontVariations;
+  // The fontconfig language Han characters the face lacks are drawn in ("zh-cn", "zh-tw",
+  // "ja", "ko"); empty: the user's locale's, else "zh-cn".
+  std::string lang;
   bool kerning = true;                 // "Kerning": the outline text kerned as the face says
   // Outline text's lines: alignment, baseline distance (a multiple of the face's line height;
   // 0: one em) and letter spacing (em added to each advance, may be negative).

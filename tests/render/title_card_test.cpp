@@ -7,6 +7,7 @@
 #include "render/headless_context.h"
 #include "render/offscreen_frame.h"
 #include "render/outline_text.h"
+#include "render/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,81 @@ TEST_F(TitleCardTest, PlainLettersShowTheObjectColourOnTheirFronts) {
     const std::array<int, 3> front = CommonColour(RenderPicture(input));
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(row.expected[c], front[c], 2) << "channel " << c;
   }
+}
+
+long LitCount(const RGBImage& picture) {
+  long count = 0;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) count += Lit(picture, x, y, 32);
+  return count;
+}
+
+TEST_F(TitleCardTest, StylesByPatternAndByNameDrawTheirFace) {
+  TPictureInput bold = Still("Bold", 480, 200);
+  bold.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+  const RGBImage fromFile = RenderPicture(bold);
+  for (const char* query : {"DejaVu Serif:bold", "DejaVu Serif Bold"}) {
+    TPictureInput input = Still("Bold", 480, 200);
+    input.outlineFace = query;
+    EXPECT_EQ(fromFile.rgb, RenderPicture(input).rgb) << query;
+  }
+  TPictureInput regular = Still("Bold", 480, 200);
+  regular.outlineFace = "DejaVu Serif";
+  EXPECT_LT(LitCount(RenderPicture(regular)), 0.9 * LitCount(fromFile));
+}
+
+TEST_F(TitleCardTest, VariationsReachTheExtrudedLetters) {
+  long lit[2] = {};
+  const char* weights[2] = {"wght=100", "wght=900"};
+  for (int i = 0; i < 2; ++i) {
+    TPictureInput input = Still("IIII", 480, 200);
+    input.frame = frameScene;
+    input.settings.position = TVec3{-2, -0.5f, 0};
+    input.fontFile = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+    input.fontVariations = weights[i];
+    lit[i] = LitCount(RenderPicture(input));
+  }
+  EXPECT_GT(lit[1], 3 * lit[0]);
+}
+
+TEST_F(TitleCardTest, AFaceNotInstalledIsReportedWithItsSubstitute) {
+  const struct {
+    bool noted;
+    const char* face;
+  } rows[] = {{true, "NoSuchFontXYZ"}, {false, "DejaVu Sans"}, {false, "DejaVu Serif Bold Italic"}};
+  for (const auto& row : rows) {
+    TPictureInput input = Still("Aa", 64, 64);
+    input.outlineFace = row.face;
+    TPicture picture;
+    picture.SetUpGL(input.background);
+    picture.Prepare(input);
+    EXPECT_EQ(row.noted, picture.faceNote.find(row.face) != std::string::npos) << picture.faceNote;
+    EXPECT_EQ(row.noted, !picture.faceNote.empty()) << picture.faceNote;
+  }
+}
+
+// A fitted "O" on a 4K picture: the chord deviation the letters are made with is at most half
+// a pixel at the size the "O" is drawn, and not finer than a quarter pixel (unless bounded).
+TEST_F(TitleCardTest, CurvesFollowThePicturesSize) {
+  const struct {
+    int width, height;
+  } sizes[] = {{3840, 2160}, {960, 540}, {320, 428}};
+  for (const auto& size : sizes) {
+    TPictureInput input = Still("O", size.width, size.height);
+    input.deviation = 0;
+    const PixelBox o = LitBox(RenderPicture(input), 32);
+    TextShaper shaper(input.outlineFace);
+    const TextBox ink = LayOutText(shaper, u"O", true, TextLayout{}).ink;
+    const double pixelsPerEm = (o.y1 - o.y0 + 1) / ((ink.y1 - ink.y0) * input.settings.letterScale.y);
+    const double deviationInPixels = OutlineDeviation(input) * pixelsPerEm;
+    EXPECT_LE(deviationInPixels, 0.5 * 1.05) << size.width;
+    if (OutlineDeviation(input) > kFinestDeviation && OutlineDeviation(input) < kCoarsestDeviation) {
+      EXPECT_GE(deviationInPixels, 0.25) << size.width;
+    }
+  }
+  TPictureInput manual = Still("O", 3840, 2160);
+  manual.deviation = 0.02f;
+  EXPECT_EQ(0.02f, OutlineDeviation(manual));
 }
 
 }  // namespace
