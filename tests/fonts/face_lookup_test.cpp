@@ -30,6 +30,7 @@ TEST(FaceLookupTest, PatternsAndStyleNamesFindTheFaceOfThatStyle) {
       {"DejaVuSerif-Italic.ttf", "Italic", "DejaVu Serif:italic"},
       {"DejaVuSerifCondensed-Bold.ttf", "Condensed Bold", "DejaVu Serif Condensed Bold"},
       {"DejaVuSansMono.ttf", "Book", "DejaVu Sans Mono"},
+      {"URWBookman-DemiItalic.otf", "Demi Italic", "URW Bookman Demi Italic"},  // a style fontconfig has no word for
       {"Inter-roman.var.ttf", "Light", "Inter:weight=300"},
       {"Inter-roman.var.ttf", "Bold", "Inter Bold"},
       {"DejaVuSans-Bold.ttf", "Bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
