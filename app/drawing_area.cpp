@@ -30,8 +30,6 @@
 namespace glintara {
 namespace {
 
-constexpr int kMinSubdivisions = 1;  // the range of "Subdivisions:"
-constexpr int kMaxSubdivisions = 1000;
 // Frames of at least this many samples (about 50 ms and more) show the busy cursor; below,
 // putting it up and down would cost more than a tenth of the frame.
 constexpr int kBusySamples = 500;
@@ -41,8 +39,9 @@ constexpr int kBusyBlurredSamples = 50;
 // typed but not yet confirmed (0, negative, huge) neither divides by zero nor runs an endless
 // series; otherwise its value, which its three characters cannot always show (1000).
 int Subdivisions(const wxSpinCtrl* box) {
-  if (box->HasFocus()) return SpinBoxValue(box->GetTextValue().ToStdString(), kMinSubdivisions, kMaxSubdivisions);
-  return std::clamp(box->GetValue(), kMinSubdivisions, kMaxSubdivisions);
+  const int least = box->GetMin(), most = box->GetMax();
+  if (box->HasFocus()) return SpinBoxValue(box->GetTextValue().ToStdString(), least, most);
+  return std::clamp(box->GetValue(), least, most);
 }
 
 // A spin box's value as its text says, while it may still hold an unconfirmed entry.

@@ -6,6 +6,7 @@
 #include "app/handler_guard.h"
 #include "app/number_text.h"
 #include "render/mode_defaults.h"
+#include "render/parameters.h"
 #include "app/radio_group.h"
 #include "app/shell_open.h"
 #include "render/data_files.h"
@@ -84,9 +85,11 @@ void LimitTyping(GtkEditable* editable, const gchar* text, gint length, gint* po
   g_signal_stop_emission_by_name(editable, "insert-text");
 }
 
-// A spin box whose typed text takes at most maxLength characters (0: no limit).
-wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, int min, int max, int value,
-                         int maxLength) {
+// A spin box of an integer setting's range, at its default, whose typed text takes at most
+// maxLength characters (0: no limit).
+wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, const TParameter& setting, int maxLength) {
+  const int min = static_cast<int>(setting.least), max = static_cast<int>(setting.most);
+  const int value = static_cast<int>(setting.defaultValue.numbers[0]);
   auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxString::Format("%d", value), wxPoint(x, y),
                               wxSize(w, 23), wxSP_ARROW_KEYS, min, max, value);
   GtkEntry* entry = GTK_ENTRY(spin->GetHandle());
@@ -190,13 +193,13 @@ void TForm1::CreatePages() {
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
   Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
-  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, 1, 1000, kDefaultSubdivisions, 3);
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, Parameter("subdivisions"), 3);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, 0,
                                 wxPoint(0, 250), wxSize(157, 90));
-  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(kDefaultFirstWeight), 4, 344, 149, 23);
+  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
   CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
   CheckBox3->SetValue(true);
@@ -209,11 +212,11 @@ void TForm1::CreatePages() {
                                  "Specular color"},
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Label3 = new wxStaticText(TabSheet2, wxID_ANY, "Balls per unit:", wxPoint(4, 181));
-  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, 1, 200, kDefaultBallsPerUnit, 3);
+  SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, Parameter("balls-per-unit"), 3);
   Button8 = MakeButton(TabSheet2, "Change Font", 4, 202, 149, 23);
   CheckBox2 = new wxCheckBox(TabSheet2, wxID_ANY, "Multicolored", wxPoint(4, 229));
   Label4 = new wxStaticText(TabSheet2, wxID_ANY, "Ball quality:", wxPoint(4, 253));
-  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, 2, 40, kDefaultBallQuality, 0);
+  SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, Parameter("ball-quality"), 0);
   RadioGroup4 = new TRadioGroup(TabSheet2, "Kind", {"Balls", "Cubes", "Tetrahedrons"}, 0,
                                 wxPoint(0, 274), wxSize(157, 74));
 

@@ -106,8 +106,8 @@ class TForm1 : public wxFrame, public TPicture {
   std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
   std::int32_t lastMouseY = 0;
   bool renderRequested = false;            // true only while "&RENDER" runs "&Apply"
-  TRGBA backgroundColor = kDefaultBackground;  // clear colour set on the Background page
-  std::string foamFontFile = kDefaultFoamFont;  // the foam mode's vector font file
+  TRGBA backgroundColor = TPictureInput().background;      // clear colour set on the Background page
+  std::string foamFontFile = TPictureInput().foamFontFile;  // the foam mode's vector font file
   std::string outlineFontFile;             // an outline font file the face comes from; "" installed
   // The seed of the last scene preparation: from the clock, or GLINTARA_SEED when set.
   std::uint32_t sceneSeed = 0;

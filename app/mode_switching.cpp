@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/number_text.h"
 #include "render/mode_defaults.h"
+#include "render/parameters.h"
 #include "app/panel_failure.h"
 #include "app/radio_group.h"
 #include "app/scoped_flag.h"
@@ -69,25 +70,26 @@ void TForm1::CheckBox1Click(wxObject*) {
 void TForm1::Button10Click(wxObject*) {
   const int page = PageControl1->GetSelection();
   TRadioGroup* list = RadioGroup5;
+  const TPictureInput defaults;
   if (page == kOutlinePage) {
-    SpinEdit1->SetValue(kDefaultSubdivisions);
-    CheckBox1->SetValue(false);
+    SpinEdit1->SetValue(defaults.subdivisions);
+    CheckBox1->SetValue(defaults.accumulate);
     CheckBox1Click(CheckBox1);
-    RadioGroup2->SetItemIndex(accumNone);
-    Edit5->ChangeValue(FloatToFixedText(kDefaultFirstWeight));
-    CheckBox3->SetValue(true);
+    RadioGroup2->SetItemIndex(defaults.scheme);
+    Edit5->ChangeValue(FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]));
+    CheckBox3->SetValue(defaults.kerning);
     FontDialog1 = TFontDialog();
     outlineFontFile.clear();
     list = RadioGroup1;
   } else if (page == kFoamPage) {
-    SpinEdit2->SetValue(kDefaultBallsPerUnit);
-    CheckBox2->SetValue(false);
-    SpinEdit3->SetValue(kDefaultBallQuality);
-    RadioGroup4->SetItemIndex(0);
-    foamFontFile = kDefaultFoamFont;
+    SpinEdit2->SetValue(defaults.ballsPerUnit);
+    CheckBox2->SetValue(defaults.multicolored);
+    SpinEdit3->SetValue(defaults.ballQuality);
+    RadioGroup4->SetItemIndex(defaults.kind);
+    foamFontFile = defaults.foamFontFile;
     list = RadioGroup3;
   } else {
-    backgroundColor = kDefaultBackground;
+    backgroundColor = defaults.background;
     SetClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b);
   }
   LoadModeDefaults(SceneSettings, page, backgroundColor);

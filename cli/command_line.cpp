@@ -9,19 +9,22 @@
 #include "render/headless_context.h"
 #include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
+#include "render/outline_text.h"
+#include "render/parameters.h"
 #include "render/picture_input.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
 
-#include <array>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace glintara {
 namespace {
@@ -29,7 +32,6 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
-constexpr int kLargestSide = kLargestPictureSide;
 
 // A bad argument: the option and the value it was given, and why it is refused.
 struct TBadArgument {
@@ -40,150 +42,211 @@ struct TBadArgument {
   throw TBadArgument{option + ": \"" + value + "\" " + why};
 }
 
-// One settings row as an option: its names (outline meaning first, then the foam one) and
-// the row it sets.
-struct TRowOption {
-  const char* names;
-  const char* help;
-  int row;
-};
-constexpr TRowOption kRowOptions[] = {
-    {"--position", "row 0: position x,y,z", 0},
-    {"--move,--deviation", "row 1: move vector (outline), balls deviation (foam)", 1},
-    {"--rotation,--radius", "row 2: rotation vector in degrees (outline), min and max radius (foam)", 2},
-    {"--jump,--shininess", "row 3: jump vector (outline), specular shininess (foam)", 3},
-    {"--letter-scale", "row 4: letter scale x,y,z", 4},
-    {"--texture-color,--diffuse-color", "row 5: texture colour (outline), ambient and diffuse (foam) r,g,b", 5},
-    {"--object-color,--specular-color", "row 6: object colour (outline), specular colour (foam) r,g,b", 6},
+constexpr const char* kUsage =
+    "Usage: glintara                                  opens the window\n"
+    "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
+    "       glintara --help | --version\n";
+
+// The usage in place of CLI11's one line, before the description.
+class THelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_description(const CLI::App*) const override { return {}; }
+  std::string make_usage(const CLI::App* app, std::string) const override {
+    return std::string(kUsage) + "\n" + app->get_description() + "\n";
+  }
 };
 
-// The options as given, before they are checked and turned into a TPictureInput.
+// The options as given: --render, and each table row's last text (a flag's presence).
 struct TOptionTexts {
   std::string output;
-  std::string text = "Glintara";
-  std::string mode = "outline";
-  std::string font = "Comic Sans MS";
-  std::string vectorFont = "electro.fnt";
-  std::string size = "320x428";
-  int subdivisions = 20;
-  std::string accum;          // empty: no accumulation
-  std::string firstWeight = "0.25";
-  std::array<std::string, 7> rows;  // empty: the mode's default
-  std::string background = "0,0,0";
-  std::string view = "0,-10,0";
-  std::string kind = "balls";
-  bool multicolored = false;
-  bool noKerning = false;
-  int ballsPerUnit = 10;
-  int ballQuality = 8;
-  std::uint32_t seed = 1;
-  bool noAntialias = false;
-  bool transparent = false;
+  std::vector<std::string> values;  // by row of Parameters()
+  std::vector<bool> flags;          // by row: a flag row's option given
+  std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
 
-const std::map<std::string, int> kModes = {{"outline", kOutlinePage}, {"foam", kFoamPage}};
-const std::map<std::string, int> kSchemes = {
-    {"none", accumNone}, {"selected-first", accumSelectedFirst}, {"linear", accumLinear}, {"exponent", accumExponent}};
-const std::map<std::string, int> kKinds = {
-    {"balls", ballKindBalls}, {"cubes", ballKindCubes}, {"tetrahedrons", ballKindTetrahedrons}};
-
-std::string Names(const std::map<std::string, int>& choices) {
+std::string ChoiceNames(const TParameter& parameter) {
   std::string names;
-  for (const auto& [name, value] : choices) names += (names.empty() ? "" : "|") + name;
+  for (std::string_view name : parameter.choices) names += (names.empty() ? "" : "|") + std::string(name);
   return names;
+}
+
+std::string NumberText(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string RangeText(const TParameter& parameter) {
+  return NumberText(parameter.least) + " to " + NumberText(parameter.most);
+}
+
+// The option's value as --help names it.
+std::string ValueName(const TParameter& parameter) {
+  if (!parameter.valueName.empty()) return std::string(parameter.valueName);
+  switch (parameter.kind) {
+    case TParameterKind::integer: return "N";
+    case TParameterKind::number: return "X";
+    case TParameterKind::vector: return "X,Y,Z";
+    case TParameterKind::colour: return "R,G,B";
+    case TParameterKind::choice: return ChoiceNames(parameter);
+    case TParameterKind::size: return "WxH";
+    case TParameterKind::file: return "FILE";
+    case TParameterKind::text:
+    case TParameterKind::flag: break;
+  }
+  return "TEXT";
+}
+
+// The row's help with its range and its default (and the foam default where it differs).
+std::string HelpText(const TParameter& parameter) {
+  std::string help(parameter.help);
+  switch (parameter.kind) {
+    case TParameterKind::integer:
+    case TParameterKind::number:
+      help += ", " + RangeText(parameter);
+      break;
+    case TParameterKind::colour:
+      help += ", each " + RangeText(parameter);
+      break;
+    case TParameterKind::size:
+      help += ", sides of " + RangeText(parameter);
+      break;
+    default:
+      break;
+  }
+  if (parameter.kind == TParameterKind::flag)
+    return help + " (default: " + std::string(parameter.name) + " " + ParameterText(parameter, parameter.defaultValue) + ")";
+  if (parameter.given != nullptr) return help;  // its help says what not giving it means
+  // The command line starts from its own default where the row has one.
+  const TParameterValue& start = parameter.commandLineDefault.value_or(parameter.defaultValue);
+  const bool textual = parameter.kind == TParameterKind::text || parameter.kind == TParameterKind::file;
+  if (textual && start.text.empty()) return help;
+  help += " (default " + ParameterText(parameter, start);
+  if (parameter.foamDefault) {
+    const std::string foam = ParameterText(parameter, *parameter.foamDefault);
+    if (foam != ParameterText(parameter, parameter.defaultValue)) help += "; foam " + foam;
+  }
+  return help + ")";
 }
 
 std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   auto app = std::make_unique<CLI::App>(
-      "Renders one picture of a line of text, without a window or a display, and writes it as PNG\n"
-      "(or BMP, JPEG, TIFF, by the name's extension).\n"
-      "Numbers use a point for decimals; vectors and colours are x,y,z (r,g,b from 0 to 1).",
+      "Renders one picture of a line of text and writes it as PNG (or BMP, JPEG, TIFF, by the\n"
+      "name's extension). Numbers use a point for decimals and no blanks; vectors are x,y,z and\n"
+      "colours r,g,b. An option given twice takes its last value.",
       "glintara");
+  app->formatter(std::make_shared<THelpFormatter>());
+  app->get_formatter()->column_width(36);
   app->set_version_flag("--version", std::string("glintara ") + GLINTARA_VERSION);
-  app->add_option("--render", o.output, "the picture file to write")->type_name("OUT.png")->required();
-  app->add_option("--text", o.text, "the text (UTF-8)")->capture_default_str();
-  app->add_option("--mode", o.mode, "outline|foam")->capture_default_str();
-  app->add_option("--font", o.font, "outline mode: the font's face name")->capture_default_str();
-  app->add_flag("--no-kerning", o.noKerning, "outline mode: letters set by their advances alone, not kerned");
-  app->add_option("--vector-font", o.vectorFont, "foam mode: the vector font file")->type_name("FILE")->capture_default_str();
-  app->add_option("--size", o.size, "picture size in pixels, WxH")->capture_default_str();
-  app->add_option("--subdivisions", o.subdivisions, "outline mode: samples per frame minus 1")
-      ->check(CLI::Range(1, 1000))->capture_default_str();
-  app->add_option("--accum", o.accum, "outline mode: motion blur with the weights " + Names(kSchemes))
-      ->type_name("SCHEME");
-  app->add_option("--first-weight", o.firstWeight, "weight of the first pass, 0 to 1")->capture_default_str();
-  for (const TRowOption& row : kRowOptions)
-    app->add_option(row.names, o.rows[row.row], row.help)->type_name("X,Y,Z");
-  app->add_option("--background", o.background, "background colour r,g,b")->capture_default_str();
-  app->add_option("--kind", o.kind, "foam mode: " + Names(kKinds))->capture_default_str();
-  app->add_flag("--multicolored", o.multicolored, "foam mode: a colour walk from ball to ball");
-  app->add_option("--balls-per-unit", o.ballsPerUnit, "foam mode: balls per unit of stroke")
-      ->check(CLI::Range(1, 200))->capture_default_str();
-  app->add_option("--ball-quality", o.ballQuality, "foam mode: ball tessellation")
-      ->check(CLI::Range(2, 40))->capture_default_str();
-  app->add_option("--view", o.view, "view angles about x,y,z, degrees")->capture_default_str();
-  app->add_flag("--no-antialias", o.noAntialias, "jagged edges: one sample per pixel, no sub-pixel jitter of the blur");
-  app->add_flag("--transparent", o.transparent, "a transparent background (PNG and TIFF)");
-  app->add_option("--seed", o.seed, "seed of the random generator; the same seed gives the same picture")
-      ->capture_default_str();
+  app->add_option("--render", o.output, "the picture file to write")
+      ->type_name("OUT.png")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  const std::vector<TParameter>& table = Parameters();
+  o.values.resize(table.size());
+  o.flags.resize(table.size());
+  o.options.resize(table.size());
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const TParameter& parameter = table[row];
+    if (parameter.option.empty()) continue;
+    const std::string names(parameter.option);
+    if (parameter.kind == TParameterKind::flag) {
+      o.options[row] = app->add_flag_callback(names, [&o, row] { o.flags[row] = true; }, HelpText(parameter));
+    } else {
+      o.options[row] = app->add_option(names, o.values[row], HelpText(parameter))
+                           ->type_name(ValueName(parameter))
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+  }
   return app;
 }
 
-int Choice(const std::map<std::string, int>& choices, const std::string& option, const std::string& value) {
-  const auto found = choices.find(value);
-  if (found == choices.end()) Refuse(option, value, "is none of " + Names(choices));
-  return found->second;
+// The first of the row's names, the one messages use.
+std::string OptionName(const TParameter& parameter) {
+  const std::string_view names = parameter.option;
+  return std::string(names.substr(0, names.find(',')));
 }
 
-TVec3 Triple(const std::string& option, const std::string& value) {
-  const std::optional<TVec3> triple = ParseTriple(value);
-  if (!triple) Refuse(option, value, "is not three numbers x,y,z");
-  return *triple;
+bool InRange(const TParameter& parameter, double value) { return value >= parameter.least && value <= parameter.most; }
+
+// The text given for a row, checked by its kind; throws TBadArgument naming the option, the
+// value and what the option takes.
+TParameterValue ValueOf(const TParameter& parameter, const std::string& text) {
+  const std::string option = OptionName(parameter);
+  TParameterValue value;
+  switch (parameter.kind) {
+    case TParameterKind::integer: {
+      const std::optional<long long> number = ParseWhole(text);
+      if (!number || !InRange(parameter, static_cast<double>(*number)))
+        Refuse(option, text, "is not a whole number from " + RangeText(parameter));
+      value.numbers[0] = static_cast<double>(*number);
+      break;
+    }
+    case TParameterKind::number: {
+      const std::optional<double> number = ParseDouble(text);
+      if (!number || !InRange(parameter, *number)) Refuse(option, text, "is not a number from " + RangeText(parameter));
+      value.numbers[0] = *number;
+      break;
+    }
+    case TParameterKind::vector:
+    case TParameterKind::colour: {
+      const bool colour = parameter.kind == TParameterKind::colour;
+      const std::optional<TVec3> triple = ParseTriple(text);
+      if (!triple || !InRange(parameter, triple->x) || !InRange(parameter, triple->y) || !InRange(parameter, triple->z))
+        Refuse(option, text, colour ? "is not three numbers r,g,b, each from " + RangeText(parameter)
+                                    : std::string("is not three numbers x,y,z"));
+      value.numbers[0] = triple->x;
+      value.numbers[1] = triple->y;
+      value.numbers[2] = triple->z;
+      break;
+    }
+    case TParameterKind::choice: {
+      const auto found = std::find(parameter.choices.begin(), parameter.choices.end(), text);
+      if (found == parameter.choices.end()) Refuse(option, text, "is none of " + ChoiceNames(parameter));
+      value.numbers[0] = static_cast<double>(found - parameter.choices.begin());
+      break;
+    }
+    case TParameterKind::size: {
+      const std::optional<TPixelSize> size = ParseSize(text, static_cast<int>(parameter.most));
+      if (!size) Refuse(option, text, "is not WxH with sides of " + RangeText(parameter));
+      value.numbers[0] = size->width;
+      value.numbers[1] = size->height;
+      break;
+    }
+    case TParameterKind::file: {
+      std::error_code error;
+      if (text.empty()) Refuse(option, text, "is empty: give a file");
+      if (!std::filesystem::is_regular_file(FindDataFile(text), error)) Refuse(option, text, "is no such file");
+      value.text = text;
+      break;
+    }
+    case TParameterKind::text:
+      if (text.empty()) Refuse(option, text, "is empty: give a text");
+      value.text = text;
+      break;
+    case TParameterKind::flag:
+      value.numbers[0] = parameter.defaultValue.numbers[0] != 0 ? 0 : 1;
+      break;
+  }
+  return value;
 }
 
-// The checked input; throws TBadArgument.
+// The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
+// loads its defaults before the settings rows given are set.
 TPictureInput InputOf(const TOptionTexts& o) {
-  TPictureInput input;
+  if (o.output.empty()) Refuse("--render", o.output, "is empty: give the picture file to write");
   if (!FormatOfName(o.output))
     Refuse("--render", o.output, "names no format that can be written: " + WritableFormatsText());
-  input.mode = Choice(kModes, "--mode", o.mode);
-  input.text = o.text;
-  input.outlineFace = o.font;
-  input.kerning = !o.noKerning;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(FindDataFile(o.vectorFont), error))
-    Refuse("--vector-font", o.vectorFont, "is no such file");
-  input.foamFontFile = o.vectorFont;
-  const std::optional<TPixelSize> size = ParseSize(o.size, kLargestSide);
-  if (!size) Refuse("--size", o.size, "is not WxH with sides of 1 to " + std::to_string(kLargestSide));
-  input.width = size->width;
-  input.height = size->height;
-  input.subdivisions = o.subdivisions;
-  input.accumulate = !o.accum.empty();
-  if (input.accumulate) input.scheme = Choice(kSchemes, "--accum", o.accum);
-  const std::optional<float> weight = ParseNumber(o.firstWeight);
-  if (!weight || *weight < 0 || *weight > 1) Refuse("--first-weight", o.firstWeight, "is not a number from 0 to 1");
-  input.firstWeight = *weight;
-  const TVec3 background = Triple("--background", o.background);
-  input.background = {background.x, background.y, background.z, 1};
-  LoadModeDefaults(input.settings, input.mode, input.background);
-  for (const TRowOption& row : kRowOptions) {
-    if (o.rows[row.row].empty()) continue;
-    const std::string names(row.names);
-    const TVec3 value = Triple(names.substr(0, names.find(',')), o.rows[row.row]);
-    float* components = input.settings.Row(row.row);
-    components[0] = value.x;
-    components[1] = value.y;
-    components[2] = value.z;
+  TPictureInput input;
+  const std::vector<TParameter>& table = Parameters();
+  for (const TParameter& parameter : table) {
+    if (parameter.commandLineDefault && parameter.set != nullptr) parameter.set(input, *parameter.commandLineDefault);
   }
-  input.view = Triple("--view", o.view);
-  input.kind = Choice(kKinds, "--kind", o.kind);
-  input.multicolored = o.multicolored;
-  input.ballsPerUnit = o.ballsPerUnit;
-  input.ballQuality = o.ballQuality;
-  input.seed = o.seed;
-  input.antialias = !o.noAntialias;
-  input.transparent = o.transparent;
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    const TParameter& parameter = table[row];
+    if (o.options[row] == nullptr || o.options[row]->count() == 0) continue;
+    const TParameterValue value = ValueOf(parameter, o.values[row]);
+    parameter.set(input, value);
+    if (parameter.given != nullptr) parameter.given(input);
+  }
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
@@ -192,18 +255,7 @@ TPictureInput InputOf(const TOptionTexts& o) {
 
 }  // namespace
 
-bool WantsCommandLine(int argc, char** argv) {
-  TOptionTexts texts;
-  const std::unique_ptr<CLI::App> app = MakeApp(texts);
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "-h" || argument == "--help") return true;
-    if (argument.rfind("--", 0) != 0) continue;
-    const std::string name = argument.substr(2, argument.find('=') - 2);
-    if (app->get_option_no_throw("--" + name) != nullptr) return true;
-  }
-  return false;
-}
+bool WantsCommandLine(int argc, char**) { return argc > 1; }
 
 int RunCommandLine(int argc, char** argv) {
   TOptionTexts texts;
@@ -211,16 +263,23 @@ int RunCommandLine(int argc, char** argv) {
   TPictureInput input;
   try {
     app->parse(argc, argv);
+    if (app->count("--render") == 0) throw TBadArgument{"--render is required"};
     input = InputOf(texts);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
-    std::fprintf(stderr, "glintara: %s\nRun with --help for the options.\n", e.what());
+    std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
     return kExitBadArgument;
   } catch (const TBadArgument& bad) {
-    std::fprintf(stderr, "glintara: %s\n", bad.text.c_str());
+    std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
     return kExitBadArgument;
   }
   try {
+    // A face asked for and not installed is drawn all the same, with the substitute named.
+    if (input.mode == kOutlinePage && (input.outlineFace != Parameter("font").defaultValue.text || !input.fontFile.empty())) {
+      if (const std::string note = SubstituteNote(OutlineFace(input)); !note.empty()) {
+        std::fprintf(stderr, "glintara: %s\n", note.c_str());
+      }
+    }
     const THeadlessContext context;
     WriteImageFile(RenderPicture(input), texts.output);
   } catch (const std::bad_alloc&) {

@@ -4,8 +4,9 @@
 
 namespace glintara {
 
-// True when the arguments are the command line's (any of its options, --help, -h or
-// --version) rather than the window's; decided before any toolkit starts.
+// True when there are any arguments: the window takes none, so every argument, an unknown one
+// too, is the command line's (which refuses what it does not know); decided before any
+// toolkit starts.
 bool WantsCommandLine(int argc, char** argv);
 
 // Parses the options, renders the picture on a display-less GL context and writes it.

@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace glintara {
 namespace {
@@ -18,12 +21,35 @@ std::optional<int> ParseSide(std::string_view text, int largest) {
 
 }  // namespace
 
-std::optional<float> ParseNumber(std::string_view text) {
+std::optional<double> ParseDouble(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);  // from_chars takes no '+'
-  float value = 0;
+  if (text.empty() || text.front() == '+' || text.front() == ' ') return std::nullopt;
+  double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+  if (end != text.data() + text.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small or too large: strtod in the C locale tells the two apart (0 or ±HUGE_VAL).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    value = strtod_l(std::string(text).c_str(), nullptr, cLocale);
+  } else if (error != std::errc()) {
     return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<float> ParseNumber(std::string_view text) {
+  const std::optional<double> value = ParseDouble(text);
+  if (!value || !std::isfinite(static_cast<float>(*value))) return std::nullopt;
+  return static_cast<float>(*value);
+}
+
+std::optional<long long> ParseWhole(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 

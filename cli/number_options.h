@@ -9,8 +9,13 @@
 
 namespace glintara {
 
-// A finite decimal number (sign, digits, point, exponent) making up the whole text.
+// A finite decimal number (sign, digits, point, exponent) making up the whole text, with no
+// blanks around it. A number too small for the type is read as the nearest it holds (1e-50 as
+// 0); one too large is none.
+std::optional<double> ParseDouble(std::string_view text);
 std::optional<float> ParseNumber(std::string_view text);
+// A whole decimal number (sign, digits) making up the whole text, with no blanks around it.
+std::optional<long long> ParseWhole(std::string_view text);
 // Three such numbers separated by commas, "0.5,1,-2".
 std::optional<TVec3> ParseTriple(std::string_view text);
 

@@ -18,15 +18,9 @@ std::optional<ImageFormat> FormatOfName(const std::string& path);
 // with the extension of `format` added (the filter chosen in the save dialog).
 std::string ExportFileName(const std::string& chosen, ImageFormat format);
 
-// Writes the image to path in the format its extension names (FormatOfName).
-//  - A symbolic link is followed, to the end of a chain of links: the file it points to is
-//    written, in that file's own folder, and the link stays a link.
-//  - The bytes go to a temporary file of a short name (".glintara-XXXXXX") beside the target,
-//    which is renamed over the target only when complete, so an existing file is either left
-//    untouched or replaced whole. The replaced file's mode bits (and, where allowed, its owner)
-//    carry over; a new file gets 0666 less the umask.
-//  - A file with more than one hard link is written in place, so every link keeps seeing it:
-//    only once the whole picture is encoded, after its full size has been reserved on disk.
+// Writes the image to path in the format its extension names (FormatOfName), through the
+// safe file writer (WriteFileSafely of image/safe_file.h: links followed, an existing file
+// replaced only by a complete one, its mode, owner and hard links kept).
 // Throws glintara::Exception naming the path and the reason when nothing was written: a name
 // without a writable extension (the message lists the formats that can be written), an
 // existing file the user may not write, a folder that does not exist or is read-only, a full

@@ -2,6 +2,8 @@
 // Background page's borrowed colour.
 #include "render/mode_defaults.h"
 
+#include "render/parameters.h"
+
 namespace glintara {
 
 void LoadModeDefaults(TSceneSettings& settings, int page, const TRGBA& backgroundColor) {
@@ -9,16 +11,17 @@ void LoadModeDefaults(TSceneSettings& settings, int page, const TRGBA& backgroun
     case kOutlinePage:
       settings = TSceneSettings{};
       break;
-    case kFoamPage:
-      settings.position = {0, 0, 0};
-      settings.moveVector = {0.05f, 0.05f, 0.05f};          // balls deviation
-      settings.rotationVector.x = 0.08f;                    // smallest ball radius
-      settings.rotationVector.y = 0.13f;                    // largest ball radius
-      settings.jumpVector = {10, 0, 0};                     // specular shininess
-      settings.letterScale = {1.5f, 1.5f, 1.5f};
-      settings.textureColor = {0.5f, 0.5f, 0.5f, 1};        // ambient and diffuse colour
-      settings.objectColor = {0.8f, 0.2f, 0.2f, 1};         // specular colour
+    case kFoamPage: {
+      const float rotationZ = settings.rotationVector.z;
+      for (int row = 0; row < TSceneSettings::kRowCount; ++row) {
+        const TParameterValue& value = *SettingsRowParameter(row).foamDefault;
+        float* components = settings.Row(row);
+        for (int i = 0; i < 3; ++i) components[i] = static_cast<float>(value.numbers[i]);
+        if (TSceneSettings::ComponentCount(row) == 4) components[3] = 1;
+      }
+      settings.rotationVector.z = rotationZ;
       break;
+    }
     case kBackgroundPage:
       settings.textureColor = backgroundColor;
       break;

@@ -8,17 +8,19 @@
 namespace glintara {
 
 // Rows 0 … 4 have x, y, z; rows 5 and 6 have r, g, b, a. The initial values are the outline
-// mode's defaults.
+// mode's defaults, from the parameter table (render/parameters.h).
 struct TSceneSettings {
   static constexpr int kRowCount = 7;
 
-  TVec3 position{0, 0, 0};          // row 0
-  TVec3 moveVector{0, 0, -1};       // row 1
-  TVec3 rotationVector{0, 0, 20};   // row 2, degrees
-  TVec3 jumpVector{0, 0, 0};        // row 3
-  TVec3 letterScale{1.5f, 1.5f, 1.5f};  // row 4
-  TRGBA textureColor{0.8f, 0.8f, 0.8f, 1};  // row 5
-  TRGBA objectColor{0.8f, 0.8f, 0.8f, 1};   // row 6
+  TSceneSettings();
+
+  TVec3 position;                   // row 0
+  TVec3 moveVector;                 // row 1
+  TVec3 rotationVector;             // row 2, degrees
+  TVec3 jumpVector;                 // row 3
+  TVec3 letterScale;                // row 4
+  TRGBA textureColor;               // row 5
+  TRGBA objectColor;                // row 6
 
   // The components of row 0 … 6, x (or r) first: three for rows 0 … 4, four for rows 5, 6.
   // Asserts on any other row.

@@ -106,8 +106,7 @@ TEST_F(ExportTest, WindowThatCoveredTheDrawingAreaLeavesNoTrace) {
   auto* cover = new wxFrame(nullptr, wxID_ANY, "cover", form->GLPanel1->GetScreenPosition(),
                             wxSize(200, 150));
   cover->SetBackgroundColour(*wxRED);
-  cover->Show();
-  PumpEvents();
+  ASSERT_TRUE(ShowAndWait(cover));
   cover->Destroy();
   PumpEvents();
   const std::optional<RGBImage> frame = form->CaptureFrame();

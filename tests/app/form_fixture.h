@@ -13,8 +13,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     form = new TForm1();
-    form->Show();
-    PumpEvents();
+    ASSERT_TRUE(ShowAndWait(form));
   }
   void TearDown() override {
     if (form != nullptr) form->Destroy();

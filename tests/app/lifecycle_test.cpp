@@ -58,8 +58,7 @@ TEST(FormLifecycle, ClosingTheWindowFreesTheSceneTreeIfThereIsOne) {
   };
   for (const Case& c : cases) {
     TForm1* form = new TForm1();
-    form->Show();
-    PumpEvents();
+    ASSERT_TRUE(ShowAndWait(form));
     if (c.render) form->GLPanel1->Redraw();
     bool freed = false;
     if (c.withTree) {

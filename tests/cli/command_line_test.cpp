@@ -2,12 +2,15 @@
 // size asked for, the same file for the same seed, and bad arguments refused with nothing
 // written.
 #include "export_support.h"
+#include "render/parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -282,6 +285,227 @@ TEST(CommandLineTest, HelpAndVersionPrintAndExitWithoutRendering) {
     EXPECT_EQ(0, run.status) << row.argument;
     EXPECT_NE(std::string::npos, run.out.find(row.expected)) << run.out;
     EXPECT_EQ("", run.err) << row.argument;
+  }
+}
+
+
+// The options of the parameter table's rows, by kind.
+std::vector<const TParameter*> OptionRows(std::initializer_list<TParameterKind> kinds) {
+  std::vector<const TParameter*> rows;
+  for (const TParameter& parameter : Parameters())
+    if (!parameter.option.empty() && std::find(kinds.begin(), kinds.end(), parameter.kind) != kinds.end())
+      rows.push_back(&parameter);
+  return rows;
+}
+
+std::string OptionName(const TParameter& parameter) {
+  return std::string(parameter.option.substr(0, parameter.option.find(',')));
+}
+
+std::string Number(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// Every numeric option of the table: both ends of its range give a picture, one step beyond
+// either end is refused naming the option, and nothing is written then. The foam mode's own
+// options are drawn in the foam mode.
+TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepBeyond) {
+  TempFolder folder;
+  const std::string out = folder.Path("out.png");
+  for (const TParameter* row : OptionRows({TParameterKind::integer, TParameterKind::number, TParameterKind::vector,
+                                           TParameterKind::colour, TParameterKind::size})) {
+    const std::string option = OptionName(*row);
+    const bool whole = row->kind == TParameterKind::integer || row->kind == TParameterKind::size;
+    const bool huge = row->most > 1e30;  // a vector's range is every finite single
+    const double step = whole ? 1 : (huge ? row->most * 0.05 : (row->most - row->least) / 1000);
+    const auto text = [&](double value) {
+      const std::string n = Number(value);
+      if (row->kind == TParameterKind::size) return n + "x16";
+      if (row->kind == TParameterKind::vector || row->kind == TParameterKind::colour) return n + "," + n + "," + n;
+      return n;
+    };
+    std::vector<std::string> ends{text(row->least), text(row->most)};
+    if (row->kind == TParameterKind::size) ends.push_back("16x" + Number(row->most));
+    const std::string mode = row->help.starts_with("foam mode") ? "foam" : "outline";
+    for (const std::string& end : ends) {
+      const std::vector<std::string> arguments{"--render", out, "--mode", mode, option, end};
+      const bool small = row->kind == TParameterKind::size;
+      std::vector<std::string> sized = arguments;
+      if (!small) sized.insert(sized.end(), {"--size", "16x16"});
+      const ProgramRun run = Glintara(sized);
+      ASSERT_EQ(0, run.status) << option << " " << end << ": " << run.err;
+      const Picture picture = Decode(out);
+      EXPECT_EQ("PNG", picture.format) << option << " " << end;
+      if (small) {
+        EXPECT_EQ(end, Number(picture.width) + "x" + Number(picture.height));
+      }
+      std::filesystem::remove(out);
+    }
+    for (const std::string& beyond : {text(row->least - step), text(row->most + step)}) {
+      std::vector<std::string> arguments{"--render", out, option, beyond};
+      if (row->kind != TParameterKind::size) arguments.insert(arguments.end(), {"--size", "16x16"});
+      const ProgramRun run = Glintara(arguments);
+      EXPECT_EQ(2, run.status) << option << " " << beyond;
+      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + beyond + "\"")) << run.err;
+      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << beyond;
+    }
+  }
+}
+
+// One rule for every option: an empty value is refused, and so is a value with a blank
+// before or after it (texts and file names are taken as typed), whatever the kind.
+TEST(CommandLineTest, EveryOptionRefusesAnEmptyValueAndBlanksAroundANumberOrAChoice) {
+  TempFolder folder;
+  const std::string out = folder.Path("out.png");
+  std::vector<std::vector<std::string>> refused{{"--render", ""}};
+  for (const TParameter* row : OptionRows({TParameterKind::integer, TParameterKind::number, TParameterKind::vector,
+                                           TParameterKind::colour, TParameterKind::size, TParameterKind::choice,
+                                           TParameterKind::text, TParameterKind::file})) {
+    const std::string option = OptionName(*row);
+    refused.push_back({"--render", out, option, ""});
+    if (row->kind == TParameterKind::text || row->kind == TParameterKind::file) continue;
+    const std::string value = ParameterText(*row, row->defaultValue);
+    refused.push_back({"--render", out, option, " " + value});
+    refused.push_back({"--render", out, option, value + " "});
+  }
+  for (const std::vector<std::string>& arguments : refused) {
+    const ProgramRun run = Glintara(arguments);
+    EXPECT_EQ(2, run.status) << arguments[arguments.size() - 2] << " \"" << arguments.back() << "\"";
+    EXPECT_NE(std::string::npos, run.err.find(arguments[arguments.size() - 2] + ": \"" + arguments.back() + "\""))
+        << run.err;
+    EXPECT_EQ(std::vector<std::string>{}, folder.Entries());
+  }
+}
+
+// Wrappers add options to a user's: the last of an option given twice wins, under either of
+// its names; numbers of any size in range are taken; an unknown option is refused with the
+// usage also without --render (and no window is tried).
+TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWithTheUsage) {
+  TempFolder folder;
+  const std::string out = folder.Path("out.png");
+  const struct {
+    int status;
+    int width, height;    // of the picture written, status 0
+    std::string message;  // part of standard error, status 2
+    std::vector<std::string> arguments;
+  } rows[] = {
+      {0, 30, 20, "", {"--render", out, "--size", "10x10", "--size", "30x20"}},
+      {0, 20, 10, "", {"--render", folder.Path("first.png"), "--render", out, "--size", "20x10"}},
+      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--move", "1,1,1", "--deviation", "0,0,-1", "--move", "0,0,1"}},
+      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--transparent", "--transparent", "--accum", "fast", "--accum", "linear"}},
+      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--first-weight", "1e-50", "--accum", "exponent"}},
+      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--position", "1e-50,-1e-50,0"}},
+      {2, 0, 0, "The following argument was not expected: --bogus", {"--bogus"}},
+      {2, 0, 0, "The following argument was not expected: --bogus", {"--render", out, "--bogus"}},
+      {2, 0, 0, "The following argument was not expected: picture.png", {"picture.png"}},
+      {2, 0, 0, "--background: \"2,0,0\" is not three numbers r,g,b, each from 0 to 1", {"--render", out, "--background", "2,0,0"}},
+      {2, 0, 0, "--texture-color: \"0,-0.5,0\" is not three numbers r,g,b", {"--render", out, "--diffuse-color", "0,-0.5,0"}},
+      {2, 0, 0, "--seed: \"\"", {"--render", out, "--seed", ""}},
+      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--seed", "-1", "--seed", "4294967295"}},
+  };
+  for (const auto& row : rows) {
+    const ProgramRun run = Glintara(row.arguments);
+    EXPECT_EQ(row.status, run.status) << row.arguments.back() << ": " << run.err;
+    if (row.status == 0) {
+      const Picture picture = Decode(out);
+      EXPECT_EQ(row.width, picture.width) << row.arguments.back();
+      EXPECT_EQ(row.height, picture.height) << row.arguments.back();
+      EXPECT_EQ(std::vector<std::string>{"out.png"}, folder.Entries()) << row.arguments.back();
+      std::filesystem::remove(out);
+    } else {
+      EXPECT_NE(std::string::npos, run.err.find(row.message)) << run.err;
+      EXPECT_NE(std::string::npos, run.err.find("Usage: glintara")) << run.err;
+      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << row.message;
+    }
+  }
+}
+
+// --help: the usage says the window opens without arguments, and each option of the table is
+// shown with its value's form (R,G,B for a colour) and its default, the foam one too where the
+// mode changes it.
+TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
+  const ProgramRun run = Glintara({"--help"});
+  ASSERT_EQ(0, run.status);
+  EXPECT_NE(std::string::npos, run.out.find("glintara                                  opens the window")) << run.out;
+  std::istringstream lines(run.out);
+  std::vector<std::string> entries;  // an option's line and its wrapped description
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("  -")) entries.push_back(line);
+    else if (!entries.empty() && line.starts_with("    ")) entries.back() += line;
+  }
+  for (const TParameter& row : Parameters()) {
+    if (row.option.empty()) continue;
+    const std::string names(row.option);
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const std::string& e) { return e.starts_with("  " + names + " "); });
+    ASSERT_NE(entries.end(), entry) << names << "\n" << run.out;
+    if (row.kind == TParameterKind::colour) {
+      EXPECT_NE(std::string::npos, entry->find(names + " R,G,B")) << *entry;
+    }
+    // The command line's own default where the row has one (a fitted, centred title card).
+    const std::string value = ParameterText(row, row.commandLineDefault.value_or(row.defaultValue));
+    if (row.given != nullptr) continue;  // its help says what leaving it out does
+    if (value.empty() && (row.kind == TParameterKind::text || row.kind == TParameterKind::file)) continue;  // none
+    const std::string shown = row.kind == TParameterKind::flag ? "default: " + std::string(row.name) + " " + value
+                                                               : "(default " + value;
+    EXPECT_NE(std::string::npos, entry->find(shown)) << *entry;
+    if (row.foamDefault && ParameterText(row, *row.foamDefault) != value) {
+      EXPECT_NE(std::string::npos, entry->find("foam " + ParameterText(row, *row.foamDefault))) << *entry;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
+
+namespace glintara::test {
+namespace {
+
+// The title card of one command: by default the text's whole motion is fitted, centred, with
+// the margin kept (a few pixels of anti-aliased edge aside), whatever the aspect.
+TEST(CommandLineTest, ADefaultPictureIsAWholeCentredTitleCard) {
+  TempFolder folder;
+  const struct {
+    int width, height;
+  } sizes[] = {{640, 240}, {240, 640}};
+  for (const auto& size : sizes) {
+    const std::string path = folder.Path("card" + std::to_string(size.width) + ".png");
+    const ProgramRun run = Glintara({"--render", path, "--text", "Happy New Year 2027", "--size",
+                                     std::to_string(size.width) + "x" + std::to_string(size.height)});
+    ASSERT_EQ(0, run.status) << run.err;
+    const Picture p = Decode(path);
+    const double clear = 0.06 * std::min(size.width, size.height) - 1;
+    EXPECT_GE(p.x0, clear);
+    EXPECT_GE(p.y0, clear);
+    EXPECT_LE(p.x1, size.width - clear);
+    EXPECT_LE(p.y1, size.height - clear);
+    EXPECT_NEAR((p.x0 + p.x1) / 2.0, size.width / 2.0, 0.05 * size.width);
+    EXPECT_NEAR((p.y0 + p.y1) / 2.0, size.height / 2.0, 0.05 * size.height);
+  }
+}
+
+// A face asked for and not installed is drawn with fontconfig's substitute, named on standard
+// error; the picture is written (exit 0). An installed face, a style of it, and the default
+// face say nothing.
+TEST(CommandLineTest, AnUnknownFaceNamesItsSubstitute) {
+  TempFolder folder;
+  const struct {
+    bool noted;
+    std::vector<std::string> options;
+  } rows[] = {
+      {true, {"--font", "NoSuchFontXYZ"}},
+      {false, {"--font", "DejaVu Serif Bold"}},
+      {false, {"--font", "DejaVu Serif:bold"}},
+      {false, {}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> options{"--render", folder.Path("face.png"), "--size", "64x64"};
+    options.insert(options.end(), row.options.begin(), row.options.end());
+    const ProgramRun run = Glintara(options);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(row.noted, run.err.find("\"NoSuchFontXYZ\": drawn with \"") != std::string::npos) << run.err;
+    if (!row.noted) EXPECT_EQ("", run.err);
   }
 }
 

@@ -16,6 +16,7 @@ TEST(NumberOptionsTest, TriplesAreThreeNumbersWithAPoint) {
     const char* text;
   } rows[] = {
       {TVec3{0.5f, -1, 20}, "0.5,-1,20"},  {TVec3{1, 2, 3}, "+1,2,3"},    {TVec3{1e-3f, 0, 0}, "1e-3,0,0"},
+      {TVec3{0, 0, 0}, "1e-50,1e-400,0"},  {std::nullopt, "1,2,3 "},     {std::nullopt, "++1,2,3"},
       {std::nullopt, "1,2"},               {std::nullopt, "1,2,3,4"},     {std::nullopt, "0,5,1,1"},
       {std::nullopt, "1,,3"},              {std::nullopt, " 1,2,3"},      {std::nullopt, "nan,0,0"},
       {std::nullopt, "inf,0,0"},           {std::nullopt, "1e99,0,0"},    {std::nullopt, ""},

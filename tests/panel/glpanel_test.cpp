@@ -38,8 +38,7 @@ class PanelTest : public ::testing::Test {
       glClear(GL_COLOR_BUFFER_BIT);
       glFinish();
     };
-    frame->Show();
-    PumpEvents();
+    ASSERT_TRUE(test::ShowAndWait(frame));
     calls.clear();
   }
   void TearDown() override {
@@ -111,7 +110,8 @@ TEST_F(PanelTest, FailedCreationIsReportedOnceAndNothingIsDrawnAfterIt) {
     panel->Redraw();
     PumpEvents();
     EXPECT_EQ((Calls{"failure"}), Take()) << c.what;
-    EXPECT_EQ((test::RGBA8{0, 0, 255, 255}), test::ScreenPixel(panel, 10, 10)) << c.what;
+    const test::RGBA8 blue = {0, 0, 255, 255};
+    EXPECT_EQ(blue, test::ScreenPixelOnceIs(panel, 10, 10, blue)) << c.what;
     EXPECT_EQ("no frame buffer configuration of the display fits the requested pixel format",
               panel->errorText()) << c.what;
     EXPECT_EQ(c.expectedCode, panel->errorCode()) << c.what;
@@ -179,9 +179,8 @@ TEST_F(PanelTest, ResetEachFrameMakesTheContextCurrentAgainBeforeEveryFrame) {
 
 TEST_F(PanelTest, RedrawPresentsTheFrameAndPaintingOnlyPresentsItAgain) {
   panel->Redraw();
-  PumpEvents();
   const test::RGBA8 red = {255, 0, 0, 255};
-  EXPECT_EQ(red, test::ScreenPixel(panel, 10, 10));
+  EXPECT_EQ(red, test::ScreenPixelOnceIs(panel, 10, 10, red));
   Take();
   for (int i = 0; i < 3; ++i) {
     panel->Canvas()->Refresh();
@@ -238,8 +237,7 @@ TEST(TGLPanelLifetime, DestroyingAPanelBeforeOrAfterRenderingIsQuiet) {
     TGLPanel* panel = new TGLPanel(frame);
     int draws = 0;
     panel->OnGLDraw = [&](wxObject*) { ++draws; };
-    frame->Show();
-    PumpEvents();
+    ASSERT_TRUE(test::ShowAndWait(frame));
     if (render) panel->Redraw();
     frame->Destroy();
     PumpEvents();

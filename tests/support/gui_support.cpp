@@ -5,6 +5,8 @@
 #include "support/gl_fixture.h"
 
 #include <wx/app.h>
+#include <wx/event.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -41,6 +43,46 @@ bool PumpUntil(const std::function<bool()>& done, double seconds) {
     PumpEvents();
   }
   return true;
+}
+
+namespace {
+
+// Counts the paint events of the window it is bound to, passing each on.
+class PaintCounter : public wxEvtHandler {
+ public:
+  void Count(wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  }
+  int paints = 0;
+};
+
+// The X server's map state of the window's top-level X window: IsViewable once it and all its
+// ancestors are mapped.
+bool Viewable(wxWindow* window) {
+  GtkWidget* widget = static_cast<GtkWidget*>(wxGetTopLevelParent(window)->GetHandle());
+  GdkWindow* gdk = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+  if (gdk == nullptr || !window->IsShownOnScreen()) return false;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(wxGetX11Display(), GDK_WINDOW_XID(gdk), &attributes) == 0) return false;
+  return attributes.map_state == IsViewable;
+}
+
+}  // namespace
+
+bool ShowAndWait(wxWindow* window, double seconds) {
+  PaintCounter counter;
+  window->Bind(wxEVT_PAINT, &PaintCounter::Count, &counter);
+  window->Show();
+  const bool shown = PumpUntil([&] { return Viewable(window) && counter.paints > 0; }, seconds);
+  window->Unbind(wxEVT_PAINT, &PaintCounter::Count, &counter);
+  return shown;
+}
+
+RGBA8 ScreenPixelOnceIs(wxWindow* window, int x, int y, const RGBA8& expected, double seconds) {
+  RGBA8 pixel{};
+  PumpUntil([&] { return (pixel = ScreenPixel(window, x, y)) == expected; }, seconds);
+  return pixel;
 }
 
 namespace {

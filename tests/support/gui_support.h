@@ -26,6 +26,16 @@ void PumpEvents();
 // time: on a loaded machine that takes seconds where an idle one takes milliseconds.
 bool PumpUntil(const std::function<bool()>& done, double seconds = 30);
 
+// Shows the window (a top-level one, or a child whose top-level window is shown) and runs the
+// toolkit until the X server has it viewable and the window has had a paint event since: what
+// the screen shows of it is its own drawing from then on. False when that takes `seconds`.
+bool ShowAndWait(wxWindow* window, double seconds = 30);
+
+// The screen pixel at (x, y) of the window's client area once it is `expected`, read again as
+// the toolkit runs for at most `seconds` (painting waits for the toolkit's frame clock); the
+// last pixel read when it never is.
+RGBA8 ScreenPixelOnceIs(wxWindow* window, int x, int y, const RGBA8& expected, double seconds = 30);
+
 // The pointer-button and key events the toolkit has read from the X server since the first
 // call (core or XInput 2 events alike), for waiting until a simulated action has arrived.
 struct InputEventsRead {
