@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -506,6 +508,57 @@ TEST(CommandLineTest, AnUnknownFaceNamesItsSubstitute) {
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(row.noted, run.err.find("\"NoSuchFontXYZ\": drawn with \"") != std::string::npos) << run.err;
     if (!row.noted) EXPECT_EQ("", run.err);
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
+
+namespace glintara::test {
+namespace {
+
+// The exit status of the program run by the shell with `input` as its standard input and its
+// standard error in `err`.
+int GlintaraWithInput(const std::string& arguments, const std::string& inputFile, const std::string& errFile) {
+  const std::string command = std::string("env -u DISPLAY ") + GLINTARA_APP_PATH + " " + arguments + " < '" + inputFile +
+                              "' 2> '" + errFile + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --text-file reads the text from a file or, for "-", from standard input: the same picture as
+// --text of the same text. Bytes that are not UTF-8 are refused naming the first one's offset,
+// with nothing written (exit 2).
+TEST(CommandLineTest, TheTextComesFromAFileOrStandardInput) {
+  TempFolder folder;
+  const std::string text = "Happy\nNew Year";
+  const std::string textFile = folder.Path("text.txt"), badFile = folder.Path("bad.txt"), err = folder.Path("err");
+  std::ofstream(textFile, std::ios::binary) << text;
+  std::ofstream(badFile, std::ios::binary) << "Happy \xC3\x28 day";
+  ASSERT_EQ(0, Glintara({"--render", folder.Path("given.png"), "--size", "200x120", "--text", text}).status);
+  const struct {
+    int status;
+    const char* why;  // in the message; empty: none
+    std::string options, input;
+  } rows[] = {
+      {0, "", "--text-file '" + textFile + "'", "/dev/null"},
+      {0, "", "--text-file -", textFile},
+      {2, "byte 6 (0xC3)", "--text-file -", badFile},
+      {2, "byte 6 (0xC3)", "--text-file '" + badFile + "'", "/dev/null"},
+      {2, "cannot be read", "--text-file '" + folder.Path("none.txt") + "'", "/dev/null"},
+      {2, "is empty", "--text-file -", "/dev/null"},
+  };
+  for (const auto& row : rows) {
+    const std::string out = folder.Path("read.png");
+    std::remove(out.c_str());
+    EXPECT_EQ(row.status, GlintaraWithInput("--render '" + out + "' --size 200x120 " + row.options, row.input, err))
+        << row.options;
+    EXPECT_NE(std::string::npos, FileBytes(err).find(row.why)) << FileBytes(err);
+    if (row.status == 0) {
+      EXPECT_EQ(FileBytes(folder.Path("given.png")), FileBytes(out)) << row.options;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(out)) << row.options;
+    }
   }
 }
 
