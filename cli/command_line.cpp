@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 
 #include "cli/number_options.h"
+#include "fonts/unicode_text.h"
 #include "image/image_file.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"
@@ -20,6 +21,9 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -59,6 +63,7 @@ class THelpFormatter : public CLI::Formatter {
 // The options as given: --render, and each table row's last text (a flag's presence).
 struct TOptionTexts {
   std::string output;
+  std::string textFile;  // --text-file: the text's file, "-" for standard input
   std::vector<std::string> values;  // by row of Parameters()
   std::vector<bool> flags;          // by row: a flag row's option given
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
@@ -139,6 +144,9 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->set_version_flag("--version", std::string("glintara ") + GLINTARA_VERSION);
   app->add_option("--render", o.output, "the picture file to write")
       ->type_name("OUT.png")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
+      ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   const std::vector<TParameter>& table = Parameters();
   o.values.resize(table.size());
@@ -229,6 +237,33 @@ TParameterValue ValueOf(const TParameter& parameter, const std::string& text) {
   return value;
 }
 
+// The byte as two hexadecimal digits.
+std::string HexByte(char c) {
+  static const char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string{digits[byte >> 4], digits[byte & 15]};
+}
+
+// The whole text of a file, or of standard input for "-"; throws TBadArgument when it cannot
+// be read, is empty or is not UTF-8 (naming the first bad byte's offset).
+std::string TextOfFile(const std::string& name) {
+  std::string text;
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(name, std::ios::binary);
+    if (!file) Refuse("--text-file", name, "cannot be read");
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) Refuse("--text-file", name, "cannot be read");
+  }
+  if (const std::optional<std::size_t> bad = FirstInvalidUtf8(text)) {
+    Refuse("--text-file", name,
+           "is not UTF-8: byte " + std::to_string(*bad) + " (0x" + HexByte(text[*bad]) + ") begins no character");
+  }
+  if (text.empty()) Refuse("--text-file", name, "is empty: give a text");
+  return text;
+}
+
 // The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
 // loads its defaults before the settings rows given are set.
 TPictureInput InputOf(const TOptionTexts& o) {
@@ -247,6 +282,7 @@ TPictureInput InputOf(const TOptionTexts& o) {
     parameter.set(input, value);
     if (parameter.given != nullptr) parameter.given(input);
   }
+  if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
