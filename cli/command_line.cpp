@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 
 #include "cli/number_options.h"
+#include "cli/progress_line.h"
 #include "fonts/unicode_text.h"
 #include "image/image_file.h"
 #include "render/data_files.h"
@@ -16,6 +17,7 @@
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -64,6 +66,7 @@ class THelpFormatter : public CLI::Formatter {
 struct TOptionTexts {
   std::string output;
   std::string textFile;  // --text-file: the text's file, "-" for standard input
+  bool quiet = false;    // --quiet: no progress line
   std::vector<std::string> values;  // by row of Parameters()
   std::vector<bool> flags;          // by row: a flag row's option given
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
@@ -145,6 +148,7 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--render", o.output, "the picture file to write")
       ->type_name("OUT.png")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_flag("--quiet", o.quiet, "no progress line on a terminal while a long picture is made");
   app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
       ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -317,7 +321,12 @@ int RunCommandLine(int argc, char** argv) {
       }
     }
     const THeadlessContext context;
-    WriteImageFile(RenderPicture(input), texts.output);
+    RGBImage picture;
+    {
+      TProgressLine progress(!texts.quiet && isatty(STDERR_FILENO));
+      picture = RenderPicture(input, [&progress](int drawn, int total) { return progress.Step(drawn, total); });
+    }
+    WriteImageFile(picture, texts.output);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;

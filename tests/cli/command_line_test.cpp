@@ -564,3 +564,39 @@ TEST(CommandLineTest, TheTextComesFromAFileOrStandardInput) {
 
 }  // namespace
 }  // namespace glintara::test
+
+namespace glintara::test {
+namespace {
+
+// What the program shows on a terminal (a pseudo-terminal made by script(1)), both streams.
+std::string OnATerminal(const std::string& arguments) {
+  const std::string command = std::string("env -u DISPLAY script -qec \"") + GLINTARA_APP_PATH + " " + arguments +
+                              "\" /dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  return text;
+}
+
+// A picture that takes more than half a second shows, on a terminal, one line counting its
+// samples up to all of them; --quiet shows none (and off a terminal none shows: see the
+// empty standard error of the other tests).
+TEST(CommandLineTest, ALongPictureShowsItsProgressOnATerminal) {
+  TempFolder folder;
+  const std::string slow = "--render '" + folder.Path("slow.png") + "' --size 960x540 --subdivisions 200 --accum linear";
+  const struct {
+    bool shown;
+    std::string arguments;
+  } rows[] = {{true, slow}, {false, slow + " --quiet"}};
+  for (const auto& row : rows) {
+    const std::string shown = OnATerminal(row.arguments);
+    EXPECT_EQ(row.shown, shown.find("of 201 samples") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_EQ(row.shown, shown.find("201 of 201 samples") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("slow.png")));
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
