@@ -3,13 +3,19 @@
 #include "render/picture.h"
 
 #include "fonts/foamfont.h"
+#include "fonts/unit_spheres.h"
+#include "render/text_framing.h"
 #include "fonts/vfstring.h"
 #include "render/ball_shapes.h"
 #include "render/data_files.h"
 #include "render/text_codes.h"
 #include "scene/enhcol.h"
+#include "scene/random.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace glintara {
 namespace {
@@ -29,6 +35,24 @@ std::string VectorFontLines(const std::string& codes) {
   return lines;
 }
 
+// Slices and stacks enough for the balls' outline to stay within half a pixel of the sphere
+// when the largest ball is `radius` pixels across its middle: n with r(1 − cos(π/n)) ≤ ½,
+// between the default 8 and the most the unit spheres hold.
+int BallQualityFor(double radius) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kFewest = 8;  // the balls' quality at start
+  if (!(radius > 0.5)) return static_cast<int>(kFewest);
+  const double n = std::ceil(kPi / std::acos(1 - 0.5 / radius));
+  return static_cast<int>(std::clamp(n, kFewest, double{kLastSphereQuality}));
+}
+
+// Pixels per scene unit at the root's distance in a picture of `height` pixels, times the
+// fitted frame's zoom.
+double PixelsPerUnit(int height, double zoom) {
+  const double f = 1 / std::tan(15.0 * 3.14159265358979323846 / 180);
+  return zoom * f / -kRootZ * std::max(height, 1) / 2;
+}
+
 }  // namespace
 
 // Builds the foam branch under sceneRoot, which Prepare has just made with every reference
@@ -46,7 +70,11 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
   font->ballsPerUnit = input.ballsPerUnit;
   font->minRadius = s.rotationVector.x;
   font->maxRadius = s.rotationVector.y;
-  font->ballQuality = input.ballQuality;
+  // 0: the balls' quality follows their size on the picture (the fitted frame's zoom is known
+  // once the text is built, which a fitted picture then builds again).
+  const bool followsSize = input.ballQuality <= 0;
+  font->ballQuality = followsSize ? BallQualityFor(s.rotationVector.y * PixelsPerUnit(input.height, 1))
+                                  : input.ballQuality;
   font->deviation = s.moveVector;
   if (input.kind == ballKindCubes) font->onDrawBall = DrawCubeBall;
   if (input.kind == ballKindTetrahedrons) font->onDrawBall = DrawTetraBall;
@@ -75,6 +103,20 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;
   text->Rebuild();
+  if (followsSize && input.frame == frameFit) {
+    TFramedText framed;
+    framed.boxes = {TBox3{fontInTree->ballsMin, fontInTree->ballsMax}};
+    framed.poses = {TTextPose{}};
+    framed.view = input.view;
+    const int quality = BallQualityFor(
+        s.rotationVector.y * PixelsPerUnit(input.height, FitMatrix(framed, input.width, input.height, input.margin)[0]));
+    if (quality != fontInTree->ballQuality) {
+      fontInTree->ballQuality = quality;
+      RandSeed(input.seed);  // the same balls as a build at that quality from the start
+      ballColor = s.textureColor;
+      text->Rebuild();
+    }
+  }
   text->SetColor(0.2f, 0.8f, 0.2f, 1);
   text->enhancedColor = material;
   tglString* textInTree = text.release();

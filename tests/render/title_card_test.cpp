@@ -268,5 +268,29 @@ TEST_F(TitleCardTest, CurvesFollowThePicturesSize) {
   EXPECT_EQ(0.02f, OutlineDeviation(manual));
 }
 
+// Pixels of which some channel differs by more than 8.
+long Differing(const RGBImage& a, const RGBImage& b) {
+  long count = 0;
+  for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+    if (std::abs(a.rgb[i] - b.rgb[i]) > 8 || std::abs(a.rgb[i + 1] - b.rgb[i + 1]) > 8 ||
+        std::abs(a.rgb[i + 2] - b.rgb[i + 2]) > 8)
+      ++count;
+  return count;
+}
+
+// Large fitted foam balls are made round: quality 0 (their size on the picture) draws them
+// nearer the finest spheres than the default 8 does.
+TEST_F(TitleCardTest, FoamBallsFollowTheirSizeOnThePicture) {
+  auto foam = [](int quality) {
+    TPictureInput input = Fitted("Hi", 1280, 720);
+    input.mode = kFoamPage;
+    LoadModeDefaults(input.settings, kFoamPage, input.background);
+    input.ballQuality = quality;
+    return RenderPicture(input);
+  };
+  const RGBImage finest = foam(40), followed = foam(0), coarse = foam(8);
+  EXPECT_LT(2 * Differing(followed, finest), Differing(coarse, finest));
+}
+
 }  // namespace
 }  // namespace glintara
