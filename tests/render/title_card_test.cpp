@@ -278,8 +278,8 @@ long Differing(const RGBImage& a, const RGBImage& b) {
   return count;
 }
 
-// Large fitted foam balls are made round: quality 0 (their size on the picture) draws them
-// nearer the finest spheres than the default 8 does.
+// Large fitted foam balls are made round: quality 0 (their size on the picture, here about 40
+// pixels of radius once fitted) draws them nearer the finest spheres than quality 14 does.
 TEST_F(TitleCardTest, FoamBallsFollowTheirSizeOnThePicture) {
   auto foam = [](int quality) {
     TPictureInput input = Fitted("Hi", 1280, 720);
@@ -288,7 +288,7 @@ TEST_F(TitleCardTest, FoamBallsFollowTheirSizeOnThePicture) {
     input.ballQuality = quality;
     return RenderPicture(input);
   };
-  const RGBImage finest = foam(40), followed = foam(0), coarse = foam(8);
+  const RGBImage finest = foam(40), followed = foam(0), coarse = foam(14);
   EXPECT_LT(2 * Differing(followed, finest), Differing(coarse, finest));
 }
 
