@@ -176,8 +176,9 @@ std::vector<TParameter> MakeTable() {
        .defaultValue = Number(10), .least = 1, .most = 200, .help = "foam mode: balls per unit of stroke",
        .set = Bind<&TPictureInput::ballsPerUnit>},
       {.name = "ball-quality", .option = "--ball-quality", .key = "/Foam/Quality", .kind = integer,
-       .defaultValue = Number(8), .commandLineDefault = Number(0), .least = 0, .most = 40,
-       .help = "foam mode: ball tessellation; 0: enough for the balls' size on the picture",
+       .defaultValue = Number(8), .commandLineDefault = Number(0), .least = 2, .most = 40,
+       .help = "foam mode: ball tessellation; 0, the command line's default: enough for the balls' size on "
+               "the picture",
        .set = Bind<&TPictureInput::ballQuality>},
       {.name = "view", .option = "--view", .kind = vector, .defaultValue = Triple(0, -10, 0),
        .least = -kLargestFloat, .most = kLargestFloat, .help = "view angles about x, y, z in degrees",

@@ -74,16 +74,16 @@ std::array<double, 16> FitMatrix(const TFramedText& text, int width, int height,
   for (const TTextPose& pose : text.poses) {
     const Affine toEye = root.Then(ObjectTransform(pose.position, pose.rotation)).Then(scale);
     for (const TBox3& box : text.boxes) {
-     if (box.min.x > box.max.x) continue;
-     for (int corner = 0; corner < 8; ++corner) {
-      const double p[3] = {(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
-                           (corner & 4) ? box.max.z : box.min.z};
-      double eye[3];
-      toEye.Apply(p, eye);
-      if (eye[2] > -1e-6) continue;  // at or behind the eye: no place on the picture
-      const double x = f / aspect * eye[0] / -eye[2], y = f * eye[1] / -eye[2];
-      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-     }
+      if (box.min.x > box.max.x) continue;
+      for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {(corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                             (corner & 4) ? box.max.z : box.min.z};
+        double eye[3];
+        toEye.Apply(p, eye);
+        if (eye[2] > -1e-6) continue;  // at or behind the eye: no place on the picture
+        const double x = f / aspect * eye[0] / -eye[2], y = f * eye[1] / -eye[2];
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
     }
   }
   if (x0 > x1) return e;
