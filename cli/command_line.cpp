@@ -315,7 +315,7 @@ int RunCommandLine(int argc, char** argv) {
   }
   try {
     // A face asked for and not installed is drawn all the same, with the substitute named.
-    if (input.mode == kOutlinePage && (input.outlineFace != Parameter("font").defaultValue.text || !input.fontFile.empty())) {
+    if (input.mode == kOutlinePage && FaceAskedFor(input)) {
       if (const std::string note = SubstituteNote(OutlineFace(input)); !note.empty()) {
         std::fprintf(stderr, "glintara: %s\n", note.c_str());
       }

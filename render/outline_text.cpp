@@ -4,6 +4,7 @@
 
 #include "fonts/text_shaper.h"
 #include "fonts/unicode_text.h"
+#include "render/parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,10 @@ FaceFile OutlineFace(const TPictureInput& input) {
   FaceFile face = ResolveFace(OutlineFaceQuery(input));
   if (!input.fontVariations.empty()) face.variations = input.fontVariations;
   return face;
+}
+
+bool FaceAskedFor(const TPictureInput& input) {
+  return !input.fontFile.empty() || input.outlineFace != Parameter("font").defaultValue.text;
 }
 
 TFramedText OutlineFramedText(const TPictureInput& input, const LaidOutText& laid) {

@@ -23,6 +23,10 @@ TextLayout OutlineTextLayout(const TPictureInput& input);
 std::string OutlineFaceQuery(const TPictureInput& input);
 FaceFile OutlineFace(const TPictureInput& input);
 
+// Whether the user chose the face (another than the table's default, or a file): only then is
+// its substitute worth a word.
+bool FaceAskedFor(const TPictureInput& input);
+
 // What the fitted frame fits of the outline text laid out as `laid`: the box of each glyph's
 // ink in em before the letter scale, front at z = 0, back at z = -input.depth, over the poses of
 // the frame's samples.
