@@ -268,6 +268,24 @@ TEST_F(TitleCardTest, CurvesFollowThePicturesSize) {
   EXPECT_EQ(0.02f, OutlineDeviation(manual));
 }
 
+// The foam text breaks its lines at a line feed, a carriage return and the pair alike: two
+// lines stand about twice as tall as one.
+TEST_F(TitleCardTest, FoamLinesBreakAtEveryKindOfLineBreak) {
+  auto height = [](const std::string& text) {
+    TPictureInput input;
+    input.mode = kFoamPage;
+    LoadModeDefaults(input.settings, kFoamPage, input.background);
+    input.text = text;
+    input.settings.position = TVec3{-2, 1, 0};
+    const PixelBox box = LitBox(RenderPicture(input), 32);
+    return box.y1 - box.y0 + 1;
+  };
+  const int one = height("AB");
+  for (const std::string text : {"A\nB", "A\rB", "A\r\nB"}) {
+    EXPECT_GT(height(text), 1.6 * one) << ::testing::PrintToString(text);
+  }
+}
+
 // Pixels of which some channel differs by more than 8.
 long Differing(const RGBImage& a, const RGBImage& b) {
   long count = 0;
