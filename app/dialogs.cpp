@@ -3,6 +3,7 @@
 #include "app/dialogs.h"
 
 #include "image/image_file.h"
+#include "render/picture_input.h"
 
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
@@ -42,7 +43,9 @@ gboolean OffersFamily(const PangoFontFamily* family, const PangoFontFace*, gpoin
 
 }  // namespace
 
-TFontDialog::TFontDialog() : Font(wxFontInfo(11).FaceName("Comic Sans MS")), Face("Comic Sans MS") {}
+TFontDialog::TFontDialog() : Face(wxString::FromUTF8(TPictureInput().outlineFace)) {
+  Font = wxFont(wxFontInfo(11).FaceName(Face));
+}
 
 bool TFontDialog::Execute(wxWindow* owner) {
   wxFontData data;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "image/image_encoding.h"
+#include "render/picture_input.h"
 
 #include <wx/font.h>
 #include <wx/string.h>
@@ -18,7 +19,7 @@ namespace glintara {
 // the font dialog offers.
 bool IsOutlineFamily(const wxString& family);
 
-// Font choice among outline families, starting at "Comic Sans MS".
+// Font choice among outline families, starting at the outline text's default face.
 class TFontDialog {
  public:
   TFontDialog();
@@ -37,8 +38,8 @@ struct TPictureChoice {
   enum Size { drawingArea, twice, fourTimes, typed };
   int size = drawingArea;          // a Size
   wxString typedSize;              // "WxH" as typed, read when size is typed
-  bool antialias = true;           // "Antialiasing"
-  bool transparent = false;        // "Transparent background"
+  bool antialias = TPictureInput().antialias;      // "Antialiasing"
+  bool transparent = TPictureInput().transparent;  // "Transparent background"
 };
 
 // Save-file dialog with one filter per format the picture can be written in; no default

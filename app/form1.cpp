@@ -111,7 +111,7 @@ TForm1::TForm1()
   Form1 = this;
   UseCompactControls();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  SetFont(wxFont(wxFontInfo(kFontEmPixels * 72.0 / 96.0).FaceName("Comic Sans MS")));
+  SetFont(wxFont(wxFontInfo(kFontEmPixels * 72.0 / 96.0).FaceName(TPictureInput().outlineFace)));  // the text's default face
 
   GLPanel1 = new TGLPanel(this);
   GLPanel1->SetCursor(wxCursor(wxCURSOR_CROSS));
@@ -158,7 +158,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateSidePanel() {
-  Edit1 = MakeEdit(Panel3, "Glintara", 12, 4, 136, 23);
+  Edit1 = MakeEdit(Panel3, wxString::FromUTF8(TPictureInput().text), 12, 4, 136, 23);
   Edit2 = MakeEdit(Panel3, FloatToFixedText(0), 12, 28, 137, 23);
   TrackBar1 = MakeTrackBar(Panel3, 4, 48);
   Edit3 = MakeEdit(Panel3, FloatToFixedText(0), 12, 76, 137, 23);
@@ -193,16 +193,18 @@ void TForm1::CreatePages() {
                                 0, wxPoint(0, 4), wxSize(157, 169));
   Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
   Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
+  const TPictureInput defaults;
   SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, Parameter("subdivisions"), 3);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
-                                {"None", "Selected first weight", "Linear", "Exponent"}, 0,
+                                {"None", "Selected first weight", "Linear", "Exponent"}, defaults.scheme,
                                 wxPoint(0, 250), wxSize(157, 90));
   Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 344, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
   CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
-  CheckBox3->SetValue(true);
+  CheckBox1->SetValue(defaults.accumulate);
+  CheckBox3->SetValue(defaults.kerning);
   CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
   CheckBox3->MoveAfterInTabOrder(CheckBox1);  // Tab goes down the page: it sits beside Accum
 
@@ -215,9 +217,10 @@ void TForm1::CreatePages() {
   SpinEdit2 = MakeSpinEdit(TabSheet2, 80, 176, 73, Parameter("balls-per-unit"), 3);
   Button8 = MakeButton(TabSheet2, "Change Font", 4, 202, 149, 23);
   CheckBox2 = new wxCheckBox(TabSheet2, wxID_ANY, "Multicolored", wxPoint(4, 229));
+  CheckBox2->SetValue(defaults.multicolored);
   Label4 = new wxStaticText(TabSheet2, wxID_ANY, "Ball quality:", wxPoint(4, 253));
   SpinEdit3 = MakeSpinEdit(TabSheet2, 80, 248, 73, Parameter("ball-quality"), 0);
-  RadioGroup4 = new TRadioGroup(TabSheet2, "Kind", {"Balls", "Cubes", "Tetrahedrons"}, 0,
+  RadioGroup4 = new TRadioGroup(TabSheet2, "Kind", {"Balls", "Cubes", "Tetrahedrons"}, defaults.kind,
                                 wxPoint(0, 274), wxSize(157, 74));
 
   RadioGroup5 = new TRadioGroup(TabSheet3, "Background",

@@ -77,7 +77,7 @@ class TForm1 : public wxFrame, public TPicture {
   TRadioGroup* RadioGroup1;    // the outline settings rows
   wxButton* Button2;           // "&Change font"
   wxStaticText* Label1;        // "Subdivisions:"
-  wxSpinCtrl* SpinEdit1;       // samples per frame − 1, 1 … 1000
+  wxSpinCtrl* SpinEdit1;       // samples per frame − 1, in the "subdivisions" range
   wxCheckBox* CheckBox1;       // "Accu&m": motion blur in the accumulation buffer
   TRadioGroup* RadioGroup2;    // "Accum attenuation"
   wxTextCtrl* Edit5;           // weight of the first pass
@@ -86,11 +86,11 @@ class TForm1 : public wxFrame, public TPicture {
   wxPanel* TabSheet2;
   TRadioGroup* RadioGroup3;    // the foam settings rows
   wxStaticText* Label3;        // "Balls per unit:"
-  wxSpinCtrl* SpinEdit2;       // 1 … 200
+  wxSpinCtrl* SpinEdit2;       // in the "balls-per-unit" range
   wxButton* Button8;           // "Change Font"
   wxCheckBox* CheckBox2;       // "Multicolored"
   wxStaticText* Label4;        // "Ball quality:"
-  wxSpinCtrl* SpinEdit3;       // 2 … 40
+  wxSpinCtrl* SpinEdit3;       // in the "ball-quality" range
   TRadioGroup* RadioGroup4;    // "Kind": balls, cubes, tetrahedrons
   // Page 2 "Background"
   wxPanel* TabSheet3;
@@ -101,7 +101,7 @@ class TForm1 : public wxFrame, public TPicture {
 
   // ---- State kept for every mode --------------------------------------------------------
   TSceneSettings SceneSettings;            // the seven rows; outline defaults at start
-  static constexpr TVec3 kStartViewAngles{0, -10, 0};  // degrees, at start and after Home
+  static inline const TVec3 kStartViewAngles = TPictureInput().view;  // degrees, at start and after Home
   TVec3 viewAngles = kStartViewAngles;     // degrees about x, y, z applied to sceneRoot
   std::int32_t lastMouseX = 0;             // panel pixels, last press or handled movement
   std::int32_t lastMouseY = 0;

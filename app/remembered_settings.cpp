@@ -3,8 +3,11 @@
 #include "app/remembered_settings.h"
 
 #include "app/form1.h"
-#include "render/mode_defaults.h"
+#include "app/number_text.h"
 #include "app/radio_group.h"
+#include "render/accum_weights.h"
+#include "render/mode_defaults.h"
+#include "render/parameters.h"
 
 #include <wx/checkbox.h>
 #include <wx/display.h>
@@ -17,6 +20,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,12 +30,19 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace glintara {
 namespace {
 
-const char* const kModeGroups[] = {"/Outline", "/Foam"};
+// The saved-settings key of the parameter table's row `name`, and of settings row 0 … 6 in a
+// mode's group.
+wxString Key(std::string_view name) { return wxString::FromUTF8(std::string(Parameter(name).key)); }
+wxString RowKey(int page, int row) {
+  return wxString::FromUTF8(std::string(kModeGroups[page]) + "/" + std::string(SettingsRowParameter(row).key));
+}
+
 constexpr std::size_t kMaxBoxText = 1000;  // characters; a longer text is no text the user typed
 
 // "x y z" or "r g b a": the floats of a row, always with a decimal point.
@@ -65,6 +76,23 @@ std::optional<std::vector<float>> ParseRow(const wxString& text, int count) {
   return values;
 }
 
+// Each component brought to the nearest end of the setting's range, as the picture takes a
+// colour.
+void Clamp(std::vector<float>& values, const TParameter& setting) {
+  for (float& value : values)
+    value = std::clamp(value, static_cast<float>(setting.least), static_cast<float>(setting.most));
+}
+
+// A colour's r g b a from its text, each in the colour's range; "r g b" is opaque.
+std::optional<TRGBA> ParseColour(const wxString& text, const TParameter& setting) {
+  std::optional<std::vector<float>> values = ParseRow(text, 4);
+  if (!values) values = ParseRow(text, 3);
+  if (!values) return std::nullopt;
+  values->resize(4, 1.0f);
+  Clamp(*values, setting);
+  return TRGBA{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+}
+
 std::optional<long> ReadInteger(const wxConfigBase& config, const wxString& key, long least, long most) {
   wxString text;
   long value = 0;
@@ -72,8 +100,14 @@ std::optional<long> ReadInteger(const wxConfigBase& config, const wxString& key,
   return value;
 }
 
-std::optional<bool> ReadFlag(const wxConfigBase& config, const wxString& key) {
-  const std::optional<long> value = ReadInteger(config, key, 0, 1);
+// The table's integer row `name`: none when missing or outside its range.
+std::optional<long> ReadInteger(const wxConfigBase& config, std::string_view name) {
+  const TParameter& setting = Parameter(name);
+  return ReadInteger(config, Key(name), static_cast<long>(setting.least), static_cast<long>(setting.most));
+}
+
+std::optional<bool> ReadFlag(const wxConfigBase& config, std::string_view name) {
+  const std::optional<long> value = ReadInteger(config, Key(name), 0, 1);
   if (!value) return std::nullopt;
   return *value != 0;
 }
@@ -84,12 +118,22 @@ std::optional<wxString> ReadText(const wxConfigBase& config, const wxString& key
   return text;
 }
 
-void RestoreRows(TSceneSettings& rows, const wxConfigBase& config, const wxString& group, bool keepRotationZ) {
+// Each row in its setting's range (the colours in 0 … 1); a row that is not numbers of its
+// kind keeps its default.
+void RestoreRows(TSceneSettings& rows, const wxConfigBase& config, int page) {
+  const bool keepRotationZ = page == kFoamPage;
   for (int row = 0; row < TSceneSettings::kRowCount; ++row) {
     const int count = TSceneSettings::ComponentCount(row);
-    const std::optional<wxString> text = ReadText(config, group + wxString::Format("/Row%d", row));
+    const std::optional<wxString> text = ReadText(config, RowKey(page, row));
     if (!text) continue;
-    const std::optional<std::vector<float>> values = ParseRow(*text, count);
+    const TParameter& setting = SettingsRowParameter(row);
+    std::optional<std::vector<float>> values;
+    if (setting.kind == TParameterKind::colour) {
+      if (const std::optional<TRGBA> colour = ParseColour(*text, setting))
+        values = std::vector<float>{colour->r, colour->g, colour->b, colour->a};
+    } else {
+      values = ParseRow(*text, count);
+    }
     if (!values) continue;
     float* target = rows.Row(row);
     for (int i = 0; i < count; ++i) {
@@ -99,31 +143,34 @@ void RestoreRows(TSceneSettings& rows, const wxConfigBase& config, const wxStrin
   }
 }
 
-void StoreRows(const TSceneSettings& rows, wxConfigBase& config, const wxString& group) {
+void StoreRows(const TSceneSettings& rows, wxConfigBase& config, int page) {
   for (int row = 0; row < TSceneSettings::kRowCount; ++row)
-    config.Write(group + wxString::Format("/Row%d", row), RowText(rows.Row(row), TSceneSettings::ComponentCount(row)));
+    config.Write(RowKey(page, row), RowText(rows.Row(row), TSceneSettings::ComponentCount(row)));
 }
 
-void RestoreSpin(wxSpinCtrl* box, const wxConfigBase& config, const wxString& key) {
-  if (const auto value = ReadInteger(config, key, box->GetMin(), box->GetMax())) box->SetValue(static_cast<int>(*value));
+// A spin box's value, when the file's is in the box's range (the table's).
+void RestoreSpin(wxSpinCtrl* box, const wxConfigBase& config, std::string_view name) {
+  if (const auto value = ReadInteger(config, name)) box->SetValue(static_cast<int>(*value));
 }
 
-void RestoreChoice(TRadioGroup* group, const wxConfigBase& config, const wxString& key) {
-  const long count = static_cast<long>(group->Items().size());
-  if (const auto value = ReadInteger(config, key, 0, count - 1)) group->SetItemIndex(static_cast<int>(*value));
+// A choice's index, when the file's is one of the choices.
+void RestoreChoice(TRadioGroup* group, const wxConfigBase& config, std::string_view name) {
+  const long count = static_cast<long>(Parameter(name).choices.size());
+  assert(count == static_cast<long>(group->Items().size()));
+  if (const auto value = ReadInteger(config, Key(name), 0, count - 1)) group->SetItemIndex(static_cast<int>(*value));
 }
 
-void RestoreCheck(wxCheckBox* box, const wxConfigBase& config, const wxString& key) {
-  if (const auto value = ReadFlag(config, key)) box->SetValue(*value);
+void RestoreCheck(wxCheckBox* box, const wxConfigBase& config, std::string_view name) {
+  if (const auto value = ReadFlag(config, name)) box->SetValue(*value);
 }
 
 // The window's rectangle when the file's one is usable: at least the least size, and its
 // middle on one of the screens now attached.
 void RestoreWindowPlace(TForm1& form, const wxConfigBase& config) {
-  const auto x = ReadInteger(config, "/Window/X", -100000, 100000);
-  const auto y = ReadInteger(config, "/Window/Y", -100000, 100000);
-  const auto w = ReadInteger(config, "/Window/Width", 1, 100000);
-  const auto h = ReadInteger(config, "/Window/Height", 1, 100000);
+  const auto x = ReadInteger(config, "window-x");
+  const auto y = ReadInteger(config, "window-y");
+  const auto w = ReadInteger(config, "window-width");
+  const auto h = ReadInteger(config, "window-height");
   if (x && y && w && h) {
     wxRect place(static_cast<int>(*x), static_cast<int>(*y), static_cast<int>(*w), static_cast<int>(*h));
     wxSize size = place.GetSize();
@@ -132,7 +179,7 @@ void RestoreWindowPlace(TForm1& form, const wxConfigBase& config) {
     const wxPoint middle = place.GetPosition() + place.GetSize() / 2;
     if (wxDisplay::GetFromPoint(middle) != wxNOT_FOUND) form.SetSize(place);
   }
-  if (ReadFlag(config, "/Window/Maximized").value_or(false)) form.Maximize();
+  if (ReadFlag(config, "window-maximized").value_or(false)) form.Maximize();
 }
 
 }  // namespace
@@ -150,48 +197,52 @@ std::string SettingsFilePath() {
 }
 
 void RestoreSettings(TForm1& form, const wxConfigBase& config) {
-  if (const auto text = ReadText(config, "/Text"); text && text->length() <= kMaxBoxText) {
+  if (const auto text = ReadText(config, Key("text")); text && text->length() <= kMaxBoxText) {
     form.Edit1->ChangeValue(*text);
   }
 
-  RestoreSpin(form.SpinEdit1, config, "/Outline/Subdivisions");
+  RestoreSpin(form.SpinEdit1, config, "subdivisions");
   // Ticked, its two controls follow it; unticked they stay as the window starts them.
-  if (ReadFlag(config, "/Outline/Accum").value_or(false)) {
+  if (ReadFlag(config, "accumulate").value_or(false)) {
     form.CheckBox1->SetValue(true);
     }
-  RestoreChoice(form.RadioGroup2, config, "/Outline/Scheme");
-  RestoreCheck(form.CheckBox3, config, "/Outline/Kerning");
+  RestoreChoice(form.RadioGroup2, config, "scheme");
+  RestoreCheck(form.CheckBox3, config, "kerning");
   // The box's own text, in the number format it was typed in; the frame reads it as it reads
-  // anything typed there.
-  if (const auto weight = ReadText(config, "/Outline/FirstWeight"); weight && weight->length() <= kMaxBoxText) {
-    form.Edit5->ChangeValue(*weight);
+  // anything typed there. A number outside the setting's range shows as the frame would take
+  // it (ClampFirstWeight).
+  if (const auto weight = ReadText(config, Key("first-weight")); weight && weight->length() <= kMaxBoxText) {
+    const TParameter& setting = Parameter("first-weight");
+    const double typed = SafeStrToFloat(weight->ToStdString());
+    if (typed >= setting.least && typed <= setting.most) {
+      form.Edit5->ChangeValue(*weight);
+    } else {
+      form.Edit5->ChangeValue(FloatToFixedText(ClampFirstWeight(typed)));
+    }
   }
-  if (const auto face = ReadText(config, "/Outline/Face"); face && !face->empty()) form.FontDialog1.Face = *face;
-  if (const auto file = ReadText(config, "/Outline/FontFile"); file && !file->empty()) {
+  if (const auto face = ReadText(config, Key("font")); face && !face->empty()) form.FontDialog1.Face = *face;
+  if (const auto file = ReadText(config, Key("outline-font-file")); file && !file->empty()) {
     form.UseOutlineFontFile(file->utf8_string(), false);
   }
 
-  RestoreSpin(form.SpinEdit2, config, "/Foam/BallsPerUnit");
-  RestoreCheck(form.CheckBox2, config, "/Foam/Multicolored");
-  RestoreSpin(form.SpinEdit3, config, "/Foam/Quality");
-  RestoreChoice(form.RadioGroup4, config, "/Foam/Kind");
-  if (const auto file = ReadText(config, "/Foam/FontFile"); file && !file->empty()) {
+  RestoreSpin(form.SpinEdit2, config, "balls-per-unit");
+  RestoreCheck(form.CheckBox2, config, "multicolored");
+  RestoreSpin(form.SpinEdit3, config, "ball-quality");
+  RestoreChoice(form.RadioGroup4, config, "kind");
+  if (const auto file = ReadText(config, Key("vector-font")); file && !file->empty()) {
     form.foamFontFile = file->utf8_string();
   }
 
-  if (const auto color = ReadText(config, "/Background/Color")) {
-    if (const auto values = ParseRow(*color, 4)) {
-      form.backgroundColor = {(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
-    }
+  if (const auto color = ReadText(config, Key("background"))) {
+    if (const auto colour = ParseColour(*color, Parameter("background"))) form.backgroundColor = *colour;
   }
-  if (const auto folder = ReadText(config, "/Export/Folder")) form.SaveDialog1.Folder = *folder;
+  if (const auto folder = ReadText(config, Key("export-folder"))) form.SaveDialog1.Folder = *folder;
 
-  const int page = static_cast<int>(ReadInteger(config, "/Page", kOutlinePage, kBackgroundPage).value_or(kOutlinePage));
+  const long shownAtStart = static_cast<long>(Parameter("page").defaultValue.numbers[0]);
+  const int page = static_cast<int>(ReadInteger(config, "page").value_or(shownAtStart));
   form.PageControl1->ChangeSelection(page);
   LoadModeDefaults(form.SceneSettings, page, form.backgroundColor);
-  if (page == kOutlinePage || page == kFoamPage) {
-    RestoreRows(form.SceneSettings, config, kModeGroups[page], page == kFoamPage);
-  }
+  if (page == kOutlinePage || page == kFoamPage) RestoreRows(form.SceneSettings, config, page);
   TRadioGroup* const lists[] = {form.RadioGroup1, form.RadioGroup3, form.RadioGroup5};
   form.RadioGroup1Click(lists[page]);
 
@@ -199,38 +250,38 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
 }
 
 void StoreSettings(const TForm1& form, wxConfigBase& config) {
-  config.Write("/Text", form.Edit1->GetValue());
+  config.Write(Key("text"), form.Edit1->GetValue());
   const int page = form.PageControl1->GetSelection();
-  config.Write("/Page", page);
-  if (page == kOutlinePage || page == kFoamPage) StoreRows(form.SceneSettings, config, kModeGroups[page]);
+  config.Write(Key("page"), page);
+  if (page == kOutlinePage || page == kFoamPage) StoreRows(form.SceneSettings, config, page);
 
-  config.Write("/Outline/Subdivisions", form.SpinEdit1->GetValue());
-  config.Write("/Outline/Accum", form.CheckBox1->GetValue() ? 1 : 0);
-  config.Write("/Outline/Scheme", form.RadioGroup2->ItemIndex());
-  config.Write("/Outline/Kerning", form.CheckBox3->GetValue() ? 1 : 0);
-  config.Write("/Outline/FirstWeight", form.Edit5->GetValue());
-  config.Write("/Outline/Face", form.FontDialog1.FaceName());
-  config.Write("/Outline/FontFile", wxString::FromUTF8(form.outlineFontFile));
+  config.Write(Key("subdivisions"), form.SpinEdit1->GetValue());
+  config.Write(Key("accumulate"), form.CheckBox1->GetValue() ? 1 : 0);
+  config.Write(Key("scheme"), form.RadioGroup2->ItemIndex());
+  config.Write(Key("kerning"), form.CheckBox3->GetValue() ? 1 : 0);
+  config.Write(Key("first-weight"), form.Edit5->GetValue());
+  config.Write(Key("font"), form.FontDialog1.FaceName());
+  config.Write(Key("outline-font-file"), wxString::FromUTF8(form.outlineFontFile));
 
-  config.Write("/Foam/BallsPerUnit", form.SpinEdit2->GetValue());
-  config.Write("/Foam/Multicolored", form.CheckBox2->GetValue() ? 1 : 0);
-  config.Write("/Foam/Quality", form.SpinEdit3->GetValue());
-  config.Write("/Foam/Kind", form.RadioGroup4->ItemIndex());
-  config.Write("/Foam/FontFile", wxString::FromUTF8(form.foamFontFile));
+  config.Write(Key("balls-per-unit"), form.SpinEdit2->GetValue());
+  config.Write(Key("multicolored"), form.CheckBox2->GetValue() ? 1 : 0);
+  config.Write(Key("ball-quality"), form.SpinEdit3->GetValue());
+  config.Write(Key("kind"), form.RadioGroup4->ItemIndex());
+  config.Write(Key("vector-font"), wxString::FromUTF8(form.foamFontFile));
 
   const TRGBA& c = form.backgroundColor;
   const float color[4] = {c.r, c.g, c.b, c.a};
-  config.Write("/Background/Color", RowText(color, 4));
-  config.Write("/Export/Folder", form.SaveDialog1.Folder);
+  config.Write(Key("background"), RowText(color, 4));
+  config.Write(Key("export-folder"), form.SaveDialog1.Folder);
 
   const bool maximized = form.IsMaximized();
-  config.Write("/Window/Maximized", maximized ? 1 : 0);
+  config.Write(Key("window-maximized"), maximized ? 1 : 0);
   if (!maximized) {
     const wxRect place = form.GetRect();
-    config.Write("/Window/X", place.x);
-    config.Write("/Window/Y", place.y);
-    config.Write("/Window/Width", place.width);
-    config.Write("/Window/Height", place.height);
+    config.Write(Key("window-x"), place.x);
+    config.Write(Key("window-y"), place.y);
+    config.Write(Key("window-width"), place.width);
+    config.Write(Key("window-height"), place.height);
   }
 }
 

@@ -15,9 +15,11 @@ class TForm1;
 // The settings file: $XDG_CONFIG_HOME/glintara/glintara.conf ($HOME/.config when unset).
 std::string SettingsFilePath();
 
-// Brings the window to the settings in config. Every entry that is missing, unreadable or out
-// of its control's range leaves the window's own value (its default at start): a damaged or
-// missing file gives the defaults, never an error. Draws nothing.
+// Brings the window to the settings in config, each at its key of the parameter table. Every
+// entry that is missing or unreadable, and every whole number outside its control's range,
+// leaves the window's own value (its default at start); colours are brought into 0 … 1 and the
+// first weight outside 0 … 1 is shown as the frame takes it. A damaged or missing file gives
+// the defaults, never an error. Draws nothing.
 void RestoreSettings(TForm1& form, const wxConfigBase& config);
 // Writes the window's settings into config (the rows under the mode of the page shown; the
 // other mode's rows stay as the file had them).

@@ -1,10 +1,15 @@
 // Cost of the main window's blurred outline frame under each accumulation sum, against the
 // driver's own accumulation buffer measured alternately in the same run, at three drawing-area
-// sizes; the cost of one sample against a plain copy of its bytes; and the maximised window.
+// sizes, with the sums' pictures compared; the cost of one sample against a plain copy of its
+// bytes; and the maximised window.
 #include "main_window_bench.h"
 
+#include "bench/interleaved.h"
+
 #include "app/form1.h"
+#include "render/picture.h"
 #include "support/gui_support.h"
+#include "support/pbuffer_context.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/display.h>
@@ -76,30 +81,104 @@ int WorstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::u
   return worst;
 }
 
-// Blurred frames of N + 1 samples at a drawing area of width × height, the three sums in turn
-// each iteration. Counters: each sum's median (ms) and its ratio to the driver's.
+// Blurred frames of N + 1 samples at a drawing area of width × height, the three sums in turn,
+// round after round until their ratios hold still (or 31 rounds); the pictures of the sums
+// compared each round. Counters: each sum's minimum and median (ms), the GL and client sums'
+// ratios to the driver's by minimum and median, and the worst difference of a channel
+// between the driver's picture and the GL sum's, and the GL sum's and the client's, over all
+// rounds (equal quality: at most 1).
 void BM_BlurredFrame(benchmark::State& state) {
   const wxSize size = SetDrawingArea(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const int n = brief ? 2 : static_cast<int>(state.range(2));
   Configure(n);
   TimeFrame(Method::GLFloat);  // the sums' targets made for this size
-  std::vector<double> times[3];
+  std::vector<std::uint8_t> pictures[3];
+  int worst[2] = {0, 0};  // driver against GL, GL against client
+  std::vector<bench::TRival> rivals;
+  for (int m = 0; m < 3; ++m) {
+    rivals.push_back({MethodName(kMethods[m]), [m, &pictures, &worst] {
+                        const double seconds = TimeFrame(kMethods[m]);
+                        pictures[m] = FramePixels();
+                        if (m > 0 && !pictures[m - 1].empty())
+                          worst[m - 1] = std::max(worst[m - 1], WorstDifference(pictures[m - 1], pictures[m]));
+                        return seconds;
+                      }, {}});
+  }
   for (auto _ : state) {
-    double total = 0;
-    for (int m = 0; m < 3; ++m) {
-      times[m].push_back(TimeFrame(kMethods[m]));
-      total += times[m].back();
-    }
-    state.SetIterationTime(total);
+    bench::RunInterleaved(rivals, brief ? 1 : 5, brief ? 1 : 31);
+    state.SetIterationTime(rivals[0].Median() + rivals[1].Median() + rivals[2].Median());
   }
   form->accumBuffer.Probe();
-  state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y));
-  const double driver = Median(times[0]);
-  state.counters["driver_ms"] = driver * 1e3;
-  state.counters["gl_ms"] = Median(times[1]) * 1e3;
-  state.counters["client_ms"] = Median(times[2]) * 1e3;
-  state.counters["gl_ratio"] = Median(times[1]) / driver;
-  state.counters["client_ratio"] = Median(times[2]) / driver;
+  state.SetLabel(std::to_string(size.x) + "x" + std::to_string(size.y) + ", " +
+                 std::to_string(rivals[0].seconds.size()) + " rounds");
+  state.counters["driver_ms"] = rivals[0].Median() * 1e3;
+  state.counters["driver_min_ms"] = rivals[0].Min() * 1e3;
+  state.counters["gl_ms"] = rivals[1].Median() * 1e3;
+  state.counters["gl_min_ms"] = rivals[1].Min() * 1e3;
+  state.counters["client_ms"] = rivals[2].Median() * 1e3;
+  state.counters["gl_ratio"] = rivals[1].Median() / rivals[0].Median();
+  state.counters["gl_ratio_min"] = rivals[1].Min() / rivals[0].Min();
+  state.counters["client_ratio"] = rivals[2].Median() / rivals[0].Median();
+  state.counters["driver_gl_difference"] = worst[0];
+  state.counters["gl_client_difference"] = worst[1];
+}
+
+// The same blurred frame drawn by the render core on a GLX pbuffer, where the driver's
+// accumulation buffer is the plain sum (a window's sRGB-capable colour buffer makes Mesa mix
+// the driver's sum in linear light, so the window's driver picture above differs from the
+// others): the three sums in turn until their ratios hold still, their pictures compared.
+void BM_BlurredPicturePbuffer(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const test::TPbufferContext pbuffer(width, height);
+  if (!pbuffer.Current()) {
+    state.SkipWithError("no pbuffer with an accumulation buffer");
+    return;
+  }
+  TPictureInput input;
+  LoadModeDefaults(input.settings, input.mode, input.background);
+  input.accumulate = true;
+  input.subdivisions = brief ? 2 : static_cast<int>(state.range(2));
+  input.width = width;
+  input.height = height;
+  TPicture picture;
+  picture.SetUpGL(input.background);
+  picture.Prepare(input);
+  TPicture::SetProjection(width, height);
+  std::vector<std::uint8_t> pictures[3];
+  int worst[2] = {0, 0};  // driver against GL, GL against client
+  std::vector<bench::TRival> rivals;
+  for (int m = 0; m < 3; ++m) {
+    rivals.push_back({MethodName(kMethods[m]), [&, m] {
+                        picture.accumBuffer.SetMethod(kMethods[m]);
+                        const auto start = Clock::now();
+                        picture.DrawFrame(input);
+                        const double seconds = Seconds(Clock::now() - start);
+                        pictures[m].resize(static_cast<std::size_t>(width) * height * 4);
+                        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+                        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[m].data());
+                        if (m > 0 && !pictures[m - 1].empty())
+                          worst[m - 1] = std::max(worst[m - 1], WorstDifference(pictures[m - 1], pictures[m]));
+                        return seconds;
+                      }, {}});
+  }
+  picture.DrawFrame(input);  // the sums' targets made for this size
+  for (auto _ : state) {
+    bench::RunInterleaved(rivals, brief ? 1 : 5, brief ? 1 : 31);
+    state.SetIterationTime(rivals[0].Median() + rivals[1].Median() + rivals[2].Median());
+  }
+  picture.accumBuffer.Release();
+  picture.FreeScene();
+  state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + ", " +
+                 std::to_string(rivals[0].seconds.size()) + " rounds");
+  state.counters["driver_ms"] = rivals[0].Median() * 1e3;
+  state.counters["driver_min_ms"] = rivals[0].Min() * 1e3;
+  state.counters["gl_ms"] = rivals[1].Median() * 1e3;
+  state.counters["gl_min_ms"] = rivals[1].Min() * 1e3;
+  state.counters["gl_ratio"] = rivals[1].Median() / rivals[0].Median();
+  state.counters["gl_ratio_min"] = rivals[1].Min() / rivals[0].Min();
+  state.counters["client_ratio"] = rivals[2].Median() / rivals[0].Median();
+  state.counters["driver_gl_difference"] = worst[0];
+  state.counters["gl_client_difference"] = worst[1];
 }
 
 // One sample's share of a frame, the draw left out: a series of samples that are only cleared
@@ -180,16 +259,18 @@ void BM_MaximisedWindow(benchmark::State& state) {
 }
 
 void Register() {
-  const int iterations20 = brief ? 1 : 15;
-  const int iterations1000 = brief ? 1 : 3;
   const int sizes[][2] = {{320, 428}, {640, 480}, {1600, 1200}};
   for (const auto& s : sizes) {
     benchmark::RegisterBenchmark("BM_BlurredFrame", BM_BlurredFrame)->Args({s[0], s[1], 20})
-        ->Iterations(iterations20)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
   for (const auto& s : sizes) {
-    benchmark::RegisterBenchmark("BM_BlurredFrame", BM_BlurredFrame)->Args({s[0], s[1], 1000})
-        ->Iterations(iterations1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_BlurredPicturePbuffer", BM_BlurredPicturePbuffer)->Args({s[0], s[1], 20})
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& s : sizes) {
+    benchmark::RegisterBenchmark("BM_BlurredFrame1000", BM_BlurredFrame)->Args({s[0], s[1], 1000})
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
   for (const auto& s : sizes) {
     benchmark::RegisterBenchmark("BM_SampleCost", BM_SampleCost)->Args({s[0], s[1]})

@@ -7,6 +7,7 @@
 #include "cli/progress_line.h"
 #include "fonts/unicode_text.h"
 #include "image/image_file.h"
+#include "mesh/mesh_export.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"
 #include "render/mode_defaults.h"
@@ -14,6 +15,7 @@
 #include "render/outline_text.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
+#include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
@@ -51,6 +53,8 @@ struct TBadArgument {
 constexpr const char* kUsage =
     "Usage: glintara                                  opens the window\n"
     "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
+    "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
+    "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
     "       glintara --help | --version\n";
 
 // The usage in place of CLI11's one line, before the description.
@@ -62,13 +66,13 @@ class THelpFormatter : public CLI::Formatter {
   }
 };
 
-// The options as given: --render, and each table row's last text (a flag's presence).
+// The options as given: --render, and each table row's last text (a flag's is its presence).
 struct TOptionTexts {
   std::string output;
-  std::string textFile;  // --text-file: the text's file, "-" for standard input
-  bool quiet = false;    // --quiet: no progress line
-  std::vector<std::string> values;  // by row of Parameters()
-  std::vector<bool> flags;          // by row: a flag row's option given
+  std::string textFile;               // --text-file: the text's file, "-" for standard input
+  bool quiet = false;                 // --quiet: no progress line
+  std::string mesh;                   // --mesh: the mesh file to write instead of a picture
+  std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
 
@@ -122,7 +126,8 @@ std::string HelpText(const TParameter& parameter) {
       break;
   }
   if (parameter.kind == TParameterKind::flag)
-    return help + " (default: " + std::string(parameter.name) + " " + ParameterText(parameter, parameter.defaultValue) + ")";
+    return help + " (default: " + std::string(parameter.name) + " " +
+           ParameterText(parameter, parameter.defaultValue) + ")";
   if (parameter.given != nullptr) return help;  // its help says what not giving it means
   // The command line starts from its own default where the row has one.
   const TParameterValue& start = parameter.commandLineDefault.value_or(parameter.defaultValue);
@@ -152,16 +157,18 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
       ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
+      ->type_name("OUT.stl")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   const std::vector<TParameter>& table = Parameters();
   o.values.resize(table.size());
-  o.flags.resize(table.size());
   o.options.resize(table.size());
   for (std::size_t row = 0; row < table.size(); ++row) {
     const TParameter& parameter = table[row];
     if (parameter.option.empty()) continue;
     const std::string names(parameter.option);
     if (parameter.kind == TParameterKind::flag) {
-      o.options[row] = app->add_flag_callback(names, [&o, row] { o.flags[row] = true; }, HelpText(parameter));
+      o.options[row] = app->add_flag(names)->description(HelpText(parameter));
     } else {
       o.options[row] = app->add_option(names, o.values[row], HelpText(parameter))
                            ->type_name(ValueName(parameter))
@@ -270,10 +277,15 @@ std::string TextOfFile(const std::string& name) {
 
 // The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
 // loads its defaults before the settings rows given are set.
-TPictureInput InputOf(const TOptionTexts& o) {
-  if (o.output.empty()) Refuse("--render", o.output, "is empty: give the picture file to write");
-  if (!FormatOfName(o.output))
-    Refuse("--render", o.output, "names no format that can be written: " + WritableFormatsText());
+TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
+  if (mesh) {
+    if (!mesh::MeshFormatOfName(o.mesh))
+      Refuse("--mesh", o.mesh, "names no mesh format that can be written: .stl, .obj, .glb or .3mf");
+  } else {
+    if (o.output.empty()) Refuse("--render", o.output, "is empty: give the picture file to write");
+    if (!FormatOfName(o.output))
+      Refuse("--render", o.output, "names no format that can be written: " + WritableFormatsText());
+  }
   TPictureInput input;
   const std::vector<TParameter>& table = Parameters();
   for (const TParameter& parameter : table) {
@@ -287,10 +299,44 @@ TPictureInput InputOf(const TOptionTexts& o) {
     if (parameter.given != nullptr) parameter.given(input);
   }
   if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
+  if (mesh) return input;
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
   return input;
+}
+
+
+// The text's mesh of the checked input, through the mesh library, which needs no GL context.
+int RunMesh(const TPictureInput& input, const std::string& path) {
+  mesh::MeshOptions options;
+  options.path = path;
+  options.text = input.text;
+  options.face = input.outlineFace;
+  options.kerning = input.kerning;
+  options.height = input.meshHeight;
+  options.depth = input.meshDepth;
+  options.deviation = input.meshDeviation;
+  const TSceneSettings& s = input.settings;
+  const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
+  options.look.colour = {c.r, c.g, c.b, 1};
+  if (input.mode == kFoamPage) {
+    mesh::FoamSettings& foam = options.foam.emplace();
+    foam.fontFile = FindDataFile(input.foamFontFile);
+    foam.codes = Latin1Codes(input.text);
+    foam.scale = {s.letterScale.x, s.letterScale.y, 1};
+    foam.ballsPerUnit = input.ballsPerUnit;
+    foam.minRadius = s.rotationVector.x;
+    foam.maxRadius = s.rotationVector.y;
+    foam.deviation = {s.moveVector.x, s.moveVector.y, s.moveVector.z};
+    foam.kind = input.kind;
+    foam.multicolored = input.multicolored;
+    foam.seed = input.seed;
+    // A mesh has no picture whose size the balls could follow: 0 takes the window's quality.
+    options.ballQuality = input.ballQuality > 0 ? input.ballQuality
+                                                : static_cast<int>(Parameter("ball-quality").defaultValue.numbers[0]);
+  }
+  return mesh::RunMeshExport(options, std::cerr);
 }
 
 }  // namespace
@@ -303,8 +349,11 @@ int RunCommandLine(int argc, char** argv) {
   TPictureInput input;
   try {
     app->parse(argc, argv);
-    if (app->count("--render") == 0) throw TBadArgument{"--render is required"};
-    input = InputOf(texts);
+    if (app->count("--render") + app->count("--mesh") == 0)
+      throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
+    if (app->count("--render") > 0 && app->count("--mesh") > 0)
+      throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
+    input = InputOf(texts, app->count("--mesh") > 0);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
@@ -313,6 +362,7 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
     return kExitBadArgument;
   }
+  if (!texts.mesh.empty()) return RunMesh(input, texts.mesh);
   try {
     // A face asked for and not installed is drawn all the same, with the substitute named.
     if (input.mode == kOutlinePage && FaceAskedFor(input)) {

@@ -21,17 +21,28 @@ const char* FormatExtension(ImageFormat format) {
 
 std::string WritableFormatsText() { return "PNG (.png), BMP (.bmp), JPEG (.jpg, .jpeg), TIFF (.tif, .tiff)"; }
 
-std::vector<std::uint8_t> EncodeImage(const RGBImage& image, ImageFormat format) {
+bool EncodeImage(const RGBImage& image, ImageFormat format, const ByteSink& sink) {
   assert(image.width > 0 && image.height > 0);
   assert(image.rgb.size() == static_cast<std::size_t>(image.width) * image.height * image.Channels());
+  std::vector<std::uint8_t> whole;
   switch (format) {
-    case ImageFormat::png: return encoders::EncodePNG(image);
-    case ImageFormat::bmp: return encoders::EncodeBMP(image);
-    case ImageFormat::jpeg: return encoders::EncodeJPEG(image);
-    case ImageFormat::tiff: return encoders::EncodeTIFF(image);
+    case ImageFormat::png: return encoders::EncodePNG(image, sink);
+    case ImageFormat::bmp: return encoders::EncodeBMP(image, sink);
+    case ImageFormat::jpeg: whole = encoders::EncodeJPEG(image); break;
+    case ImageFormat::tiff: whole = encoders::EncodeTIFF(image); break;
   }
-  assert(false && "unknown image format");
-  return {};
+  if (whole.empty()) return false;
+  sink(whole.data(), whole.size());
+  return true;
+}
+
+std::vector<std::uint8_t> EncodeImage(const RGBImage& image, ImageFormat format) {
+  std::vector<std::uint8_t> bytes;
+  const bool encoded = EncodeImage(image, format, [&](const std::uint8_t* data, std::size_t size) {
+    bytes.insert(bytes.end(), data, data + size);
+  });
+  if (!encoded) bytes.clear();
+  return bytes;
 }
 
 }  // namespace glintara

@@ -2,7 +2,9 @@
 // first, and its encoding as PNG, BMP, JPEG or TIFF. Knows no toolkit and no GL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,18 @@ const char* FormatExtension(ImageFormat format);
 // TIFF (.tif, .tiff)".
 std::string WritableFormatsText();
 
+// Receives an encoded file's bytes in order, piece by piece. It may throw (a failed write),
+// which ends the encoding and is passed on.
+using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+
 // The image as the bytes of a file of the format. PNG and TIFF keep the alpha channel
 // (straight alpha); BMP (24 bits per pixel, bottom row first) and JPEG (quality 92) drop it.
 // Empty when the encoder failed.
 std::vector<std::uint8_t> EncodeImage(const RGBImage& image, ImageFormat format);
+
+// The same handed to `sink` as it is made: PNG and BMP never hold the whole file, PNG is
+// compressed on several threads. False when the encoder failed (the sink may have seen part
+// of the file).
+bool EncodeImage(const RGBImage& image, ImageFormat format, const ByteSink& sink);
 
 }  // namespace glintara

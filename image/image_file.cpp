@@ -61,9 +61,10 @@ void WriteImageFile(const RGBImage& image, const std::string& path) {
   WriteFileSafely(
       path,
       [&](int fd, const std::string&) {
-        const std::vector<std::uint8_t> bytes = EncodeImage(image, *format);
-        if (bytes.empty()) Fail(path, "the picture could not be encoded");
-        WriteBytes(fd, bytes.data(), bytes.size());
+        const bool encoded = EncodeImage(image, *format, [fd](const std::uint8_t* data, std::size_t size) {
+          WriteBytes(fd, data, size);
+        });
+        if (!encoded) Fail(path, "the picture could not be encoded");
       },
       "the picture");
 }

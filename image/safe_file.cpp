@@ -140,13 +140,14 @@ void WriteFileSafely(const std::string& path, const FileFiller& fill, const std:
   if (fd < 0) FailToWrite(path, what, std::strerror(errno));
   int error = 0;
   try {
+    fill(fd, tempName);
     if (exists && !inPlace) {
-      // Owner first: a change of owner clears the set-user-ID bits that the mode then restores.
-      // Only a privileged user may give a file away; anyone else writes a file of their own.
+      // After the content: a write by an unprivileged user clears the set-user-ID and
+      // set-group-ID bits. Owner first: a change of owner clears them too, and the mode then
+      // restores them. Only a privileged user may give a file away; anyone else keeps theirs.
       [[maybe_unused]] const bool ownerKept = fchown(fd, existing.st_uid, existing.st_gid) == 0;
       if (fchmod(fd, existing.st_mode & 07777) != 0) ThrowErrno();
     }
-    fill(fd, tempName);
     if (inPlace) {
       CopyInPlace(fd, target);
     } else if (fsync(fd) != 0) {

@@ -1,8 +1,10 @@
 // The accumulation buffer of the frame drawing: the probe that picks the driver's own, the GL
-// float sum or the sum in client memory, and the client sum itself.
+// float sum or the sum in client memory (its answer kept in the user's cache), and the client
+// sum itself.
 #define GL_GLEXT_PROTOTYPES 1
 #include "render/accumulation.h"
 #include "render/identity_transform.h"
+#include "render/probe_cache.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -67,6 +70,27 @@ void StoreClamped(std::uint8_t* __restrict colors, const float* __restrict acc, 
 }
 
 bool Near(int expected, int actual) { return std::abs(expected - actual) <= 1; }
+
+// What the probe's answer depends on, for a framebuffer object: the driver, its version,
+// whether the GL float sum can be made, and the object's sampling. A new layout of the probe
+// changes the first field. Empty for a window's framebuffer, whose answer also depends on
+// its visual (Mesa mixes sums in linear light on sRGB-capable ones), which the GL does not
+// name reliably: windows are probed afresh.
+std::string ProbeKey(const GLint bits[3], bool hasFloat) {
+  const auto text = [](GLenum name) {
+    const auto* value = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(value != nullptr ? value : "?");
+  };
+  GLint framebuffer = 0, sampleBuffers = 0, samples = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (framebuffer == 0) return {};
+  return "probe1|" + text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION) + "|accum " +
+         std::to_string(bits[0]) + "," + std::to_string(bits[1]) + "," + std::to_string(bits[2]) +
+         (hasFloat ? "|float" : "|no float") + "|object|samples " +
+         std::to_string(sampleBuffers > 0 ? samples : 0);
+}
 
 // The probe box's bottom-left pixel, resolved from a multisampled framebuffer object (a
 // window resolves its own); stays black where the framebuffer has no such pixel.
@@ -166,14 +190,23 @@ TAccumBuffer::Method TAccumBuffer::Probe() {
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
   glReadBuffer(static_cast<GLenum>(drawBuffer));
 
-  Method chosen = Method::Client;
   // Fewer than 16 bits cannot hold a thousand small weights.
-  method_ = Method::Driver;
-  if (bits[0] >= 16 && bits[1] >= 16 && bits[2] >= 16 && SumsPlainly()) {
-    chosen = Method::Driver;
+  const bool deepDriver = bits[0] >= 16 && bits[1] >= 16 && bits[2] >= 16;
+  const std::string key = ProbeKey(bits, hasFloat);
+  const std::optional<std::string> cachedName = key.empty() ? std::nullopt : CachedProbe(key);
+  const std::optional<Method> cached = cachedName ? MethodNamed(cachedName->c_str()) : std::nullopt;
+  Method chosen = Method::Client;
+  if (cached && (*cached != Method::Driver || deepDriver) && (*cached != Method::GLFloat || hasFloat)) {
+    chosen = *cached;
   } else {
-    method_ = Method::GLFloat;
-    if (hasFloat && SumsPlainly()) chosen = Method::GLFloat;
+    method_ = Method::Driver;
+    if (deepDriver && SumsPlainly()) {
+      chosen = Method::Driver;
+    } else {
+      method_ = Method::GLFloat;
+      if (hasFloat && SumsPlainly()) chosen = Method::GLFloat;
+    }
+    if (!key.empty()) KeepProbe(key, MethodName(chosen));
   }
 
   if (const char* forced = std::getenv(kForceVariable); forced != nullptr && forced[0] != '\0') {
@@ -191,12 +224,18 @@ TAccumBuffer::Method TAccumBuffer::Probe() {
   glReadBuffer(static_cast<GLenum>(readBuffer));
   if (chosen != Method::GLFloat) floatSum_.Release();
   method_ = chosen;
+  probePending_ = false;
   return method_;
+}
+
+void TAccumBuffer::ProbeIfPending() {
+  if (probePending_) Probe();
 }
 
 void TAccumBuffer::SetMethod(Method method) {
   EndSeries();
   method_ = method;
+  probePending_ = false;
 }
 
 void TAccumBuffer::BeginSeries() {

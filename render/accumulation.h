@@ -37,10 +37,18 @@ class TAccumBuffer {
   // or GL 3, a framebuffer too small to probe, a sum that differs). The environment variable
   // GLINTARA_ACCUM ("driver", "gl" or "client") forces a method the context has, for tests
   // and benchmarks; an unknown or unavailable one is reported on stderr and ignored. Leaves
-  // every other GL state as it found it.
+  // every other GL state as it found it. Probing a framebuffer object, the choice is kept in
+  // the user's cache (ProbeCacheFile) under the driver, its version and the object's
+  // sampling, and taken from there without drawing when that exact key is found with a method
+  // the context has; a window's framebuffer is always probed.
   Method Probe();
-  // Forces a method (for measuring one against the other), ending a series; Probe's choice
-  // is the one to use.
+  // Probe at the next ProbeIfPending, which a frame calls before its first sum: a picture
+  // that sums nothing probes nothing.
+  void ProbeBeforeNextSum() { probePending_ = true; }
+  void ProbeIfPending();
+  bool ProbePending() const { return probePending_; }
+  // Forces a method (for measuring one against the other), ending a series and cancelling a
+  // pending probe; Probe's choice is the one to use.
   void SetMethod(Method method);
   Method CurrentMethod() const { return method_; }
 
@@ -91,6 +99,7 @@ class TAccumBuffer {
   void ReleaseResolve();
 
   Method method_ = Method::Client;
+  bool probePending_ = false;          // ProbeBeforeNextSum asked for a probe not yet run
   TGLFloatSum floatSum_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::vector<float> sum_;             // BGRA per pixel, bottom row first

@@ -27,22 +27,22 @@ uniform sampler2D sum;
 uniform float factor;
 void main() { gl_FragColor = clamp(texelFetch(sum, ivec2(gl_FragCoord.xy), 0) * factor, 0.0, 1.0); })";
 
-// base + Σ weights[k] · slot k for k < count.
-std::string SlotsShader(int count) {
-  std::string s =
-      "#version 130\n"
-      "uniform sampler2DArray slots;\n"
-      "uniform float weights[" + std::to_string(TGLFloatSum::kMaxSlots) + "];\n"
-      "uniform vec4 base;\n"
-      "uniform int flipHeight;\n"  // slots stored upside down in rows 0 … flipHeight − 1; 0: upright
-      "void main() {\n"
-      "  ivec2 p = ivec2(gl_FragCoord.xy);\n"
-      "  if (flipHeight > 0) p.y = flipHeight - 1 - p.y;\n"
-      "  vec4 sum = base;\n";
-  for (int k = 0; k < count; ++k) {
-    s += "  sum += weights[" + std::to_string(k) + "] * texelFetch(slots, ivec3(p, " + std::to_string(k) + "), 0);\n";
-  }
-  return s + "  gl_FragColor = sum;\n}\n";
+// base + Σ weights[k] · slot k for k < count: one program for any number of waiting slots,
+// so that a sum compiles one shader, not one per count.
+std::string SlotsShader() {
+  return "#version 130\n"
+         "uniform sampler2DArray slots;\n"
+         "uniform float weights[" + std::to_string(TGLFloatSum::kMaxSlots) + "];\n"
+         "uniform int count;\n"
+         "uniform vec4 base;\n"
+         "uniform int flipHeight;\n"  // slots stored upside down in rows 0 … flipHeight − 1; 0: upright
+         "void main() {\n"
+         "  ivec2 p = ivec2(gl_FragCoord.xy);\n"
+         "  if (flipHeight > 0) p.y = flipHeight - 1 - p.y;\n"
+         "  vec4 sum = base;\n"
+         "  for (int k = 0; k < count; ++k) sum += weights[k] * texelFetch(slots, ivec3(p, k), 0);\n"
+         "  gl_FragColor = sum;\n"
+         "}\n";
 }
 
 // The program of the two shaders, or 0 when one does not compile or they do not link (the
@@ -343,14 +343,14 @@ void TGLFloatSum::AddSample(float weight, bool replace) {
   if (inSeries_) BindSeriesFramebuffer();
 }
 
-GLuint TGLFloatSum::SlotsProgram(int count) {
-  if (slotsPrograms_[count] == 0) slotsPrograms_[count] = MakeProgram(SlotsShader(count).c_str());
-  return slotsPrograms_[count];
+GLuint TGLFloatSum::SlotsProgram() {
+  if (slotsProgram_ == 0) slotsProgram_ = MakeProgram(SlotsShader().c_str());
+  return slotsProgram_;
 }
 
 void TGLFloatSum::SumSlots() {
   if (pending_ == 0 && !replace_) return;
-  const GLuint program = SlotsProgram(pending_);
+  const GLuint program = SlotsProgram();
   if (program != 0) {
     const TPassState state;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sumFramebuffer_);
@@ -365,6 +365,7 @@ void TGLFloatSum::SumSlots() {
     }
     glUseProgram(program);
     glUniform1fv(glGetUniformLocation(program, "weights"), kMaxSlots, weights_);
+    glUniform1i(glGetUniformLocation(program, "count"), pending_);
     const GLfloat zero[4] = {0, 0, 0, 0};
     glUniform4fv(glGetUniformLocation(program, "base"), 1, replace_ ? base_ : zero);
     glUniform1i(glGetUniformLocation(program, "flipHeight"), slotsFlipped_ ? height_ : 0);
@@ -397,10 +398,8 @@ void TGLFloatSum::Release() {
   glDeleteTextures(2, textures);
   const GLuint renderbuffers[] = {seriesColor_, seriesDepth_};
   glDeleteRenderbuffers(2, renderbuffers);
-  for (GLuint& program : slotsPrograms_) {
-    if (program != 0) glDeleteProgram(program);
-    program = 0;
-  }
+  if (slotsProgram_ != 0) glDeleteProgram(slotsProgram_);
+  slotsProgram_ = 0;
   if (returnProgram_ != 0) glDeleteProgram(returnProgram_);
   sumFramebuffer_ = seriesFramebuffer_ = sumTexture_ = slotTexture_ = 0;
   seriesColor_ = seriesDepth_ = returnProgram_ = 0;

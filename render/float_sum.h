@@ -76,7 +76,7 @@ class TGLFloatSum {
   void SumSlots();
   // Binds the framebuffer the next sample of a series is drawn into.
   void BindSeriesFramebuffer() const;
-  GLuint SlotsProgram(int count);
+  GLuint SlotsProgram();
 
   int width_ = 0, height_ = 0;  // of the sum and of every slot, pixels
   int slots_ = 0;               // layers of slotTexture_, 1 … kMaxSlots
@@ -88,7 +88,7 @@ class TGLFloatSum {
   GLuint seriesColor_ = 0;         // multisampled colour renderbuffer (format_.samples > 0)
   GLuint seriesDepth_ = 0;         // depth renderbuffer, multisampled like the series
   GLuint seriesFramebuffer_ = 0;   // seriesColor_ and seriesDepth_ (format_.samples > 0)
-  GLuint slotsPrograms_[kMaxSlots + 1] = {};  // by number of slots summed
+  GLuint slotsProgram_ = 0;         // the waiting slots weighed and added, any number of them
   GLuint returnProgram_ = 0;       // the sum times a factor, clamped
   bool broken_ = false;            // the objects could not be made: every call does nothing
 

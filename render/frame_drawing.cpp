@@ -8,6 +8,7 @@
 #include "render/coverage_alpha.h"
 #include "render/outline_text.h"
 #include "render/text_framing.h"
+#include "render/frame_sampling.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
 #include "scene/texture.h"
@@ -74,8 +75,13 @@ void TPicture::SetUpGL(const TRGBA& background) {
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
   resetSpecularAfterDraw = true;
-  if (DrawingToWindow()) glReadBuffer(GL_FRONT);
-  accumBuffer.Probe();
+  // A window's sum is probed at once; an offscreen picture's when it first sums.
+  if (DrawingToWindow()) {
+    glReadBuffer(GL_FRONT);
+    accumBuffer.Probe();
+  } else {
+    accumBuffer.ProbeBeforeNextSum();
+  }
   glClearColor(background.r, background.g, background.b, 1);
 }
 
@@ -106,10 +112,11 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
 
-  // A multisampled window smooths its edges only with antialiasing on; off, it draws as one
-  // sample per pixel (offscreen targets are made with or without samples instead).
+  // A multisampled window smooths its edges only with antialiasing on and where the jitter of
+  // summed samples does not smooth them already; otherwise it draws as one sample per pixel
+  // (offscreen targets are made with or without samples instead).
   if (DrawingToWindow()) {
-    if (input.antialias) {
+    if (FrameSampling(input).multisampled) {
       glEnable(GL_MULTISAMPLE);
     } else {
       glDisable(GL_MULTISAMPLE);

@@ -2,6 +2,8 @@
 // drawn through its share of the projection and copied into the picture, alpha straightened.
 #include "render/offscreen_frame.h"
 
+#include "image/straight_alpha.h"
+#include "render/frame_sampling.h"
 #include "render/offscreen_target.h"
 #include "scene/errors.h"
 
@@ -44,16 +46,14 @@ void CopyTile(const RawFrame& tile, int left, int bottom, RGBImage& image) {
     const std::uint8_t* in = tile.rgba.data() + static_cast<std::size_t>(y) * tile.width * 4;
     std::uint8_t* out = image.rgb.data() +
                         (static_cast<std::size_t>(image.height - 1 - (bottom + y)) * image.width + left) * channels;
+    if (image.alpha) {
+      StraightenPixels(in, out, static_cast<std::size_t>(columns));
+      continue;
+    }
     for (int x = 0; x < columns; ++x, in += 4, out += channels) {
-      if (!image.alpha) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        continue;
-      }
-      const int a = in[3];
-      for (int c = 0; c < 3; ++c) out[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255, (in[c] * 255 + a / 2) / a));
-      out[3] = static_cast<std::uint8_t>(a);
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
     }
   }
 }
@@ -62,8 +62,12 @@ void CopyTile(const RawFrame& tile, int left, int bottom, RGBImage& image) {
 // destruction (also when drawing throws).
 class TCallerState {
  public:
-  explicit TCallerState(TPicture& picture)
-      : picture_(picture), method_(picture.accumBuffer.CurrentMethod()), onSample_(picture.onSample) {
+  TCallerState(TPicture& picture, bool keepSum)
+      : picture_(picture),
+        keepSum_(keepSum),
+        method_(picture.accumBuffer.CurrentMethod()),
+        probePending_(picture.accumBuffer.ProbePending()),
+        onSample_(picture.onSample) {
     glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -72,8 +76,9 @@ class TCallerState {
     picture_.drawTarget = nullptr;
     picture_.onSample = onSample_;
     // The sum of a tile may be far larger than the caller's; its next frame makes its own.
-    picture_.accumBuffer.Release();
+    if (!keepSum_) picture_.accumBuffer.Release();
     picture_.accumBuffer.SetMethod(method_);
+    if (probePending_) picture_.accumBuffer.ProbeBeforeNextSum();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopAttrib();  // viewport, matrix mode, clear colour
@@ -84,7 +89,9 @@ class TCallerState {
 
  private:
   TPicture& picture_;
+  bool keepSum_;
   TAccumBuffer::Method method_;
+  bool probePending_;
   std::function<bool(int, int)> onSample_;  // the caller's sample hook
 };
 
@@ -112,8 +119,8 @@ TTileGrid PlanTiles(int width, int height, int samples, int channels, int larges
   }
 }
 
-RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report) {
-  const int samples = input.antialias ? kAntialiasSamples : 0;
+RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report, bool keepSum) {
+  const int samples = FrameSampling(input).multisampled ? kAntialiasSamples : 0;
   RGBImage image;
   image.width = input.width;
   image.height = input.height;
@@ -122,10 +129,11 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
       PlanTiles(input.width, input.height, samples, image.Channels(), TOffscreenTarget::LargestSide());
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * image.Channels());
 
-  const TCallerState callerState(picture);
+  const TCallerState callerState(picture, keepSum);
   const TOffscreenTarget target(grid.tileWidth, grid.tileHeight, samples);
   picture.drawTarget = target.Multisampled() ? &target : nullptr;
-  picture.accumBuffer.Probe();  // the target's own: a window's accumulation buffer is not its
+  // The target's own, probed before its first sum: a window's accumulation buffer is not its.
+  picture.accumBuffer.ProbeBeforeNextSum();
   if (input.transparent) glClearColor(0, 0, 0, 0);
   // The caller's hook counts the samples of all tiles, one tile after the other.
   int tile = 0, drawn = 0, total = 0;

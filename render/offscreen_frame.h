@@ -34,7 +34,7 @@ struct TTileGrid {
 TTileGrid PlanTiles(int width, int height, int samples, int channels, int largestSide);
 
 // Draws one frame of the prepared picture at input.width × input.height pixels, offscreen, in
-// tiles of the same perspective (PlanTiles), each multisampled when input.antialias, and
+// tiles of the same perspective (PlanTiles), each multisampled when FrameSampling says so, and
 // returns it top row first: RGB, or RGBA with straight alpha over a transparent background
 // when input.transparent (the samples are summed premultiplied, on a background of alpha 0).
 // The caller's framebuffer, viewport, projection, clear colour, accumulation method and sample
@@ -42,8 +42,12 @@ TTileGrid PlanTiles(int width, int height, int samples, int channels, int larges
 // tiles counted together; when it answers false the drawing ends there and the image is
 // incomplete. `report`, when given, receives the first tile's report with the seconds of all
 // tiles, or, after a stop, stopped with the samples drawn and due counted over all tiles.
-// Throws glintara::Exception when the GL cannot make the target.
-RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report = nullptr);
+// The blur's sum is given back afterwards, unless keepSum: then its GL objects stay for the
+// next picture of the same size (the frames of an animation), and the caller gives them back
+// (picture.accumBuffer.Release()). Throws glintara::Exception when the GL cannot make the
+// target.
+RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameReport* report = nullptr,
+                       bool keepSum = false);
 
 // The picture of `input` made from nothing on the current context: GL set-up, the scene
 // prepared with input.seed, one frame offscreen (DrawOffscreen). The same input gives the same

@@ -1,5 +1,5 @@
-// The offscreen target: framebuffer objects with renderbuffers for colour and depth, their
-// size checked against the GL's limits, the resolve of the samples and the read-back of colour.
+// The offscreen target: framebuffer objects with colour and depth, their size checked against
+// the GL's limits, the resolve of the samples (a shader pass, else a blit) and the read-back.
 #define GL_GLEXT_PROTOTYPES 1
 #include "render/offscreen_target.h"
 
@@ -9,6 +9,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace glintara {
@@ -28,6 +29,52 @@ unsigned MakeRenderbuffer(GLenum format, int width, int height, int samples) {
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return name;
+}
+
+// The resolve pass: each pixel the mean of the samples of the multisampled colour texture,
+// drawn over the whole viewport. A shader of our own rather than glBlitFramebuffer, whose
+// resolve Mesa's llvmpipe compiles afresh in every process (some 30 ms); ours is compiled once
+// and kept in the driver's shader cache like any program's.
+constexpr const char* kResolveVertexShader = R"(#version 150 compatibility
+void main() { gl_Position = gl_Vertex; })";
+constexpr const char* kResolveFragmentShader = R"(#version 150 compatibility
+uniform sampler2DMS samples;
+uniform int count;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 sum = vec4(0.0);
+  for (int i = 0; i < count; ++i) sum += texelFetch(samples, p, i);
+  gl_FragColor = sum / float(count);
+})";
+
+// The resolve program, or 0 where the GL cannot make it (the target then blits).
+unsigned MakeResolveProgram() {
+  const GLuint program = glCreateProgram();
+  const struct {
+    GLenum type;
+    const char* source;
+  } stages[] = {{GL_VERTEX_SHADER, kResolveVertexShader}, {GL_FRAGMENT_SHADER, kResolveFragmentShader}};
+  for (const auto& stage : stages) {
+    const GLuint shader = glCreateShader(stage.type);
+    glShaderSource(shader, 1, &stage.source, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);  // goes with the program
+  }
+  glLinkProgram(program);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// True where the GL has multisampled textures and the shaders that read them (GL 3.2).
+bool ResolvesWithShader() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version != nullptr && std::atof(version) >= 3.2;
 }
 
 }  // namespace
@@ -53,11 +100,30 @@ TOffscreenTarget::TOffscreenTarget(int width, int height, int samples) : width_(
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead_);
   glGetIntegerv(GL_DRAW_BUFFER, &previousDrawBuffer_);
   glGetIntegerv(GL_READ_BUFFER, &previousReadBuffer_);
-  colour_ = MakeRenderbuffer(GL_RGBA8, width, height, samples);
+  if (samples > 0 && ResolvesWithShader()) resolveProgram_ = MakeResolveProgram();
+  if (resolveProgram_ != 0) {
+    GLint boundTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D_MULTISAMPLE, &boundTexture);
+    glGenTextures(1, &colourTexture_);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colourTexture_);
+    glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+    GLint made = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &made);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, static_cast<GLuint>(boundTexture));
+    resolveSamples_ = std::max(1, static_cast<int>(made));
+    // The depth's samples must be as many as the colour's.
+    samples = resolveSamples_;
+  } else {
+    colour_ = MakeRenderbuffer(GL_RGBA8, width, height, samples);
+  }
   depth_ = MakeRenderbuffer(GL_DEPTH_COMPONENT24, width, height, samples);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  if (colourTexture_ != 0) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, colourTexture_, 0);
+  } else {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  }
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -92,11 +158,17 @@ void TOffscreenTarget::Release() {
   glDeleteRenderbuffers(1, &depth_);
   glDeleteFramebuffers(1, &resolved_);  // 0 names are ignored
   glDeleteRenderbuffers(1, &resolvedColour_);
-  framebuffer_ = resolved_ = resolvedColour_ = 0;
+  glDeleteTextures(1, &colourTexture_);
+  if (resolveProgram_ != 0) glDeleteProgram(resolveProgram_);
+  framebuffer_ = resolved_ = resolvedColour_ = colourTexture_ = resolveProgram_ = 0;
 }
 
 void TOffscreenTarget::Resolve() const {
   if (resolved_ == 0) return;
+  if (resolveProgram_ != 0) {
+    ResolveWithShader();
+    return;
+  }
   glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);  // the blit honours both
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -106,6 +178,45 @@ void TOffscreenTarget::Resolve() const {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
   glPopAttrib();
+}
+
+// Sets its own state for one pass over the resolved framebuffer and puts back what it found:
+// the enables, colour-buffer, polygon, viewport, scissor and texture state, the program and
+// the active texture unit. Leaves drawing to the samples and reading the resolved pixels.
+void TOffscreenTarget::ResolveWithShader() const {
+  GLint program = 0, activeTexture = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT |
+               GL_TEXTURE_BIT);
+  for (const GLenum cap : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_BLEND, GL_COLOR_LOGIC_OP, GL_CULL_FACE,
+                           GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH, GL_SCISSOR_TEST, GL_FRAMEBUFFER_SRGB,
+                           GL_MULTISAMPLE}) {
+    glDisable(cap);
+  }
+  GLint clipPlanes = 0;
+  glGetIntegerv(GL_MAX_CLIP_PLANES, &clipPlanes);
+  for (GLint i = 0; i < clipPlanes; ++i) glDisable(GL_CLIP_PLANE0 + i);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+  glViewport(0, 0, width_, height_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, colourTexture_);
+  glUseProgram(resolveProgram_);
+  glUniform1i(glGetUniformLocation(resolveProgram_, "samples"), 0);
+  glUniform1i(glGetUniformLocation(resolveProgram_, "count"), resolveSamples_);
+  glBegin(GL_TRIANGLE_STRIP);
+  glVertex2f(-1.0f, -1.0f);
+  glVertex2f(1.0f, -1.0f);
+  glVertex2f(-1.0f, 1.0f);
+  glVertex2f(1.0f, 1.0f);
+  glEnd();
+  glUseProgram(static_cast<GLuint>(program));
+  glPopAttrib();  // the texture binding of unit 0 among the rest
+  glActiveTexture(static_cast<GLenum>(activeTexture));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
 }
 
 void TOffscreenTarget::Read(RawFrame& frame) const {

@@ -27,8 +27,9 @@ class TOffscreenTarget {
   // The largest side the GL can draw: its largest renderbuffer and viewport.
   static int LargestSide();
   // Makes what was drawn readable: a multisampled target averages its samples into the
-  // single-sampled framebuffer (glBlitFramebuffer) and binds that one for reading, drawing
-  // still going to the samples. Does nothing for a single-sampled target.
+  // single-sampled framebuffer (a shader pass where the GL has multisampled textures, else
+  // glBlitFramebuffer) and binds that one for reading, drawing still going to the samples;
+  // every other GL state is as before. Does nothing for a single-sampled target.
   void Resolve() const;
   // The target's pixels as RGBA bytes, bottom row first (resolved first).
   void Read(RawFrame& frame) const;
@@ -36,10 +37,13 @@ class TOffscreenTarget {
  private:
   // Binds back what was bound on entry and deletes the GL objects; idempotent.
   void Release();
+  void ResolveWithShader() const;
 
   int width_, height_;
   unsigned framebuffer_ = 0, colour_ = 0, depth_ = 0;  // GL names, owned; drawn into
   unsigned resolved_ = 0, resolvedColour_ = 0;         // GL names, owned; 0 when single-sampled
+  unsigned colourTexture_ = 0, resolveProgram_ = 0;    // GL names, owned; 0 where the target blits
+  int resolveSamples_ = 0;                              // samples per pixel of colourTexture_
   int previousDraw_ = 0, previousRead_ = 0;            // framebuffer bindings on entry
   int previousDrawBuffer_ = 0, previousReadBuffer_ = 0;
 };

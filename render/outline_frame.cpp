@@ -1,11 +1,14 @@
 // One outline frame: the text, jumper and recolourer reset, then N + 1 samples of the
-// one-second animation, drawn over each other or summed with the weights of "Accum attenuation".
+// one-second animation, drawn over each other or summed with the weights of "Accum attenuation";
+// or the samples of one moment or of a frame's shutter, the scene stepped to each.
 #include "render/picture.h"
 
 #include "fonts/ttfont.h"
 #include "render/accum_weights.h"
 #include "render/coverage_alpha.h"
+#include "render/frame_sampling.h"
 #include "render/offscreen_target.h"
+#include "render/sample_jitter.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
 
@@ -13,34 +16,18 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace glintara {
 namespace {
 
-// The radical inverse of index in the base: the Halton sequence, evenly spread over [0, 1).
-double RadicalInverse(int index, int base) {
-  double result = 0.0, digit = 1.0 / base;
-  for (; index > 0; index /= base, digit /= base) result += (index % base) * digit;
-  return result;
-}
-
-// The projection of a blurred sample that carries a sub-pixel jitter: `base` moved by the
-// sample's offset within the pixel (Halton points of bases 2 and 3, −½ … ½ pixel), so that
-// the sum of the samples smooths the edges as it blurs the motion.
-void LoadJitteredProjection(const GLdouble base[16], int sample, const GLint viewport[4]) {
-  const double dx = RadicalInverse(sample + 1, 2) - 0.5;
-  const double dy = RadicalInverse(sample + 1, 3) - 0.5;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glTranslated(2.0 * dx / std::max(viewport[2], 1), 2.0 * dy / std::max(viewport[3], 1), 0.0);
-  glMultMatrixd(base);
-  glMatrixMode(GL_MODELVIEW);
-}
+// The recolourer's fade is walked to a moment in steps of at most this many days, so that the
+// colour at a moment is the same however many samples or frames led there.
+constexpr double kFadeStep = animSecond / 1000;
 
 }  // namespace
 
-// Needs outlineText, textJumper and textRecolorer set.
-void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& report) {
+void TPicture::ResetOutlineAnimation(const TPictureInput& input) {
   const TSceneSettings& s = input.settings;
   outlineText->SetColorV(s.objectColor);
   outlineText->SetPosition(s.position.x, s.position.y, s.position.z);
@@ -51,20 +38,41 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
   textJumper->StartMove(s.moveVector.x, s.moveVector.y, s.moveVector.z, s.rotationVector.x,
                         s.rotationVector.y, s.rotationVector.z, animSecond);
   textJumper->SetJump(s.jumpVector.x, s.jumpVector.y, s.jumpVector.z);
-
-  const bool accumulate = input.accumulate;
-  const int n = input.subdivisions;
-  assert(n >= 1);
-  if (accumulate) {
+  if (input.accumulate) {
     textRecolorer->StartRecolor(s.objectColor.r, s.objectColor.g, s.objectColor.b, s.objectColor.a, animSecond);
   } else {
     textRecolorer->StartRecolor(0.1f, 0.1f, 0.0f, 1.0f, animSecond);
   }
+}
 
-  const int scheme = accumulate ? input.scheme : 0;
-  const float w = accumulate && scheme != accumNone ? input.firstWeight : 0.0f;
-  TAccumWeights weights(scheme, n, w);
-  if (accumulate) {
+void TPicture::StepOutlineAnimationTo(const TPictureInput& input, double seconds) {
+  const double t = seconds * animSecond;
+  if (t < animTime) ResetOutlineAnimation(input);
+  for (double step = (std::floor(animTime / kFadeStep) + 1) * kFadeStep; step < t; step += kFadeStep) {
+    animTime = step;
+    textRecolorer->Draw();
+  }
+  animTime = t;
+  textRecolorer->Draw();
+  textJumper->Draw();
+}
+
+// Needs outlineText, textJumper and textRecolorer set.
+void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& report) {
+  ResetOutlineAnimation(input);
+  const bool accumulate = input.accumulate;
+  const int n = input.subdivisions;
+  assert(n >= 1);
+  const TFrameSampling sampling = FrameSampling(input);
+  const bool atTime = input.time >= 0;
+  const bool summed = sampling.summed;
+
+  // A frame's samples are weighed by the scheme itself; the whole second's only with "Accum".
+  const int scheme = atTime || accumulate ? input.scheme : 0;
+  const float w = summed && scheme != accumNone ? input.firstWeight : 0.0f;
+  TAccumWeights weights(scheme, std::max(sampling.count - 1, 1), w);
+  if (summed) {
+    accumBuffer.ProbeIfPending();
     accumBuffer.Clear();
     // The samples are summed from where they are drawn: the back buffer of a window, the
     // colour attachment of a framebuffer object.
@@ -74,8 +82,8 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
     accumBuffer.BeginSeries();
   }
 
-  // Blurred samples of an antialiased picture each see the scene moved by under a pixel.
-  const bool jitter = accumulate && input.antialias;
+  // Summed samples of an antialiased picture each see the scene moved by under a pixel.
+  const bool jitter = sampling.jittered;
   GLdouble projection[16];
   GLint viewport[4] = {0, 0, 1, 1};
   if (jitter) {
@@ -84,15 +92,21 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
   }
 
   report.kind = TFrameReport::outline;
-  report.samples = n + 1;
-  report.accumulated = accumulate;
+  report.samples = sampling.count;
+  report.accumulated = summed;
   report.scheme = scheme;
-  for (int i = 1; i <= n + 1; ++i) {
-    animTime = (static_cast<double>(i - 1) / n) * animSecond;
-    if (accumulate) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (int i = 1; i <= sampling.count; ++i) {
+    // The whole second's sample i shows the scene as the previous one left it; a sample at a
+    // moment shows the scene stepped to that moment.
+    if (atTime) {
+      StepOutlineAnimationTo(input, SampleTime(input, i - 1, sampling.count));
+    } else {
+      animTime = (static_cast<double>(i - 1) / n) * animSecond;
+    }
+    if (summed) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (jitter) LoadJitteredProjection(projection, i - 1, viewport);
     sceneRoot->Draw();
-    if (accumulate) {
+    if (summed) {
       if (input.transparent) MarkDrawnOpaque();
       // A sum drawing the samples into framebuffers of its own resolves them there.
       if (drawTarget != nullptr && !accumBuffer.DrawsSamplesItself()) drawTarget->Resolve();
@@ -101,7 +115,7 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
       if (step.op == TAccumStep::accum) accumBuffer.Accum(step.weight);
     }
     report.drawn = i;
-    if (onSample && !onSample(i, n + 1)) {
+    if (onSample && !onSample(i, sampling.count)) {
       report.stopped = true;
       break;
     }
@@ -111,7 +125,7 @@ void TPicture::DrawOutlineSamples(const TPictureInput& input, TFrameReport& repo
     glLoadMatrixd(projection);
     glMatrixMode(GL_MODELVIEW);
   }
-  if (accumulate) {
+  if (summed) {
     accumBuffer.EndSeries();
     if (!report.stopped) accumBuffer.Return(1.0f);
     accumBuffer.Clear();

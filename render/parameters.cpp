@@ -29,6 +29,7 @@ TParameterValue Text(const char* text) { return {{}, text}; }
 
 void Assign(int& member, const TParameterValue& value) { member = static_cast<int>(value.numbers[0]); }
 void Assign(float& member, const TParameterValue& value) { member = static_cast<float>(value.numbers[0]); }
+[[maybe_unused]] void Assign(double& member, const TParameterValue& value) { member = value.numbers[0]; }
 void Assign(bool& member, const TParameterValue& value) { member = value.numbers[0] != 0; }
 void Assign(std::uint32_t& member, const TParameterValue& value) {
   member = static_cast<std::uint32_t>(value.numbers[0]);
@@ -70,7 +71,22 @@ void SetFirstWeight(TPictureInput& input, const TParameterValue& value) {
   input.firstWeight = ClampFirstWeight(value.numbers[0]);
 }
 
+// The letters' depth, the same in pictures and in the text's mesh.
+void SetDepth(TPictureInput& input, const TParameterValue& value) {
+  input.depth = static_cast<float>(value.numbers[0]);
+  input.meshDepth = value.numbers[0];
+}
+
 void Accumulate(TPictureInput& input) { input.accumulate = true; }
+
+void SetTime(TPictureInput& input, const TParameterValue& value) { input.time = value.numbers[0]; }
+void SetShutter(TPictureInput& input, const TParameterValue& value) { input.shutter = value.numbers[0]; }
+// The animation's encoding (image/animation_writer.h).
+void SetFps(TPictureInput& input, const TParameterValue& value) { input.animation.fps = value.numbers[0]; }
+void SetLoops(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.loops, value); }
+void SetQuality(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.quality, value); }
+void SetCrf(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.crf, value); }
+void Lossy(TPictureInput& input) { input.animation.lossless = false; }
 
 std::vector<TParameter> MakeTable() {
   return {
@@ -110,8 +126,8 @@ std::vector<TParameter> MakeTable() {
       {.name = "material", .option = "--material", .key = "/Outline/Material", .kind = choice,
        .defaultValue = Number(materialPlasma), .choices = {"plasma", "plain"},
        .help = "outline mode: the plasma texture, or the object colour alone", .set = Bind<&TPictureInput::material>},
-      {.name = "depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.001, .most = 100,
-       .help = "outline mode: the letters' depth", .valueName = "EM", .set = Bind<&TPictureInput::depth>},
+      {.name = "depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
+       .most = 100, .help = "outline mode and mesh: the letters' depth", .valueName = "EM", .set = SetDepth},
       {.name = "curve-deviation", .option = "--curve-deviation", .kind = number, .defaultValue = Number(0.05),
        .commandLineDefault = Number(0), .least = 0, .most = 1,
        .help = "outline mode: largest distance of the letters' polygons from their curves; 0: half a pixel at "
@@ -139,10 +155,20 @@ std::vector<TParameter> MakeTable() {
       {.name = "first-weight", .option = "--first-weight", .key = "/Outline/FirstWeight", .kind = number,
        .defaultValue = Number(0.25), .least = 0, .most = 1, .help = "weight of the first pass",
        .set = SetFirstWeight},
+      // Below 0 the picture is the whole second, as without the option.
+      {.name = "time", .option = "--time", .kind = number, .defaultValue = Number(-1), .least = -1, .most = 1,
+       .help = "outline mode: a sharp still at this moment of the animation's second, in seconds; "
+               "-1: the whole second in one picture",
+       .valueName = "SECONDS", .set = SetTime},
+      {.name = "shutter", .option = "--shutter", .kind = number,
+       .defaultValue = Number(0.5), .least = 0, .most = 1,
+       .help = "animation frames: the part of the frame interval that each frame's samples spread over "
+               "(0: sharp)",
+       .set = SetShutter},
       {.name = "position", .option = "--position", .key = "Row0", .kind = vector, .defaultValue = Triple(0, 0, 0),
        .settingsRow = 0, .foamDefault = Triple(0, 0, 0), .least = -kLargestFloat, .most = kLargestFloat,
        .help = "row 0: position", .set = SetRow<0>},
-      {.name = "move", .option = "--move,--deviation", .key = "Row1", .kind = vector,
+      {.name = "move", .option = "--move,--balls-deviation", .key = "Row1", .kind = vector,
        .defaultValue = Triple(0, 0, -1), .settingsRow = 1, .foamDefault = Triple(0.05, 0.05, 0.05),
        .least = -kLargestFloat, .most = kLargestFloat,
        .help = "row 1: move vector (outline), balls deviation (foam)", .set = SetRow<1>},
@@ -191,6 +217,23 @@ std::vector<TParameter> MakeTable() {
       {.name = "seed", .option = "--seed", .kind = integer, .defaultValue = Number(1), .least = 0,
        .most = kLargestSeed, .help = "seed of the random generator; the same seed gives the same picture",
        .set = Bind<&TPictureInput::seed>},
+      // How an animation is encoded.
+      {.name = "fps", .option = "--fps", .kind = number, .defaultValue = Number(30), .least = 0.01, .most = 1000,
+       .help = "animation: frames per second", .set = SetFps},
+      {.name = "loop", .option = "--loop", .kind = integer, .defaultValue = Number(0), .least = 0, .most = 65535,
+       .help = "WebP and GIF animation: times it is played, 0 for ever", .set = SetLoops},
+      {.name = "quality", .option = "--quality", .kind = integer, .defaultValue = Number(90), .least = 0, .most = 100,
+       .help = "WebP animation: lossy at this quality, 0 (smallest) to 100 (best); lossless without it",
+       .set = SetQuality, .given = Lossy},
+      {.name = "crf", .option = "--crf", .kind = integer, .defaultValue = Number(20), .least = 0, .most = 51,
+       .help = "MP4 animation: the constant rate factor, 0 (lossless) to 51 (smallest)", .set = SetCrf},
+      // The text's mesh (--mesh).
+      {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
+       .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",
+       .set = Bind<&TPictureInput::meshHeight>},
+      {.name = "mesh-deviation", .option = "--mesh-deviation", .kind = number, .defaultValue = Number(0.005),
+       .least = 0.0002, .most = 0.5, .help = "mesh: the largest distance from the true letter outlines, in em",
+       .valueName = "EM", .set = Bind<&TPictureInput::meshDeviation>},
       // The window's own settings.
       {.name = "page", .key = "/Page", .kind = integer, .defaultValue = Number(kOutlinePage), .least = kOutlinePage,
        .most = kBackgroundPage, .help = "the page shown: outline, foam or background"},
@@ -200,6 +243,7 @@ std::vector<TParameter> MakeTable() {
        .help = "the file the outline face comes from; empty: an installed face"},
       {.name = "export-folder", .key = "/Export/Folder", .kind = file, .defaultValue = Text(""),
        .help = "the folder the save dialog starts in"},
+      // The window's place: without one in the file the window places itself (no default).
       {.name = "window-x", .key = "/Window/X", .kind = integer, .least = -100000, .most = 100000,
        .help = "the window's left edge, pixels"},
       {.name = "window-y", .key = "/Window/Y", .kind = integer, .least = -100000, .most = 100000,

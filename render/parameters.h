@@ -11,8 +11,9 @@
 //   1. A member in TPictureInput (render/picture_input.h) without a default of its own.
 //      A setting of the window alone (no picture depends on it) needs none.
 //   2. One row in the table in render/parameters.cpp: its name, option, key, kind, default,
-//      range or choices, help text and `set` (Bind<&TPictureInput::member> for a plain
-//      member, or a function of its own for a member of another shape).
+//      range or choices, help text and `set` (Bind<&TPictureInput::member> for a member of
+//      type int, float, double, bool, std::uint32_t, std::string, TVec3 or TRGBA, or a function
+//      of its own for a member of another shape).
 //   3. The code that uses the member.
 // The default picture (TPictureInput's constructor), the command line's option with its help,
 // its checks and its messages, and the saved settings' key then follow from the row.
@@ -43,8 +44,9 @@ struct TParameterValue {
 
 struct TParameter {
   std::string_view name;    // the setting's own name, "subdivisions"
-  // The command-line names, "--move,--deviation": the first names it in messages, the rest are
-  // aliases (the foam mode's meaning of a settings row). Empty: not on the command line.
+  // The command-line names, "--move,--balls-deviation": the first names it in messages, the
+  // rest are aliases (the foam mode's meaning of a settings row). Empty: not on the command
+  // line.
   std::string_view option;
   // The saved-settings key, "/Outline/Subdivisions". A key without a leading "/" ("Row1") is
   // kept under each mode's group, /Outline and /Foam. Empty: not saved.
@@ -69,6 +71,9 @@ struct TParameter {
   // nothing.
   void (*given)(TPictureInput& input) = nullptr;
 };
+
+// The saved-settings groups of the modes' settings rows, by page (kOutlinePage, kFoamPage).
+constexpr std::string_view kModeGroups[] = {"/Outline", "/Foam"};
 
 // The table, in the order of --help. The mode's row comes before the rows whose defaults the
 // mode chooses: setting the mode loads its defaults into the settings rows.

@@ -33,7 +33,8 @@ class TPicture {
   ~TPicture();
 
   // The fixed GL state every frame relies on (depth test, culling, light 0, texture
-  // environment, normals), the accumulation probe, and the clear colour `background`.
+  // environment, normals), the accumulation probe (at once for a window's framebuffer, before
+  // the first sum for a framebuffer object), and the clear colour `background`.
   void SetUpGL(const TRGBA& background);
   // The 30° perspective for a target of width × height pixels and the viewport over all of
   // it. The composition depends only on the aspect; a side of 0 counts as 1.
@@ -81,8 +82,14 @@ class TPicture {
   void BuildOutlineBranch(const TPictureInput& input);
   // The foam tree under sceneRoot (foam_scene.cpp).
   void BuildFoamBranch(const TPictureInput& input);
-  // The N + 1 samples of an outline frame (outline_frame.cpp).
+  // The samples of an outline frame (outline_frame.cpp): N + 1 over the whole second, or
+  // those of a moment or a frame's shutter (FrameSampling).
   void DrawOutlineSamples(const TPictureInput& input, TFrameReport& report);
+  // The text, jumper and recolourer as at the start of the second, animTime 0.
+  void ResetOutlineAnimation(const TPictureInput& input);
+  // The text moved and recoloured to `seconds` into the second, from where the last step left
+  // it (or from the start, for an earlier moment); animTime is then that moment.
+  void StepOutlineAnimationTo(const TPictureInput& input, double seconds);
 };
 
 }  // namespace glintara

@@ -2,6 +2,7 @@
 // seven settings rows, fonts, sampling, foam options, background, view, seed and size.
 #pragma once
 
+#include "image/animation_options.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
 #include "render/scene_settings.h"
@@ -65,6 +66,18 @@ struct TPictureInput {
   bool accumulate{};                   // "Accum": samples summed with weights (motion blur)
   int scheme{};                        // "Accum attenuation", read only when accumulating
   float firstWeight{};                 // already clamped (ClampFirstWeight)
+  // The moment shown, seconds into the scene's second (0 … 1; 1 is its end, and a frame's
+  // samples past it wrap to its start). Negative: the whole second in one picture, the N + 1
+  // samples above. Otherwise a still (frameInterval 0: one sharp sample at time) or a frame
+  // of an animation.
+  double time{};
+  // Seconds between the frames of an animation (1 / fps); 0: a still at `time`. Set by
+  // FrameInput, not a setting of its own.
+  double frameInterval = 0;
+  // A frame's motion blur: its `subdivisions` samples spread over this fraction of the frame
+  // interval from `time` on, summed with the weights of `scheme`. 0: all at `time` (sharp;
+  // with more than one sample, antialiased by their jitter alone). 0 … 1.
+  double shutter{};
   // Foam scene.
   int ballsPerUnit{};
   int ballQuality{};
@@ -82,6 +95,12 @@ struct TPictureInput {
   bool transparent{};
   int width{};                         // target size, pixels (the default drawing area)
   int height{};
+  TAnimationOptions animation;         // how an animation of the picture is encoded
+  // The text's mesh (`--mesh`): the em height in millimetres, the depth in em, and the largest
+  // distance of the mesh from the true outlines, in em.
+  double meshHeight{};
+  double meshDepth{};
+  double meshDeviation{};
 };
 
 }  // namespace glintara

@@ -6,7 +6,7 @@ set -euo pipefail
 GLINTARA_PACKAGES=(
   build-essential cmake pkg-config git
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils libegl-dev libegl-mesa0
-  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libtiff-dev libcli11-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libtiff-dev libcli11-dev
   libharfbuzz-dev libicu-dev
   libwxgtk3.2-dev libgtk-3-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
@@ -14,9 +14,12 @@ GLINTARA_PACKAGES=(
   appstream desktop-file-utils python3-fonttools
   fonts-dejavu-core fonts-comic-neue hershey-fonts-data fonts-noto-core fonts-noto-cjk
   libpolyclipping-dev python3-fonttools
+  libwebp-dev libgif-dev libimagequant-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libx264-dev
+  ffmpeg webp
   fonts-liberation2 fonts-inter-variable fonts-sil-gentiumplus fonts-urw-base35 fonts-lmodern
   fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
+  libtinygltf-dev nlohmann-json3-dev lib3mf-dev libcgal-dev admesh blender openscad
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
   locales

@@ -205,5 +205,32 @@ TEST_F(FormTest, StateTheWindowStartsWith) {
   EXPECT_EQ(&form->SceneSettings.objectColor.a, form->SceneSettings.Row(6) + 3);
 }
 
+// The window starts with the picture the command line draws without options: every setting
+// of the parameter table the controls hold (all but the size and the seed).
+TEST_F(FormTest, TheControlsAtStartDescribeTheCommandLinesDefaultPicture) {
+  const TPictureInput shown = form->PictureInput();
+  const TPictureInput defaults;
+  EXPECT_EQ(defaults.mode, shown.mode);
+  EXPECT_EQ(defaults.text, shown.text);
+  for (int row = 0; row < TSceneSettings::kRowCount; ++row)
+    for (int i = 0; i < TSceneSettings::ComponentCount(row); ++i)
+      EXPECT_EQ(defaults.settings.Row(row)[i], shown.settings.Row(row)[i]) << "row " << row << " component " << i;
+  EXPECT_EQ(defaults.outlineFace, shown.outlineFace);
+  EXPECT_EQ(defaults.kerning, shown.kerning);
+  EXPECT_EQ(defaults.foamFontFile, shown.foamFontFile);
+  EXPECT_EQ(defaults.subdivisions, shown.subdivisions);
+  EXPECT_EQ(defaults.accumulate, shown.accumulate);
+  EXPECT_EQ(defaults.scheme, shown.scheme);
+  EXPECT_EQ(defaults.firstWeight, shown.firstWeight);
+  EXPECT_EQ(defaults.ballsPerUnit, shown.ballsPerUnit);
+  EXPECT_EQ(defaults.ballQuality, shown.ballQuality);
+  EXPECT_EQ(defaults.kind, shown.kind);
+  EXPECT_EQ(defaults.multicolored, shown.multicolored);
+  EXPECT_EQ(defaults.background, shown.background);
+  EXPECT_EQ(defaults.view, shown.view);
+  EXPECT_EQ(defaults.antialias, shown.antialias);
+  EXPECT_EQ(defaults.transparent, shown.transparent);
+}
+
 }  // namespace
 }  // namespace glintara::test

@@ -113,6 +113,39 @@ TEST_F(RememberedSettingsTest, DamagedOrForeignFilesGiveTheDefaults) {
   }
 }
 
+// Numbers a damaged file holds outside their ranges are taken as the window's controls take
+// them: colours at the nearest end of 0 … 1 (three numbers are an opaque colour), the first
+// weight as the frame clamps it; whole numbers outside a box's range leave its default.
+TEST_F(RememberedSettingsTest, OutOfRangeNumbersAreTakenAsTheControlsTakeThem) {
+  const Shown defaults = ShownBy(*form);
+  const struct {
+    const char* file;
+    void (*expect)(Shown&);
+  } rows[] = {
+      {"[Outline]\nFirstWeight=7\n", [](Shown& s) { s.weight = "0.90"; }},
+      {"[Outline]\nFirstWeight=-0.5\n", [](Shown& s) { s.weight = "0.00"; }},
+      {"[Outline]\nFirstWeight=1\n", [](Shown& s) { s.weight = "1"; }},
+      {"[Outline]\nRow5=2 -1 0.5\n", [](Shown& s) { s.rows.textureColor = {1, 0, 0.5f, 1}; }},
+      {"[Outline]\nRow6=0.25 1.5 -3 7\n", [](Shown& s) { s.rows.objectColor = {0.25f, 1, 0, 1}; }},
+      {"Page=1\n[Foam]\nRow5=2 -1 0.5 0.5\n", [](Shown& s) {
+         s.page = kFoamPage;
+         LoadModeDefaults(s.rows, kFoamPage, s.background);
+         s.rows.textureColor = {1, 0, 0.5f, 0.5f};
+       }},
+      {"[Background]\nColor=-1 0.5 9 1\n", [](Shown& s) { s.background = {0, 0.5f, 1, 1}; }},
+      {"[Outline]\nSubdivisions=1001\n[Foam]\nBallsPerUnit=0\nQuality=41\n", [](Shown&) {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    Shown expected = defaults;
+    row.expect(expected);
+    EXPECT_EQ(expected, ShownBy(*Restored(*ReadSettingsText(row.file))));
+    other->Destroy();
+    other = nullptr;
+    PumpEvents();
+  }
+}
+
 TEST_F(RememberedSettingsTest, TheSettingsFileIsInTheUsersConfigurationFolder) {
   const std::string xdg = std::getenv("XDG_CONFIG_HOME");
   EXPECT_EQ(xdg + "/glintara/glintara.conf", SettingsFilePath());

@@ -323,12 +323,17 @@ TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepB
     const double step = whole ? 1 : (huge ? row->most * 0.05 : (row->most - row->least) / 1000);
     const auto text = [&](double value) {
       const std::string n = Number(value);
-      if (row->kind == TParameterKind::size) return n + "x16";
       if (row->kind == TParameterKind::vector || row->kind == TParameterKind::colour) return n + "," + n + "," + n;
       return n;
     };
     std::vector<std::string> ends{text(row->least), text(row->most)};
-    if (row->kind == TParameterKind::size) ends.push_back("16x" + Number(row->most));
+    std::vector<std::string> beyond{text(row->least - step), text(row->most + step)};
+    if (row->kind == TParameterKind::size) {  // the long side against a short one, to keep it quick
+      const std::string least = Number(row->least), most = Number(row->most);
+      ends = {least + "x" + least, most + "x16", "16x" + most};
+      beyond = {Number(row->least - 1) + "x16", Number(row->most + 1) + "x16", "16x" + Number(row->least - 1),
+                "16x" + Number(row->most + 1)};
+    }
     const std::string mode = row->help.starts_with("foam mode") ? "foam" : "outline";
     for (const std::string& end : ends) {
       const std::vector<std::string> arguments{"--render", out, "--mode", mode, option, end};
@@ -344,13 +349,13 @@ TEST(CommandLineTest, EveryNumericOptionTakesTheEndsOfItsRangeAndRefusesOneStepB
       }
       std::filesystem::remove(out);
     }
-    for (const std::string& beyond : {text(row->least - step), text(row->most + step)}) {
-      std::vector<std::string> arguments{"--render", out, option, beyond};
+    for (const std::string& outside : beyond) {
+      std::vector<std::string> arguments{"--render", out, option, outside};
       if (row->kind != TParameterKind::size) arguments.insert(arguments.end(), {"--size", "16x16"});
       const ProgramRun run = Glintara(arguments);
-      EXPECT_EQ(2, run.status) << option << " " << beyond;
-      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + beyond + "\"")) << run.err;
-      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << beyond;
+      EXPECT_EQ(2, run.status) << option << " " << outside;
+      EXPECT_NE(std::string::npos, run.err.find(option + ": \"" + outside + "\"")) << run.err;
+      EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << option << " " << outside;
     }
   }
 }
@@ -394,15 +399,19 @@ TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWit
   } rows[] = {
       {0, 30, 20, "", {"--render", out, "--size", "10x10", "--size", "30x20"}},
       {0, 20, 10, "", {"--render", folder.Path("first.png"), "--render", out, "--size", "20x10"}},
-      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--move", "1,1,1", "--deviation", "0,0,-1", "--move", "0,0,1"}},
-      {0, 16, 16, "", {"--render", out, "--size", "16x16", "--transparent", "--transparent", "--accum", "fast", "--accum", "linear"}},
+      {0, 16, 16, "",
+       {"--render", out, "--size", "16x16", "--move", "1,1,1", "--balls-deviation", "0,0,-1", "--move", "0,0,1"}},
+      {0, 16, 16, "",
+       {"--render", out, "--size", "16x16", "--transparent", "--transparent", "--accum", "fast", "--accum", "linear"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--first-weight", "1e-50", "--accum", "exponent"}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--position", "1e-50,-1e-50,0"}},
       {2, 0, 0, "The following argument was not expected: --bogus", {"--bogus"}},
       {2, 0, 0, "The following argument was not expected: --bogus", {"--render", out, "--bogus"}},
       {2, 0, 0, "The following argument was not expected: picture.png", {"picture.png"}},
-      {2, 0, 0, "--background: \"2,0,0\" is not three numbers r,g,b, each from 0 to 1", {"--render", out, "--background", "2,0,0"}},
-      {2, 0, 0, "--texture-color: \"0,-0.5,0\" is not three numbers r,g,b", {"--render", out, "--diffuse-color", "0,-0.5,0"}},
+      {2, 0, 0, "--background: \"2,0,0\" is not three numbers r,g,b, each from 0 to 1",
+       {"--render", out, "--background", "2,0,0"}},
+      {2, 0, 0, "--texture-color: \"0,-0.5,0\" is not three numbers r,g,b",
+       {"--render", out, "--diffuse-color", "0,-0.5,0"}},
       {2, 0, 0, "--seed: \"\"", {"--render", out, "--seed", ""}},
       {0, 16, 16, "", {"--render", out, "--size", "16x16", "--seed", "-1", "--seed", "4294967295"}},
   };
@@ -426,6 +435,51 @@ TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWit
 // --help: the usage says the window opens without arguments, and each option of the table is
 // shown with its value's form (R,G,B for a colour) and its default, the foam one too where the
 // mode changes it.
+// --time T: the still at that moment, the text moved, hopped and faded that far into the
+// second, as the same text put there from the start shows it.
+TEST(CommandLineTest, TimeGivesTheStillAtThatMomentOfTheSecond) {
+  TempFolder folder;
+  const std::string at = folder.Path("at.png"), placed = folder.Path("placed.png");
+  // Placed by the scene: a fitted frame would fit each picture's own motion.
+  const std::vector<std::string> common{"--size", "64x48", "--rotation", "0,0,0", "--frame", "scene"};
+  const struct {
+    std::vector<std::string> atMoment;  // besides the common arguments
+    std::vector<std::string> fromStart;
+  } rows[] = {
+      {{"--time", "0.25", "--move", "0.8,0,-1", "--accum", "none"},
+       {"--position", "0.2,0,-0.25", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "1", "--move", "0.8,0,-1", "--accum", "none"},
+       {"--position", "0.8,0,-1", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.5", "--move", "0,0,0", "--jump", "0,0.6,0", "--accum", "none"},
+       {"--position", "0,0.6,0", "--move", "0,0,0", "--accum", "none"}},
+      {{"--time", "0.5", "--move", "0,0,0"},
+       {"--object-color", "0.45,0.45,0.4", "--move", "0,0,0", "--accum", "none"}},
+  };
+  std::vector<std::array<int, 2>> everywhere;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) everywhere.push_back({x, y});
+  const auto worst = [&](const std::string& a, const std::string& b) {
+    const Decoded da = DecodeImage(a, everywhere), db = DecodeImage(b, everywhere);
+    int w = 0;
+    for (std::size_t i = 0; i < da.spots.size() && i < db.spots.size(); ++i)
+      for (int c = 0; c < 3; ++c) w = std::max(w, std::abs(da.spots[i][c] - db.spots[i][c]));
+    return da.spots.size() == everywhere.size() && db.spots.size() == everywhere.size() ? w : 256;
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> a{"--render", at}, b{"--render", placed, "--time", "0"};
+    a.insert(a.end(), common.begin(), common.end());
+    a.insert(a.end(), row.atMoment.begin(), row.atMoment.end());
+    b.insert(b.end(), common.begin(), common.end());
+    b.insert(b.end(), row.fromStart.begin(), row.fromStart.end());
+    ASSERT_EQ(0, Glintara(a).status) << row.atMoment[1];
+    ASSERT_EQ(0, Glintara(b).status) << row.atMoment[1];
+    EXPECT_LE(worst(at, placed), 3) << "--time " << row.atMoment[1] << " " << row.atMoment[3];
+    a[a.size() - row.atMoment.size() + 1] = "0";  // the same scene at its start
+    ASSERT_EQ(0, Glintara(a).status);
+    EXPECT_GT(worst(at, placed), 40) << "--time " << row.atMoment[1] << " " << row.atMoment[3] << ": the start";
+  }
+}
+
 TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
   const ProgramRun run = Glintara({"--help"});
   ASSERT_EQ(0, run.status);

@@ -9,6 +9,8 @@
 #   diff:PATH    the largest difference of one channel of one pixel from the picture in PATH
 #                ("-1" when their sizes differ)
 #   over:R,G,B:PATH  the same for the picture composited over the colour R,G,B (0 … 255)
+#   same:PATH    1 when the picture in PATH has the same mode, size and bytes (alpha
+#                included), else 0
 #   alphas       how many pixels have alpha 0, 255 and anything between, and how many of
 #                those between have no pixel of alpha 0 or 255 within 2 pixels
 import hashlib
@@ -48,6 +50,10 @@ for query in sys.argv[2:]:
             print(-1)
         else:
             print(max(abs(a - b) for p, q in zip(composite.getdata(), other.getdata()) for a, b in zip(p, q)))
+    elif query.startswith("same:"):
+        other = Image.open(query[5:])
+        other.load()
+        print(int(other.mode == image.mode and other.size == image.size and other.tobytes() == image.tobytes()))
     elif query == "alphas":
         a = image.convert("RGBA").getchannel("A")
         w, h = a.size

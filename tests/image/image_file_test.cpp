@@ -250,6 +250,66 @@ TEST(WriteImageFileTest, ReplacedFileKeepsItsModeAndItsHardLinks) {
   EXPECT_EQ((std::vector<std::string>{"linked.bmp", "other name.bmp"}), folder.Entries());
 }
 
+// Relative links, and a chain of them, resolve in the folder of each link, not in the working
+// folder: with the working folder elsewhere, the file the chain ends at is written and nothing
+// appears where the program runs.
+TEST(WriteImageFileTest, RelativeLinksResolveInTheLinksFolder) {
+  TempFolder links, elsewhere;
+  fs::create_directories(links.Path("pictures/old"));
+  std::ofstream(links.Path("pictures/old/real.png")) << "old";
+  fs::create_symlink("old/real.png", links.Path("pictures/down.png"));
+  fs::create_symlink("pictures/down.png", links.Path("chain.png"));         // to a link one folder down
+  fs::create_symlink("../../chain.png", links.Path("pictures/old/up.png"));  // up, then down again
+  fs::create_symlink("new.png", links.Path("pictures/dangling.png"));
+  const struct {
+    const char* link;
+    const char* written;
+  } rows[] = {{"pictures/down.png", "pictures/old/real.png"},
+              {"chain.png", "pictures/old/real.png"},
+              {"pictures/old/up.png", "pictures/old/real.png"},
+              {"pictures/dangling.png", "pictures/new.png"}};
+  const fs::path working = fs::current_path();
+  fs::current_path(elsewhere.Path(""));
+  for (const auto& row : rows) {
+    std::ofstream(links.Path("pictures/old/real.png")) << "old";
+    WriteImageFile(Sample(), links.Path(row.link));
+    EXPECT_TRUE(fs::is_symlink(links.Path(row.link))) << row.link;
+    EXPECT_EQ("PNG", DecodeImage(links.Path(row.written), {}).format) << row.link;
+  }
+  fs::current_path(working);
+  EXPECT_EQ(std::vector<std::string>{}, elsewhere.Entries());
+  EXPECT_EQ((std::vector<std::string>{"chain.png", "pictures"}), links.Entries());
+}
+
+// The set-user-ID, set-group-ID and sticky bits of a replaced file are kept. The file belongs
+// to an unprivileged user who writes it (when the test runs as the superuser, "nobody"): the
+// kernel drops those bits from a file such a user writes into, after its mode was set.
+TEST(WriteImageFileTest, ReplacedFileKeepsItsSpecialModeBits) {
+  for (const unsigned mode : {04755u, 02755u, 01644u}) {
+    TempFolder folder;
+    fs::permissions(folder.Path(""), fs::perms::all);
+    const std::string path = folder.Path("picture.png");
+    std::ofstream(path) << "old";
+    const bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(0, chown(path.c_str(), 65534, 65534));
+    }
+    ASSERT_EQ(0, chmod(path.c_str(), mode));
+    const pid_t child = fork();
+    if (child == 0) {
+      if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+      _exit(ErrorOf([&] { WriteImageFile(Sample(), path); }).empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::oct << mode;
+    struct stat after {};
+    stat(path.c_str(), &after);
+    EXPECT_EQ(mode, after.st_mode & 07777) << std::oct << mode << " became " << (after.st_mode & 07777);
+    EXPECT_EQ("PNG", DecodeImage(path, {}).format);
+  }
+}
+
 // A file the user may not write is refused with a message, and stays as it was. (Run as an
 // unprivileged user: the superuser may write any file.)
 TEST(WriteImageFileTest, FileTheUserMayNotWriteIsRefused) {

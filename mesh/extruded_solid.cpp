@@ -1,0 +1,54 @@
+// The solid of an area pushed back along -z: the cap triangulation's strips as indexed
+// triangles, front and back, and two triangles of wall per boundary edge.
+#include "mesh/extruded_solid.h"
+
+#include "fonts/cap_triangulation.h"
+#include "fonts/outline_union.h"
+
+namespace glintara::mesh {
+
+bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, double mmPerEm, IndexedSolid& solid,
+                     std::string* error) {
+  if (boundaries.points.empty()) return true;
+  outline::CapTriangulation triangulation;
+  if (!triangulation.Run(boundaries, outline::OutlineUnion::kGrid)) {
+    if (error != nullptr) *error = "the letters' caps cannot be triangulated";
+    return false;
+  }
+  const auto base = static_cast<std::uint32_t>(solid.positions.size());
+  const auto count = static_cast<std::uint32_t>(boundaries.points.size());
+  solid.positions.reserve(solid.positions.size() + 2 * count);
+  for (const double z : {0.0, -depth * mmPerEm}) {
+    for (const outline::OutlinePoint& p : boundaries.points) {
+      solid.positions.push_back({p.p.x * mmPerEm, p.p.y * mmPerEm, z});
+    }
+  }
+  // Triangle k of a strip has points k, k+1, k+2, taken as k+1, k, k+2 for odd k; those with a
+  // repeated corner cover nothing and are left out.
+  const std::uint32_t* point = triangulation.Points().data();
+  for (const std::uint32_t size : triangulation.StripSizes()) {
+    for (std::uint32_t k = 0; k + 2 < size; ++k) {
+      std::uint32_t a = point[k], b = point[k + 1];
+      const std::uint32_t c = point[k + 2];
+      if (k % 2 == 1) std::swap(a, b);
+      if (a == b || b == c || a == c) continue;
+      solid.triangles.push_back({base + a, base + b, base + c});
+      solid.triangles.push_back({base + count + a, base + count + c, base + count + b});
+    }
+    point += size;
+  }
+  // The fill lies left of each boundary edge i → j, so its wall faces right.
+  for (std::size_t c = 0; c < boundaries.ContourCount(); ++c) {
+    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c));
+    const auto end = static_cast<std::uint32_t>(boundaries.End(c));
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const std::uint32_t j = i + 1 < end ? i + 1 : begin;
+      const std::uint32_t fi = base + i, fj = base + j, bi = base + count + i, bj = base + count + j;
+      solid.triangles.push_back({fi, bi, bj});
+      solid.triangles.push_back({fi, bj, fj});
+    }
+  }
+  return true;
+}
+
+}  // namespace glintara::mesh

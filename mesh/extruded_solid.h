@@ -1,0 +1,22 @@
+// The solid of an area pushed back along -z: its boundaries' points welded into the front cap,
+// the back cap and the walls, every edge shared by exactly two triangles.
+#pragma once
+
+#include "fonts/outline_flattener.h"
+#include "mesh/indexed_solid.h"
+
+#include <string>
+
+namespace glintara::mesh {
+
+// Appends to `solid` the extrusion of the area that boundaries fill (as UniteTextOutline hands
+// them out: in em on the union's grid, outer ones counter-clockwise, holes clockwise, none
+// touching): a front cap at z = 0 facing +z, a back cap at z = -depth facing -z and a wall
+// quad (two triangles) outwards along every boundary edge. Two vertices per boundary point
+// (front and back), positions in millimetres (mmPerEm per em), every triangle wound
+// counter-clockwise seen from outside; each boundary's walls and caps close one shell.
+// Returns false and says why, with the solid unchanged, when the caps cannot be triangulated.
+bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, double mmPerEm, IndexedSolid& solid,
+                     std::string* error);
+
+}  // namespace glintara::mesh

@@ -1,0 +1,48 @@
+// The text's solid as a mesh file: the options of a mesh export, the solid they describe and
+// the export run as the command line runs it. Needs no display, GL or toolkit.
+#pragma once
+
+#include "mesh/foam_balls.h"
+#include "mesh/indexed_solid.h"
+#include "mesh/mesh_file.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace glintara::mesh {
+
+struct MeshOptions {
+  std::string path;                   // the file to write; its extension picks the format
+  std::string text = "Glintara";      // UTF-8; carriage returns break lines
+  std::string face = "Comic Sans MS";  // the outline face's name (fontconfig)
+  bool kerning = true;                // as in pictures
+  double height = 10;                 // millimetres per em
+  double depth = 0.07;                // em, as in pictures
+  double deviation = 0.005;           // em: largest distance of the mesh from the true outline
+  MeshLook look;
+  // Foam: the balls of the foam picture instead of the outline letters, one closed shell each
+  // (height then is millimetres per scene unit); text, face, kerning, depth and deviation
+  // are not read.
+  std::optional<FoamSettings> foam;
+  int ballQuality = 8;                // the spheres' slices and stacks, 2 … 40
+};
+
+// The options' user errors (a format no extension names, sizes out of range), naming the bad
+// value; empty when they are sound.
+std::string MeshOptionsFault(const MeshOptions& options);
+
+// The text's solid in millimetres (or, for foam, its balls' shells): the text laid out as the
+// picture lays it out, its glyphs
+// united (one shell per connected piece, none inside another's), extruded from z = 0 back to
+// z = -depth, welded and closed. Returns false and says why when no face is installed, the
+// text draws nothing (blanks only), a glyph cannot be read or the caps cannot be filled.
+bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error);
+
+// The whole export: checks the options, makes the solid and writes it through the safe file
+// writer (nothing written on any failure). Returns the exit status: 0 when written; 2 for
+// bad options; 1 when the solid cannot be made or the file cannot be written. Each failure
+// is one line on `errors` giving the reason.
+int RunMeshExport(const MeshOptions& options, std::ostream& errors);
+
+}  // namespace glintara::mesh

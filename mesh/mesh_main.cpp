@@ -1,0 +1,27 @@
+// glintara-mesh: the text's solid as a mesh file, in a program that loads no GL and no
+// toolkit, so it starts as fast as a mesh run needs (`glintara --mesh` runs the same export).
+#include "mesh/mesh_export.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+  glintara::mesh::MeshOptions o;
+  CLI::App app{"Writes the text's letters as a closed solid: STL, OBJ, binary glTF or 3MF by extension."};
+  app.add_option("--mesh,mesh", o.path, "the mesh file to write (.stl, .obj, .glb or .3mf)")->required();
+  app.add_option("--text", o.text, "the text (UTF-8)");
+  app.add_option("--font", o.face, "the outline face's name");
+  app.add_option("--height", o.height, "the em height in millimetres");
+  app.add_option("--depth", o.depth, "the depth in em");
+  app.add_option("--mesh-deviation", o.deviation, "the largest distance from the true letter outlines, in em");
+  bool noKerning = false;
+  app.add_flag("--no-kerning", noKerning, "lay the text out without the face's kerning");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 2;
+  }
+  o.kerning = !noKerning;
+  return glintara::mesh::RunMeshExport(o, std::cerr);
+}
