@@ -11,14 +11,14 @@ struct FaceFile {
   std::string path;    // font file; empty when no scalable face is installed at all
   int index = 0;       // face index inside the file (a named instance's number above bit 16)
   std::string family;  // family name of the face found (the substitute's for an unknown name)
-  std::string style;   // its style name ("Bold Italic"); may be empty
+  std::string style{};  // its style name ("Bold Italic"); may be empty
   // Axis values of a variable face, "wght=700,wdth=80" (tags and design units, as HarfBuzz
   // writes them); both the outlines and the shaping are made at them. Empty: the face's
   // default, or the named instance `index` names.
-  std::string variations;
+  std::string variations{};
   // The family the query asked for when no installed face carries it, so that `family` is
   // fontconfig's stand-in; empty when the face found is the one asked for.
-  std::string substituteFor;
+  std::string substituteFor{};
 };
 
 // Resolves a face query to an installed scalable face. The query is one of:

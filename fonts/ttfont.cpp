@@ -48,27 +48,32 @@ unsigned NewFontSerial() {
   return ++last;
 }
 
-OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extrusion, WallNormals::smooth}; }
+OutlineStyle StyleOf(float extrusion, float deviation, const BevelStyle& bevel) {
+  return {deviation, extrusion, WallNormals::smooth, bevel};
+}
 
 }  // namespace
 
-tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName)
-    : tglTTfont(id, extrusion, deviation, ResolveFace(faceName), faceName) {}
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+                     const BevelStyle& bevel)
+    : tglTTfont(id, extrusion, deviation, ResolveFace(faceName), faceName, bevel) {}
 
-tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName)
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName,
+                     const BevelStyle& bevel)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
       face_(face),
       extrusion_(extrusion),
-      deviation_(deviation) {
+      deviation_(deviation),
+      bevel_(bevel) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
   bool made = false;
   if (listBase != 0 && face.path.empty()) {
     why = "no scalable face is installed to stand for \"" + faceName + "\"";
   } else if (listBase != 0) {
-    made = CompileOutlineLists(face, listBase, StyleOf(extrusion, deviation), &why);
+    made = CompileOutlineLists(face, listBase, StyleOf(extrusion, deviation, bevel), &why);
   }
   MaskFPExceptions();
   if (!made) {
@@ -92,7 +97,7 @@ TextShaper& tglTTfont::Shaper() {
   if (shaper_ == nullptr) {
     shaper_ = std::make_unique<TextShaper>(face_, faceName_);
     shaper_->hanLanguage = hanLanguage;
-    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
+    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
   }
   return *shaper_;
 }

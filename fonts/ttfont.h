@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/abstractfont.h"
+#include "fonts/bevel_style.h"
 #include "fonts/face_lookup.h"
 #include "fonts/text_layout.h"
 #include "scene/vect3d.h"
@@ -31,11 +32,14 @@ class tglTTfont : public tglAbstractFont {
   // extrusion and deviation (the largest distance of the polygons from the true outline) are
   // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
   // cannot be made, after releasing them. Needs the rendering context current; masks
-  // floating-point exceptions again afterwards.
-  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName);
+  // floating-point exceptions again afterwards. The glyphs are bevelled as `bevel` says (the
+  // default: not at all).
+  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+            const BevelStyle& bevel = {});
   // The same from a face already looked up (variations and all); faceName names it in errors
   // and is what fallback faces are sought for when the face has no family name.
-  tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName);
+  tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName,
+            const BevelStyle& bevel = {});
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
   // The language Han characters the face lacks are sought in (TextShaper::hanLanguage); read
@@ -81,6 +85,7 @@ class tglTTfont : public tglAbstractFont {
   const std::string faceName_;
   const FaceFile face_;
   const float extrusion_, deviation_;
+  const BevelStyle bevel_;
   std::unique_ptr<TextShaper> shaper_;   // owned; made by the first shaped text
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
 

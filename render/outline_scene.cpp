@@ -45,7 +45,7 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
   const FaceFile face = OutlineFace(input);
   faceNote = SubstituteNote(face);
-  auto* font = new tglTTfont(0, input.depth, OutlineDeviation(input), face, OutlineFaceQuery(input));
+  auto* font = new tglTTfont(0, input.depth, OutlineDeviation(input), face, OutlineFaceQuery(input), input.bevel);
   font->hanLanguage = input.lang;
   sceneRoot->Add(font);
 

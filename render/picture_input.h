@@ -2,6 +2,7 @@
 // seven settings rows, fonts, sampling, foam options, background, view, seed and size.
 #pragma once
 
+#include "fonts/bevel_style.h"
 #include "image/animation_options.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
@@ -60,6 +61,7 @@ struct TPictureInput {
   // clear on every side; the position then moves the text within that frame.
   int frame{};                         // TFrameMode
   float margin{};
+  BevelStyle bevel;                    // of the outline letters' edges (its rows: bevel …)
   std::string foamFontFile;            // the vector font, as FindDataFile looks it up
   // Outline frame.
   int subdivisions{};                  // N: the frame has N + 1 samples

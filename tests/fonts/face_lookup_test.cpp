@@ -86,7 +86,9 @@ TEST(FaceLookupTest, FallbacksComeFromTheScriptsOwnFaces) {
     shaper.hanLanguage = row.hanLanguage;
     const ShapedLine line = shaper.Shape(row.text, true);
     ASSERT_FALSE(line.glyphs.empty());
-    if (row.glyphs != 0) EXPECT_EQ(row.glyphs, line.glyphs.size()) << row.family;
+    if (row.glyphs != 0) {
+      EXPECT_EQ(row.glyphs, line.glyphs.size()) << row.family;
+    }
     for (const ShapedGlyph& g : line.glyphs) {
       EXPECT_EQ(row.family, shaper.File(g.face).family) << row.hanLanguage;
       EXPECT_NE(0u, g.glyph);
