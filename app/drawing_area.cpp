@@ -76,6 +76,7 @@ TPictureInput TForm1::PictureInput() {
   input.text = Edit1->GetValue().utf8_string();
   input.settings = SceneSettings;
   input.outlineFace = FontDialog1.FaceName().utf8_string();
+  input.fontFile = outlineFontFile;
   input.kerning = CheckBox3->GetValue();
   input.foamFontFile = foamFontFile;
   input.subdivisions = Subdivisions(SpinEdit1);
@@ -166,7 +167,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
       Edit5->ChangeValue(FloatToFixedText(input.firstWeight));
     // A face chosen and not installed is named with the one drawn instead.
     const bool noted = input.mode == kOutlinePage && !faceNote.empty() && FaceAskedFor(input);
-    StatusLine->SetLabel(RenderStatusText(lastFrame) + (noted ? " — " + wxString::FromUTF8(faceNote) : wxString()));
+    StatusLine->SetLabel(wxString::FromUTF8(RenderStatusText(lastFrame)) + (noted ? wxString::FromUTF8(" — " + faceNote) : wxString()));
   }
   if (projectionStale) {
     SetProjection(GLPanel1);

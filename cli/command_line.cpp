@@ -372,11 +372,13 @@ int RunCommandLine(int argc, char** argv) {
     }
     const THeadlessContext context;
     RGBImage picture;
+    std::string warning;
     {
       TProgressLine progress(!texts.quiet && isatty(STDERR_FILENO));
-      picture = RenderPicture(input, [&progress](int drawn, int total) { return progress.Step(drawn, total); });
+      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) { return progress.Step(drawn, total); });
     }
     WriteImageFile(picture, texts.output);
+    if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;

@@ -106,6 +106,17 @@ LaidOutText tglTTfont::LaidOut(const std::u16string& text, bool kerning, const T
   return LayOutText(Shaper(), text, kerning, layout);
 }
 
+bool tglTTfont::ShapesAsCodes(const std::u16string& line, const std::string& codes) {
+  std::size_t next = 0;
+  for (const ShapedGlyph& g : Shaper().Shape(line, false).glyphs) {
+    if (next == codes.size() || g.face != 0 ||
+        g.glyph != glyphs_->GlyphOfCode(static_cast<std::uint8_t>(codes[next++]))) {
+      return false;
+    }
+  }
+  return next == codes.size();
+}
+
 // Sets: the modelview matrix, restored within the list.
 void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLuint list, const TextLayout& layout) {
   const LaidOutText laid = LayOutText(Shaper(), text, kerning, layout);
@@ -114,13 +125,17 @@ void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLui
   glNewList(list, GL_COMPILE);
   for (const ShapedGlyph& g : laid.glyphs) {
     const GLuint glyphList = glyphs_->ListOf(g.face, g.glyph);
-    if (glyphList == 0) continue;
     glPushMatrix();
     glTranslatef(g.x, g.y, 0);
-    glCallList(glyphList);
+    if (glyphList != 0) {
+      glCallList(glyphList);
+    } else {
+      glyphs_->DrawUnlisted(g.face, g.glyph);
+    }
     glPopMatrix();
   }
   glEndList();
+  MaskFPExceptions();
 }
 
 void tglTTfont::OpenFontTransform(float yOffset) const {
@@ -218,7 +233,8 @@ void tglTTString::DrawSelf() {
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (!Current() && compiling == 0) {
     const std::u16string composed = ComposedUtf16(text);
-    const std::optional<std::string> codes = PlainCodes(composed, kerning, layout);
+    std::optional<std::string> codes = PlainCodes(composed, kerning, layout);
+    if (codes.has_value() && !font->ShapesAsCodes(composed, *codes)) codes.reset();  // ligatures
     laidOut_ = {text, kerning, layout, font->serial, 0, !codes.has_value(), codes.value_or("")};
     if (laidOut_.shaped) {
       if (list_ == 0) list_ = glGenLists(1);

@@ -59,6 +59,10 @@ class tglTTfont : public tglAbstractFont {
   float Extrusion() const { return extrusion_; }
   const FaceFile& Face() const { return face_; }
   unsigned GlyphGeneration() const;
+  // Whether one composed line, shaped with kerning off, draws exactly the glyphs of its
+  // Windows-1252 codes, one per code in their order (no ligature, no mark moved, nothing from
+  // another face): then its code lists draw it as shaping would.
+  bool ShapesAsCodes(const std::u16string& line, const std::string& codes);
   // A number no other font made in this program has, for telling fonts apart.
   const unsigned serial;
 
@@ -86,7 +90,7 @@ class tglTTfont : public tglAbstractFont {
   const FaceFile face_;
   const float extrusion_, deviation_;
   const BevelStyle bevel_;
-  std::unique_ptr<TextShaper> shaper_;   // owned; made by the first shaped text
+  std::unique_ptr<TextShaper> shaper_;   // owned; made when first needed
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
 
   TextShaper& Shaper();

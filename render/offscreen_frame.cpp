@@ -169,7 +169,8 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   return image;
 }
 
-RGBImage RenderPicture(const TPictureInput& input, const std::function<bool(int drawn, int total)>& onSample) {
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning,
+                       const std::function<bool(int drawn, int total)>& onSample) {
   TPicture picture;
   picture.onSample = onSample;
   {
@@ -181,6 +182,7 @@ RGBImage RenderPicture(const TPictureInput& input, const std::function<bool(int 
   TFrameReport report;
   RGBImage image = DrawOffscreen(picture, input, &report);
   if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
+  if (warning != nullptr) *warning = report.warning;
   return image;
 }
 

@@ -31,6 +31,7 @@ void TPicture::Prepare(const TPictureInput& input) {
   RandSeed(input.seed);
   FreeScene();
   faceNote.clear();
+  warning.clear();
   sceneRoot = new tglobj(0, 0, 0, kRootZ);
   if (input.mode == kOutlinePage) BuildOutlineBranch(input);
   if (input.mode == kFoamPage) BuildFoamBranch(input);
