@@ -9,7 +9,8 @@ namespace glintara {
 class TProgressLine {
  public:
   // Shows nothing unless `shown` (standard error is a terminal and the user did not ask for
-  // quiet); then only once the work has run longer than half a second.
+  // quiet); then only once the work has run longer than half a second (or the seconds in
+  // GLINTARA_PROGRESS_AFTER).
   explicit TProgressLine(bool shown);
   // Ends the line when one was shown.
   ~TProgressLine();

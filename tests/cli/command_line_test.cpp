@@ -685,7 +685,7 @@ namespace {
 
 // What the program shows on a terminal (a pseudo-terminal made by script(1)), both streams.
 std::string OnATerminal(const std::string& arguments) {
-  const std::string command = std::string("env -u DISPLAY script -qec \"") + GLINTARA_APP_PATH + " " + arguments +
+  const std::string command = std::string("env -u DISPLAY GLINTARA_PROGRESS_AFTER=0 script -qec \"") + GLINTARA_APP_PATH + " " + arguments +
                               "\" /dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string text;
@@ -695,8 +695,8 @@ std::string OnATerminal(const std::string& arguments) {
   return text;
 }
 
-// A picture that takes more than half a second shows, on a terminal, one line counting its
-// samples up to all of them; --quiet shows none (and off a terminal none shows: see the
+// A picture shows, on a terminal, one line counting its samples up to all of them once it has
+// run longer than its delay (none here, so the test does not hang on the machine's speed); --quiet shows none (and off a terminal none shows: see the
 // empty standard error of the other tests).
 TEST(CommandLineTest, ALongPictureShowsItsProgressOnATerminal) {
   TempFolder folder;
