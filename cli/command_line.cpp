@@ -4,17 +4,16 @@
 #include "cli/command_line.h"
 
 #include "cli/animation_export.h"
+#include "cli/mesh_input.h"
 #include "cli/number_options.h"
 #include "image/animation_writer.h"
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"
-#include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
-#include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
@@ -296,32 +295,7 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
 
 // The text's mesh of the checked input, through the mesh library, which needs no GL context.
 int RunMesh(const TPictureInput& input, const std::string& path) {
-  mesh::MeshOptions options;
-  options.path = path;
-  options.text = input.text;
-  options.face = input.outlineFace;
-  options.kerning = input.kerning;
-  options.height = input.meshHeight;
-  options.depth = input.meshDepth;
-  options.deviation = input.meshDeviation;
-  const TSceneSettings& s = input.settings;
-  const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
-  options.look.colour = {c.r, c.g, c.b, 1};
-  if (input.mode == kFoamPage) {
-    mesh::FoamSettings& foam = options.foam.emplace();
-    foam.fontFile = FindDataFile(input.foamFontFile);
-    foam.codes = Latin1Codes(input.text);
-    foam.scale = {s.letterScale.x, s.letterScale.y, 1};
-    foam.ballsPerUnit = input.ballsPerUnit;
-    foam.minRadius = s.rotationVector.x;
-    foam.maxRadius = s.rotationVector.y;
-    foam.deviation = {s.moveVector.x, s.moveVector.y, s.moveVector.z};
-    foam.kind = input.kind;
-    foam.multicolored = input.multicolored;
-    foam.seed = input.seed;
-    options.ballQuality = input.ballQuality;
-  }
-  return mesh::RunMeshExport(options, std::cerr);
+  return mesh::RunMeshExport(MeshOptionsOf(input, path), std::cerr);
 }
 
 }  // namespace
