@@ -326,7 +326,9 @@ int RunCommandLine(int argc, char** argv) {
   if (app->count("--animate") > 0) return RunAnimation(input, texts.animation);
   try {
     const THeadlessContext context;
-    WriteImageFile(RenderPicture(input), texts.output);
+    std::string warning;
+    WriteImageFile(RenderPicture(input, &warning), texts.output);
+    if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;
