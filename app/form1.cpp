@@ -173,10 +173,11 @@ void TForm1::CreateSidePanel() {
   Button7 = MakeButton(Panel3, "HELP", 12, 312, 141, 25);
   Button10 = MakeButton(Panel3, "Reset to defaults", 12, 340, 141, 23);
   Button10->SetToolTip("The settings of the page shown as the program starts them");
-  Button11 = MakeButton(Panel3, wxString::FromUTF8("Export a&nimation…"), 12, 364, 141, 17);
-  Button11->SetToolTip("The scene's motion as WebP, GIF, MP4 or numbered PNG frames");
-  Button12 = MakeButton(Panel3, wxString::FromUTF8("Export m&esh…"), 12, 382, 141, 17);
-  Button12->SetToolTip("The letters as a closed solid: STL, OBJ, glTF or 3MF");
+  // Side by side, with a gap between them: a blank spot of the panel to double-click.
+  Button11 = MakeButton(Panel3, wxString::FromUTF8("A&nimation…"), 12, 367, 67, 28);
+  Button11->SetToolTip("Export the scene's motion as WebP, GIF, MP4 or numbered PNG frames");
+  Button12 = MakeButton(Panel3, wxString::FromUTF8("M&esh…"), 86, 367, 67, 28);
+  Button12->SetToolTip("Export the letters as a closed solid: STL, OBJ, glTF or 3MF");
   Button9 = MakeButton(Panel3, "Glintara Web Page", 16, 400, 129, 17);
   Button9->SetFont(Button9->GetFont().Italic());
   PageControl1 = new wxNotebook(Panel3, wxID_ANY, wxPoint(156, 8), wxSize(169, 405), wxNB_TOP,

@@ -72,8 +72,8 @@ class TForm1 : public wxFrame, public TPicture {
   wxButton* Button7;           // "HELP"
   wxButton* Button9;           // "Glintara Web Page"
   wxButton* Button10;          // "Reset to defaults": the current mode's settings
-  wxButton* Button11;          // "Export a&nimation…"
-  wxButton* Button12;          // "Export m&esh…"
+  wxButton* Button11;          // "A&nimation…": export the animation
+  wxButton* Button12;          // "M&esh…": export the mesh
   wxNotebook* PageControl1;    // its active page is the render mode
   // Page 0 "Glintara" (outline mode)
   wxPanel* TabSheet1;
@@ -180,8 +180,8 @@ class TForm1 : public wxFrame, public TPicture {
   void Button3Click(wxObject* Sender);     // "&Apply"
   void Button5Click(wxObject* Sender);     // "Save to &file" (image_export.cpp)
   void Button6Click(wxObject* Sender);     // "Copy to c&lipboard" (image_export.cpp)
-  void Button11Click(wxObject* Sender);    // "Export a&nimation…" (animation_export.cpp)
-  void Button12Click(wxObject* Sender);    // "Export m&esh…" (mesh_window_export.cpp)
+  void Button11Click(wxObject* Sender);    // "A&nimation…" (animation_export.cpp)
+  void Button12Click(wxObject* Sender);    // "M&esh…" (mesh_window_export.cpp)
   void CheckBox2Click(wxObject* Sender);   // "Multicolored"
   void Button8Click(wxObject* Sender);     // "Change Font" (foam)
   void Button2Click(wxObject* Sender);     // "&Change font" (outline)

@@ -225,6 +225,12 @@ TEST(AnimateTest, ProgressShowsOnATerminalAndAStopSignalLeavesNothing) {
     EXPECT_NE(std::string::npos, run.err.find("nothing written")) << run.err;
     EXPECT_TRUE(folder.Entries().empty()) << folder.Entries().front();
   }
+  // --quiet: no progress, so no cue and no signal; the animation is written.
+  TempFolder folder;
+  const AnimateRun quiet =
+      GlintaraOnTerminal({"--animate", folder.Path("quiet.gif"), "--size", "64x48", "--fps", "5", "--quiet"}, "Frame", SIGINT);
+  EXPECT_EQ(0, quiet.status) << quiet.err;
+  EXPECT_EQ(std::vector<std::string>{"quiet.gif"}, folder.Entries());
 }
 
 }  // namespace
