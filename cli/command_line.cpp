@@ -3,19 +3,20 @@
 // how it went.
 #include "cli/command_line.h"
 
+#include "cli/animation_export.h"
 #include "cli/progress_line.h"
 #include "fonts/unicode_text.h"
+#include "image/animation_writer.h"
+#include "render/mesh_input.h"
 #include "render/number_options.h"
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"
-#include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
 #include "render/outline_text.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
-#include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
@@ -53,6 +54,8 @@ struct TBadArgument {
 constexpr const char* kUsage =
     "Usage: glintara                                  opens the window\n"
     "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
+    "       glintara --animate OUT.webp [OPTIONS]     writes the animation (.webp, .gif, .mp4, or\n"
+    "                                                 numbered PNG frames: frame-%04d.png)\n"
     "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
     "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
     "       glintara --help | --version\n";
@@ -70,8 +73,8 @@ class THelpFormatter : public CLI::Formatter {
 struct TOptionTexts {
   std::string output;
   std::string textFile;               // --text-file: the text's file, "-" for standard input
-  bool quiet = false;                 // --quiet: no progress line
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
+  std::string animation;              // --animate: the animation to write instead of a picture
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
@@ -153,9 +156,12 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--render", o.output, "the picture file to write")
       ->type_name("OUT.png")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app->add_flag("--quiet", o.quiet, "no progress line on a terminal while a long picture is made");
   app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
       ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--animate", o.animation, "the animation to write instead of a picture: .webp, .gif, .mp4 or "
+                  "numbered PNG frames (a name with %d or %04d)")
+      ->type_name("OUT.webp")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
       ->type_name("OUT.stl")
@@ -275,10 +281,31 @@ std::string TextOfFile(const std::string& name) {
   return text;
 }
 
+// What --animate can write at the input's size and transparency; throws TBadArgument naming
+// the option that cannot be had.
+void CheckAnimation(const TPictureInput& input, const std::string& path) {
+  const std::optional<AnimationFormat> format = AnimationFormatOfName(path);
+  const std::string size = std::to_string(input.width) + "x" + std::to_string(input.height);
+  if (format == AnimationFormat::mp4) {
+    if (input.transparent)
+      Refuse("--transparent", path, "cannot be transparent: MP4 video has no transparency; write .webp, .gif or PNG frames");
+    if (input.width % 2 != 0 || input.height % 2 != 0)
+      Refuse("--size", size, "is not even on both sides, as MP4 video (4:2:0) needs");
+    if (input.width > 8192 || input.height > 8192) Refuse("--size", size, "is larger than MP4's 8192x8192");
+  }
+  if ((format == AnimationFormat::webp || format == AnimationFormat::gif) && (input.width > 16383 || input.height > 16383))
+    Refuse("--size", size, "is larger than WebP's and GIF's 16383x16383");
+}
+
 // The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
 // loads its defaults before the settings rows given are set.
-TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
-  if (mesh) {
+TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
+  if (animation) {
+    if (!AnimationFormatOfName(o.animation))
+      Refuse("--animate", o.animation,
+             "names no animation format that can be written: .webp, .gif, .mp4, or numbered PNG frames "
+             "(a .png name with one %d or %04d for the frame's number)");
+  } else if (mesh) {
     if (!mesh::MeshFormatOfName(o.mesh))
       Refuse("--mesh", o.mesh, "names no mesh format that can be written: .stl, .obj, .glb or .3mf");
   } else {
@@ -300,6 +327,10 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
   }
   if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
   if (mesh) return input;
+  if (animation) {
+    CheckAnimation(input, o.animation);
+    return input;
+  }
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
@@ -309,34 +340,7 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
 
 // The text's mesh of the checked input, through the mesh library, which needs no GL context.
 int RunMesh(const TPictureInput& input, const std::string& path) {
-  mesh::MeshOptions options;
-  options.path = path;
-  options.text = input.text;
-  options.face = input.outlineFace;
-  options.kerning = input.kerning;
-  options.height = input.meshHeight;
-  options.depth = input.meshDepth;
-  options.deviation = input.meshDeviation;
-  const TSceneSettings& s = input.settings;
-  const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
-  options.look.colour = {c.r, c.g, c.b, 1};
-  if (input.mode == kFoamPage) {
-    mesh::FoamSettings& foam = options.foam.emplace();
-    foam.fontFile = FindDataFile(input.foamFontFile);
-    foam.codes = Latin1Codes(input.text);
-    foam.scale = {s.letterScale.x, s.letterScale.y, 1};
-    foam.ballsPerUnit = input.ballsPerUnit;
-    foam.minRadius = s.rotationVector.x;
-    foam.maxRadius = s.rotationVector.y;
-    foam.deviation = {s.moveVector.x, s.moveVector.y, s.moveVector.z};
-    foam.kind = input.kind;
-    foam.multicolored = input.multicolored;
-    foam.seed = input.seed;
-    // A mesh has no picture whose size the balls could follow: 0 takes the window's quality.
-    options.ballQuality = input.ballQuality > 0 ? input.ballQuality
-                                                : static_cast<int>(Parameter("ball-quality").defaultValue.numbers[0]);
-  }
-  return mesh::RunMeshExport(options, std::cerr);
+  return mesh::RunMeshExport(MeshOptionsOf(input, path), std::cerr);
 }
 
 }  // namespace
@@ -349,11 +353,12 @@ int RunCommandLine(int argc, char** argv) {
   TPictureInput input;
   try {
     app->parse(argc, argv);
-    if (app->count("--render") + app->count("--mesh") == 0)
-      throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
-    if (app->count("--render") > 0 && app->count("--mesh") > 0)
-      throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
-    input = InputOf(texts, app->count("--mesh") > 0);
+    const std::size_t outputs = app->count("--render") + app->count("--mesh") + app->count("--animate");
+    if (outputs == 0)
+      throw TBadArgument{"--render is required (or --animate, for an animation, or --mesh, for the text's solid)"};
+    if ((app->count("--render") > 0) + (app->count("--mesh") > 0) + (app->count("--animate") > 0) > 1)
+      throw TBadArgument{"--render, --animate and --mesh: give one of them, a picture, an animation or a mesh"};
+    input = InputOf(texts, app->count("--mesh") > 0, app->count("--animate") > 0);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
@@ -362,7 +367,8 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
     return kExitBadArgument;
   }
-  if (!texts.mesh.empty()) return RunMesh(input, texts.mesh);
+  if (app->count("--mesh") > 0) return RunMesh(input, texts.mesh);
+  if (app->count("--animate") > 0) return RunAnimation(input, texts.animation);
   try {
     // A face asked for and not installed is drawn all the same, with the substitute named.
     if (input.mode == kOutlinePage && FaceAskedFor(input)) {
@@ -374,8 +380,11 @@ int RunCommandLine(int argc, char** argv) {
     RGBImage picture;
     std::string warning;
     {
-      TProgressLine progress(!texts.quiet && isatty(STDERR_FILENO));
-      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) { return progress.Step(drawn, total); });
+      TProgressLine progress(stderr, !input.quiet, "Sample");
+      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) {
+        progress.Show(drawn, total);
+        return true;
+      });
     }
     WriteImageFile(picture, texts.output);
     if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());

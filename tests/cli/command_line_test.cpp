@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -573,11 +574,13 @@ TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
   }
 }
 
-// A command line loads no toolkit: the dynamic loader's own report (LD_DEBUG) names neither GTK
-// nor wxWidgets for a picture, the help or a refused option, while the same report of a start
-// without arguments, which hands over to the window program, names both.
+// A command line loads no toolkit: the dynamic loader's own report (LD_DEBUG, written to files
+// of its own, as it is long) names neither GTK nor wxWidgets for a picture, the help or a
+// refused option, while the same report of a start without arguments, which hands over to the
+// window program, names both.
 TEST(CommandLineTest, OnlyTheWindowLoadsTheToolkit) {
-  const std::string path = (std::filesystem::temp_directory_path() / "glintara-no-toolkit.png").string();
+  TempFolder folder;
+  const std::string path = folder.Path("picture.png");
   const struct {
     bool toolkit;  // GTK and wxWidgets loaded
     std::vector<std::string> arguments;
@@ -587,14 +590,21 @@ TEST(CommandLineTest, OnlyTheWindowLoadsTheToolkit) {
       {false, {"--no-such-option"}},
       {true, {}},  // the window, which then finds no display
   };
+  int run = 0;
   for (const auto& row : rows) {
-    const ProgramRun run = Glintara(row.arguments, {"LD_DEBUG=libs"});
+    const std::string report = folder.Path("loader-" + std::to_string(++run));
+    Glintara(row.arguments, {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + report});
+    std::string loaded;  // the report's files, one per process
+    for (const std::string& name : folder.Entries()) {
+      if (name.rfind("loader-" + std::to_string(run) + ".", 0) != 0) continue;
+      std::ifstream file(folder.Path(name));
+      loaded.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
     const std::string what = row.arguments.empty() ? "no arguments" : row.arguments[0];
-    ASSERT_NE(std::string::npos, run.err.find("libc.so")) << what << ": no report of the loader";
-    EXPECT_EQ(row.toolkit, run.err.find("libgtk-3.so") != std::string::npos) << what;
-    EXPECT_EQ(row.toolkit, run.err.find("libwx_") != std::string::npos) << what;
+    ASSERT_NE(std::string::npos, loaded.find("libc.so")) << what << ": no report of the loader";
+    EXPECT_EQ(row.toolkit, loaded.find("libgtk-3.so") != std::string::npos) << what;
+    EXPECT_EQ(row.toolkit, loaded.find("libwx_") != std::string::npos) << what;
   }
-  std::filesystem::remove(path);
 }
 
 }  // namespace
@@ -731,8 +741,8 @@ TEST(CommandLineTest, ALongPictureShowsItsProgressOnATerminal) {
   } rows[] = {{true, slow}, {false, slow + " --quiet"}};
   for (const auto& row : rows) {
     const std::string shown = OnATerminal(row.arguments);
-    EXPECT_EQ(row.shown, shown.find("of 201 samples") != std::string::npos) << shown.substr(0, 400);
-    EXPECT_EQ(row.shown, shown.find("201 of 201 samples") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_EQ(row.shown, shown.find("of 201") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_EQ(row.shown, shown.find("Sample 201 of 201") != std::string::npos) << shown.substr(0, 400);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("slow.png")));
   }
 }
