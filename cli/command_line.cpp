@@ -3,10 +3,13 @@
 // how it went.
 #include "cli/command_line.h"
 
+#include "cli/batch.h"
+#include "cli/command_job.h"
 #include "cli/number_options.h"
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
+#include "render/font_cache.h"
 #include "render/headless_context.h"
 #include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
@@ -24,6 +27,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,11 +39,6 @@ constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
 
-// A bad argument: the option and the value it was given, and why it is refused.
-struct TBadArgument {
-  std::string text;
-};
-
 [[noreturn]] void Refuse(const std::string& option, const std::string& value, const std::string& why) {
   throw TBadArgument{option + ": \"" + value + "\" " + why};
 }
@@ -49,6 +48,9 @@ constexpr const char* kUsage =
     "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
     "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
     "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
+    "       glintara --batch JOBS.jsonl [--shard I/N] [--verbose]\n"
+    "                                                 writes the file of each line's job, one JSON\n"
+    "                                                 object of options a line, in one process\n"
     "       glintara --help | --version\n";
 
 // The usage in place of CLI11's one line, before the description.
@@ -64,6 +66,8 @@ class THelpFormatter : public CLI::Formatter {
 struct TOptionTexts {
   std::string output;
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
+  std::string batch;                  // --batch: the file of jobs
+  std::string shard;                  // --shard I/N
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
@@ -144,6 +148,16 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
       ->type_name("OUT.stl")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--batch", o.batch,
+                  "the jobs to run, one JSON object a line: each key an option's long name without its dashes "
+                  "(\"render\" or \"mesh\" among them), each value its text, a number, an array or true")
+      ->type_name("JOBS.jsonl")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--shard", o.shard,
+                  "with --batch: only every N-th job, starting from job I (counted from 0; blank lines are no jobs)")
+      ->type_name("I/N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_flag("--verbose")->description("with --batch: each file written and the fonts built and reused");
   const std::vector<TParameter>& table = Parameters();
   o.values.resize(table.size());
   o.options.resize(table.size());
@@ -261,7 +275,8 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
 
 
 // The text's mesh of the checked input, through the mesh library, which needs no GL context.
-int RunMesh(const TPictureInput& input, const std::string& path) {
+// Its messages go to `errors`.
+int RunMesh(const TPictureInput& input, const std::string& path, std::ostream& errors) {
   mesh::MeshOptions options;
   options.path = path;
   options.text = input.text;
@@ -287,24 +302,90 @@ int RunMesh(const TPictureInput& input, const std::string& path) {
     foam.seed = input.seed;
     options.ballQuality = input.ballQuality;
   }
-  return mesh::RunMeshExport(options, std::cerr);
+  return mesh::RunMeshExport(options, errors);
+}
+
+// The options given besides these, counted.
+std::size_t OthersGiven(const CLI::App& app, std::initializer_list<std::string_view> these) {
+  std::size_t given = 0;
+  for (const CLI::Option* option : app.get_options()) {
+    if (std::find(these.begin(), these.end(), option->get_name()) == these.end()) given += option->count();
+  }
+  return given;
+}
+
+// Checks the options of one picture or mesh; throws TBadArgument.
+TCommandJob JobOf(const CLI::App& app, const TOptionTexts& texts) {
+  if (app.count("--batch") > 0 || app.count("--shard") > 0 || app.count("--verbose") > 0)
+    throw TBadArgument{"--batch, --shard and --verbose go on the command line alone, never in a job"};
+  if (app.count("--render") + app.count("--mesh") == 0)
+    throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
+  if (app.count("--render") > 0 && app.count("--mesh") > 0)
+    throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
+  TCommandJob job;
+  job.input = InputOf(texts, app.count("--mesh") > 0);
+  (app.count("--mesh") > 0 ? job.mesh : job.render) = app.count("--mesh") > 0 ? texts.mesh : texts.output;
+  return job;
+}
+
+// The batch's own options checked and run; throws TBadArgument.
+int RunBatchOptions(const CLI::App& app, const TOptionTexts& texts) {
+  if (OthersGiven(app, {"--batch", "--shard", "--verbose"}) > 0)
+    throw TBadArgument{"--batch takes every other option from its file: only --shard and --verbose go with it"};
+  TBatchShard shard;
+  if (app.count("--shard") > 0) {
+    const std::optional<TBatchShard> given = ParseBatchShard(texts.shard);
+    if (!given) Refuse("--shard", texts.shard, "is not I/N with N from 1 and I from 0 to N - 1");
+    shard = *given;
+  }
+  return RunBatch(texts.batch, shard, app.count("--verbose") > 0);
 }
 
 }  // namespace
+
+TCommandJob ParseCommandJob(const std::vector<std::string>& arguments) {
+  TOptionTexts texts;
+  const std::unique_ptr<CLI::App> app = MakeApp(texts);
+  try {
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app->parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) throw TBadArgument{"--help and --version print: they make no job"};
+    throw TBadArgument{e.what()};
+  }
+  return JobOf(*app, texts);
+}
+
+TJobResult RunCommandJob(const TCommandJob& job, TOutlineFontCache* fonts) {
+  if (!job.mesh.empty()) {
+    std::ostringstream errors;
+    TJobResult result{RunMesh(job.input, job.mesh, errors), errors.str()};
+    constexpr std::string_view kProgram = "glintara: ";
+    if (result.reason.starts_with(kProgram)) result.reason.erase(0, kProgram.size());
+    while (!result.reason.empty() && result.reason.back() == '\n') result.reason.pop_back();
+    return result;
+  }
+  try {
+    WriteImageFile(RenderPicture(job.input, fonts), job.render);
+  } catch (const std::bad_alloc&) {
+    return {kExitFailed, "not enough memory for a picture of " + std::to_string(job.input.width) + " × " +
+                             std::to_string(job.input.height) + " pixels"};
+  } catch (const std::exception& e) {
+    return {kExitFailed, e.what()};
+  }
+  return {kExitWritten, {}};
+}
 
 bool WantsCommandLine(int argc, char**) { return argc > 1; }
 
 int RunCommandLine(int argc, char** argv) {
   TOptionTexts texts;
   const std::unique_ptr<CLI::App> app = MakeApp(texts);
-  TPictureInput input;
+  TCommandJob job;
   try {
     app->parse(argc, argv);
-    if (app->count("--render") + app->count("--mesh") == 0)
-      throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
-    if (app->count("--render") > 0 && app->count("--mesh") > 0)
-      throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
-    input = InputOf(texts, app->count("--mesh") > 0);
+    if (app->count("--batch") > 0) return RunBatchOptions(*app, texts);
+    job = JobOf(*app, texts);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
@@ -313,18 +394,16 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
     return kExitBadArgument;
   }
-  if (!texts.mesh.empty()) return RunMesh(input, texts.mesh);
+  if (!job.mesh.empty()) return RunMesh(job.input, job.mesh, std::cerr);
+  TJobResult result;
   try {
     const THeadlessContext context;
-    WriteImageFile(RenderPicture(input), texts.output);
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
-    return kExitFailed;
+    result = RunCommandJob(job, nullptr);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "glintara: %s\n", e.what());
-    return kExitFailed;
+    result = {kExitFailed, e.what()};
   }
-  return kExitWritten;
+  if (result.status != kExitWritten) std::fprintf(stderr, "glintara: %s\n", result.reason.c_str());
+  return result.status;
 }
 
 }  // namespace glintara

@@ -169,8 +169,9 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   return image;
 }
 
-RGBImage RenderPicture(const TPictureInput& input) {
+RGBImage RenderPicture(const TPictureInput& input, TOutlineFontCache* fontCache) {
   TPicture picture;
+  picture.fontCache = fontCache;
   {
     // Set up and prepared with a framebuffer bound, as a context without a window has none.
     const TOffscreenTarget setUp(1, 1);

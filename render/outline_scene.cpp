@@ -3,6 +3,7 @@
 #include "render/picture.h"
 
 #include "fonts/ttfont.h"
+#include "render/font_cache.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
 #include "scene/texture.h"
@@ -23,8 +24,14 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   plasmaTexture->visible = true;
 
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
-  auto* font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace);
-  sceneRoot->Add(font);
+  // A font of the cache is borrowed; otherwise the tree owns it.
+  tglTTfont* font = nullptr;
+  if (fontCache != nullptr) {
+    font = &fontCache->Font(input.outlineFace, kExtrusion, kChordalDeviation);
+  } else {
+    font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace);
+    sceneRoot->Add(font);
+  }
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,
                                s.letterScale.z, input.text, font);

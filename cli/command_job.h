@@ -1,0 +1,43 @@
+// One job of the command line — the file to write and the checked picture input — parsed from
+// options as `glintara` takes them, and run on the current context: the single command and
+// each line of a batch go through here, so the same options write the same file.
+#pragma once
+
+#include "render/picture_input.h"
+
+#include <string>
+#include <vector>
+
+namespace glintara {
+
+class TOutlineFontCache;
+
+// An argument refused: the text names the option and the value, and why.
+struct TBadArgument {
+  std::string text;
+};
+
+struct TCommandJob {
+  std::string render;  // the picture file to write; empty for a mesh
+  std::string mesh;    // the mesh file to write; empty for a picture
+  TPictureInput input;
+};
+
+// The job of these options (without the program's name), exactly one of --render and --mesh
+// among them. Throws TBadArgument for anything the command line refuses (--help and
+// --version included: a job does not print).
+TCommandJob ParseCommandJob(const std::vector<std::string>& arguments);
+
+// How a job went: status 0 written; 1 the picture or mesh could not be made or written; 2 the
+// mesh library refused an option. `reason` says why, one line without the program's name.
+struct TJobResult {
+  int status = 0;
+  std::string reason;
+};
+
+// Writes the job's file: the picture drawn on the current context (which a picture needs; a
+// mesh needs none), its outline font taken from `fonts` when given (borrowed, of that
+// context), or the mesh. Nothing is written unless the status is 0.
+TJobResult RunCommandJob(const TCommandJob& job, TOutlineFontCache* fonts);
+
+}  // namespace glintara
