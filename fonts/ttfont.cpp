@@ -48,19 +48,23 @@ unsigned NewFontSerial() {
   return ++last;
 }
 
-OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extrusion, WallNormals::smooth}; }
+OutlineStyle StyleOf(float extrusion, float deviation, const BevelStyle& bevel) {
+  return {deviation, extrusion, WallNormals::smooth, bevel};
+}
 
 }  // namespace
 
-tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName)
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+                     const BevelStyle& bevel)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
       extrusion_(extrusion),
-      deviation_(deviation) {
+      deviation_(deviation),
+      bevel_(bevel) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
-  const bool made = listBase != 0 && CompileOutlineLists(faceName, listBase, StyleOf(extrusion, deviation), &why);
+  const bool made = listBase != 0 && CompileOutlineLists(faceName, listBase, StyleOf(extrusion, deviation, bevel), &why);
   MaskFPExceptions();
   if (!made) {
     if (listBase != 0) glDeleteLists(listBase, kListCount);
@@ -83,7 +87,7 @@ unsigned tglTTfont::GlyphGeneration() const { return glyphs_ != nullptr ? glyphs
 void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLuint list) {
   if (shaper_ == nullptr) {
     shaper_ = std::make_unique<TextShaper>(faceName_);
-    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
+    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
   }
   std::vector<ShapedLine> lines;
   std::vector<ShapedGlyph> all;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/abstractfont.h"
+#include "fonts/bevel_style.h"
 #include "scene/vect3d.h"
 
 namespace glintara {
@@ -29,8 +30,10 @@ class tglTTfont : public tglAbstractFont {
   // extrusion and deviation (the largest distance of the polygons from the true outline) are
   // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
   // cannot be made, after releasing them. Needs the rendering context current; masks
-  // floating-point exceptions again afterwards.
-  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName);
+  // floating-point exceptions again afterwards. The glyphs are bevelled as `bevel` says (the
+  // default: not at all).
+  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+            const BevelStyle& bevel = {});
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
 
@@ -67,6 +70,7 @@ class tglTTfont : public tglAbstractFont {
  private:
   const std::string faceName_;
   const float extrusion_, deviation_;
+  const BevelStyle bevel_;
   std::unique_ptr<TextShaper> shaper_;   // owned; made by the first shaped text
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
 

@@ -6,17 +6,26 @@ namespace glintara {
 
 TOutlineFontCache::~TOutlineFontCache() { fonts_.clear(); }
 
-tglTTfont& TOutlineFontCache::Font(const std::string& face, float extrusion, float deviation) {
+namespace {
+
+bool SameBevel(const BevelStyle& a, const BevelStyle& b) {
+  return a.width == b.width && a.depth == b.depth && a.profile == b.profile && a.segments == b.segments;
+}
+
+}  // namespace
+
+tglTTfont& TOutlineFontCache::Font(const std::string& face, float extrusion, float deviation, const BevelStyle& bevel) {
   for (auto entry = fonts_.begin(); entry != fonts_.end(); ++entry) {
-    if (entry->face == face && entry->extrusion == extrusion && entry->deviation == deviation) {
+    if (entry->face == face && entry->extrusion == extrusion && entry->deviation == deviation &&
+        SameBevel(entry->bevel, bevel)) {
       fonts_.splice(fonts_.begin(), fonts_, entry);
       ++reused_;
       return *fonts_.front().font;
     }
   }
-  Owned<tglTTfont> font(new tglTTfont(0, extrusion, deviation, face));  // throws before anything is kept
+  Owned<tglTTfont> font(new tglTTfont(0, extrusion, deviation, face, bevel));  // throws before anything is kept
   if (fonts_.size() >= kCapacity) fonts_.pop_back();
-  fonts_.push_front({face, extrusion, deviation, std::move(font)});
+  fonts_.push_front({face, extrusion, deviation, bevel, std::move(font)});
   ++built_;
   return *fonts_.front().font;
 }

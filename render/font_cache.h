@@ -1,5 +1,6 @@
 // The outline fonts kept from one picture to the next: a face's 256 code lists and its shaped
-// glyphs' lists built once per face and style, and borrowed by every scene that draws them.
+// glyphs' lists built once per face and style (extrusion, deviation, bevel), and borrowed by
+// every scene that draws them.
 #pragma once
 
 #include "fonts/ttfont.h"
@@ -24,11 +25,11 @@ class TOutlineFontCache {
   // Deletes the fonts' lists: the context they were made on must be current.
   ~TOutlineFontCache();
 
-  // The font of that face, extrusion and deviation (em), made on first use. Throws as the
+  // The font of that face, extrusion and deviation (em) and bevel, made on first use. Throws as the
   // tglTTfont constructor does; a font that failed is not kept. Making a new font when the
   // cache is full destroys the least recently used one, so a font returned earlier stays
   // valid only while no scene prepared since has asked for another.
-  tglTTfont& Font(const std::string& face, float extrusion, float deviation);
+  tglTTfont& Font(const std::string& face, float extrusion, float deviation, const BevelStyle& bevel);
 
   std::size_t Size() const { return fonts_.size(); }
   // Fonts built since the cache was made (each a fresh set of lists), and requests answered
@@ -40,6 +41,7 @@ class TOutlineFontCache {
   struct TEntry {
     std::string face;
     float extrusion = 0, deviation = 0;
+    BevelStyle bevel;
     Owned<tglTTfont> font;
   };
   std::list<TEntry> fonts_;  // most recently used first

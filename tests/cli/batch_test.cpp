@@ -141,6 +141,8 @@ TEST(BatchTest, EachJobWritesTheSameFileAsTheSameOptionsOnTheCommandLine) {
       {R"({"render": "p5.bmp", "text": "Zeit", "size": [64, 96], "time": 0.5, "view": "10,20,0"})",
        {"--render", "p5.bmp", "--text", "Zeit", "--size", "64x96", "--time", "0.5", "--view", "10,20,0"}},
       {R"({"mesh": "p6.stl", "text": "Hi", "depth": 0.1})", {"--mesh", "p6.stl", "--text", "Hi", "--depth", "0.1"}},
+      {R"({"render": "p7.png", "text": "Batch", "size": [96, 64], "bevel": 0.03, "bevel-profile": "chamfer"})",
+       {"--render", "p7.png", "--text", "Batch", "--size", "96x64", "--bevel", "0.03", "--bevel-profile", "chamfer"}},
   };
   TempFolder batch, single;
   std::vector<std::string> lines;

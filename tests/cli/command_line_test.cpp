@@ -197,6 +197,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
       {2, "--first-weight: \"0,5\"", {"--render", out, "--first-weight", "0,5"}},
       {2, "--accum: \"fast\"", {"--render", out, "--accum", "fast"}},
       {2, "--mode: \"lines\"", {"--render", out, "--mode", "lines"}},
+      {2, "--bevel: \"nan\" is not a number from 0", {"--render", out, "--bevel", "nan"}},
+      {2, "--bevel-profile: \"bumpy\" is none of", {"--render", out, "--bevel-profile", "bumpy"}},
       {2, "--vector-font: \"missing.fnt\" is no such file", {"--render", out, "--vector-font", "missing.fnt"}},
       {2, "--render: \"" + out + ".gif\" names no format that can be written: PNG", {"--render", out + ".gif"}},
       {2, "--render is required", {"--text", "Hello"}},

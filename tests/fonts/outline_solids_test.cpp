@@ -91,7 +91,7 @@ TEST_P(OutlineSolidsTest, EveryPrintableGlyphIsAClosedOutwardSolidWithItsCounter
   ASSERT_FALSE(face.path.empty()) << c.face.pattern;
   const GLuint base = glGenLists(256);
   std::string error;
-  ASSERT_TRUE(CompileOutlineLists(face, base, {c.deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+  ASSERT_TRUE(CompileOutlineLists(face, base, {c.deviation, kExtrusion, WallNormals::smooth, {}}, &error)) << error;
   for (int code = 0; code < 256; ++code) {
     if (!Printable(code)) continue;
     const TrueGlyph truth = LoadTrueGlyph(face.path, face.index, Windows1252ToUnicode(code));
@@ -141,7 +141,7 @@ TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
   const GLuint base = glGenLists(256);
   for (float deviation : {0.05f, 0.001f}) {
     std::string error;
-    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth, {}}, &error)) << error;
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(row.what) + " at deviation " + std::to_string(deviation));
       const SolidReport solid = CheckSolid(CaptureList(base + row.code), kExtrusion, kCreaseCosine);
@@ -170,7 +170,7 @@ TEST_F(FixtureFaceTest, AContourTouchingItselfIsStillFilled) {
   for (float deviation : {0.05f, 0.001f}) {
     SCOPED_TRACE("deviation " + std::to_string(deviation));
     std::string error;
-    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth, {}}, &error)) << error;
     const SolidReport solid = CheckSolid(CaptureList(base + 'J'), kExtrusion, kCreaseCosine);
     EXPECT_NEAR(truth.area, solid.frontArea, 1e-4);
     EXPECT_NEAR(truth.area * kExtrusion, solid.volume, 1e-5);

@@ -142,7 +142,7 @@ TEST_F(ShapedTextTest, TextsOfEveryScriptDrawTheirOwnGlyphsWhereShapingPutsThem)
     const std::u16string text = ComposedUtf16(row.text);
     const ShapedLine line = shaper.Shape(text, true);
     ASSERT_FALSE(line.glyphs.empty());
-    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth, {}});
     lists.Make(line.glyphs);
     PointSet expected;
     const ShapedGlyph* rightmost = &line.glyphs.front();
@@ -238,7 +238,7 @@ std::string Hangul(size_t first, size_t count) {
 // counts a new generation.
 TEST_F(ShapedTextTest, GlyphCacheIsBounded) {
   TextShaper shaper("DejaVu Sans");
-  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth, {}});
   const std::vector<ShapedGlyph> many = shaper.Shape(ComposedUtf16(Hangul(0, GlyphLists::kCapacity - 10)), true).glyphs;
   ASSERT_EQ(GlyphLists::kCapacity - 10, many.size());
   EXPECT_NE(0, many[0].face);
