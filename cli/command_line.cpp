@@ -48,7 +48,7 @@ constexpr const char* kUsage =
     "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
     "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
     "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
-    "       glintara --batch JOBS.jsonl [--shard I/N] [--verbose]\n"
+    "       glintara --batch JOBS.jsonl [--shard I/N] [--workers N] [--verbose]\n"
     "                                                 writes the file of each line's job, one JSON\n"
     "                                                 object of options a line, in one process\n"
     "       glintara --help | --version\n";
@@ -68,6 +68,7 @@ struct TOptionTexts {
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
   std::string batch;                  // --batch: the file of jobs
   std::string shard;                  // --shard I/N
+  std::string workers;                // --workers N
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
@@ -156,6 +157,10 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--shard", o.shard,
                   "with --batch: only every N-th job, starting from job I (counted from 0; blank lines are no jobs)")
       ->type_name("I/N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--workers", o.workers,
+                  "with --batch: the processes the jobs are split over, each with its own GL context (default 1)")
+      ->type_name("N")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->add_flag("--verbose")->description("with --batch: each file written and the fonts built and reused");
   const std::vector<TParameter>& table = Parameters();
@@ -316,8 +321,9 @@ std::size_t OthersGiven(const CLI::App& app, std::initializer_list<std::string_v
 
 // Checks the options of one picture or mesh; throws TBadArgument.
 TCommandJob JobOf(const CLI::App& app, const TOptionTexts& texts) {
-  if (app.count("--batch") > 0 || app.count("--shard") > 0 || app.count("--verbose") > 0)
-    throw TBadArgument{"--batch, --shard and --verbose go on the command line alone, never in a job"};
+  if (app.count("--batch") > 0 || app.count("--shard") > 0 || app.count("--workers") > 0 ||
+      app.count("--verbose") > 0)
+    throw TBadArgument{"--batch, --shard, --workers and --verbose go with --batch alone, never in a job"};
   if (app.count("--render") + app.count("--mesh") == 0)
     throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
   if (app.count("--render") > 0 && app.count("--mesh") > 0)
@@ -330,15 +336,23 @@ TCommandJob JobOf(const CLI::App& app, const TOptionTexts& texts) {
 
 // The batch's own options checked and run; throws TBadArgument.
 int RunBatchOptions(const CLI::App& app, const TOptionTexts& texts) {
-  if (OthersGiven(app, {"--batch", "--shard", "--verbose"}) > 0)
-    throw TBadArgument{"--batch takes every other option from its file: only --shard and --verbose go with it"};
+  if (OthersGiven(app, {"--batch", "--shard", "--workers", "--verbose"}) > 0)
+    throw TBadArgument{
+        "--batch takes every other option from its file: only --shard, --workers and --verbose go with it"};
   TBatchShard shard;
   if (app.count("--shard") > 0) {
     const std::optional<TBatchShard> given = ParseBatchShard(texts.shard);
     if (!given) Refuse("--shard", texts.shard, "is not I/N with N from 1 and I from 0 to N - 1");
     shard = *given;
   }
-  return RunBatch(texts.batch, shard, app.count("--verbose") > 0);
+  int workers = 1;
+  if (app.count("--workers") > 0) {
+    const std::optional<long long> given = ParseWhole(texts.workers);
+    if (!given || *given < 1 || *given > kMostBatchWorkers)
+      Refuse("--workers", texts.workers, "is not a whole number from 1 to " + std::to_string(kMostBatchWorkers));
+    workers = static_cast<int>(*given);
+  }
+  return RunBatch(texts.batch, shard, app.count("--verbose") > 0, workers);
 }
 
 }  // namespace

@@ -79,19 +79,24 @@ TEST(BatchTest, AFailingLineIsReportedWithItsNumberAndTheOtherJobsAreWritten) {
   lines.push_back(R"({"render": "last.png", "size": [16, 8], "mode": "foam"})");
   WriteBatch(folder.Path("jobs.jsonl"), lines);
 
-  const BatchRun run = Glintara(folder.Path(""), {"--batch", "jobs.jsonl"});
-  EXPECT_EQ(1, run.status) << run.err;
-  for (std::size_t i = 0; i < bad.size(); ++i) {
-    const std::string report = "glintara: jobs.jsonl:" + std::to_string(i + 3) + ": ";
-    const std::size_t at = run.err.find(report);
-    ASSERT_NE(std::string::npos, at) << report << "\n" << run.err;
-    const std::string reported = run.err.substr(at, run.err.find('\n', at) - at);
-    EXPECT_NE(std::string::npos, reported.find(bad[i].reason)) << reported;
-    EXPECT_FALSE(Exists(folder.Path("x" + std::to_string(i + 1) + ".png")));
+  // In one process, and split over three worker processes whose reports come together.
+  for (const std::string workers : {"1", "3"}) {
+    std::filesystem::remove(folder.Path("first.png"));
+    std::filesystem::remove(folder.Path("last.png"));
+    const BatchRun run = Glintara(folder.Path(""), {"--batch", "jobs.jsonl", "--workers", workers});
+    EXPECT_EQ(1, run.status) << run.err;
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+      const std::string report = "glintara: jobs.jsonl:" + std::to_string(i + 3) + ": ";
+      const std::size_t at = run.err.find(report);
+      ASSERT_NE(std::string::npos, at) << report << "\n" << run.err;
+      const std::string reported = run.err.substr(at, run.err.find('\n', at) - at);
+      EXPECT_NE(std::string::npos, reported.find(bad[i].reason)) << reported;
+      EXPECT_FALSE(Exists(folder.Path("x" + std::to_string(i + 1) + ".png")));
+    }
+    EXPECT_EQ("PNG", DecodeImage(folder.Path("first.png"), {}).format) << workers;
+    EXPECT_EQ("PNG", DecodeImage(folder.Path("last.png"), {}).format) << workers;
+    EXPECT_NE(std::string::npos, run.err.find("\n10 jobs: 2 written, 8 failed\n")) << run.err;
   }
-  EXPECT_EQ("PNG", DecodeImage(folder.Path("first.png"), {}).format);
-  EXPECT_EQ("PNG", DecodeImage(folder.Path("last.png"), {}).format);
-  EXPECT_NE(std::string::npos, run.err.find("\n10 jobs: 2 written, 8 failed\n")) << run.err;
 }
 
 TEST(BatchTest, AWholeBatchThatCannotBeReadExitsTwo) {
@@ -105,12 +110,14 @@ TEST(BatchTest, AWholeBatchThatCannotBeReadExitsTwo) {
   const std::vector<Case> cases = {
       {{"--batch", "missing.jsonl"}, "\"missing.jsonl\" cannot be read"},
       {{"--batch", "folder.jsonl"}, "\"folder.jsonl\" is a folder"},
-      {{"--batch", "good.jsonl", "--size", "8x8"}, "only --shard and --verbose go with it"},
+      {{"--batch", "good.jsonl", "--size", "8x8"}, "only --shard, --workers and --verbose go with it"},
       {{"--batch", "good.jsonl", "--shard", "2/2"}, "--shard: \"2/2\""},
       {{"--batch", "good.jsonl", "--shard", "0/0"}, "--shard: \"0/0\""},
       {{"--batch", "good.jsonl", "--shard", "-1/2"}, "--shard: \"-1/2\""},
       {{"--batch", "good.jsonl", "--shard", "1"}, "--shard: \"1\""},
       {{"--batch", "good.jsonl", "--shard", "0/2x"}, "--shard: \"0/2x\""},
+      {{"--batch", "good.jsonl", "--workers", "0"}, "--workers: \"0\""},
+      {{"--batch", "good.jsonl", "--workers", "65"}, "--workers: \"65\""},
   };
   for (const Case& c : cases) {
     const BatchRun run = Glintara(folder.Path(""), c.arguments);
