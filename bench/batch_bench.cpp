@@ -1,7 +1,7 @@
 // Many pictures: one `glintara --batch` file against the same pictures made by as many
-// separate `glintara --render` runs (what a shell loop does), and against the batch split in
-// two shards run side by side; files compared byte for byte; the batch's peak memory at 100
-// and at 1000 jobs.
+// separate `glintara --render` runs (what a shell loop does), and the batch split over two and
+// four worker processes; files compared byte for byte; the batch's peak memory at 100 and at
+// 1000 jobs.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,10 +81,11 @@ int main(int argc, char** argv) {
   const bool brief = argc > 1 && std::strcmp(argv[1], "--brief") == 0;
   const int jobs = brief ? 4 : 100;
   const fs::path root = fs::temp_directory_path() / ("glintara-batch-bench-" + std::to_string(getpid()));
-  const fs::path separate = root / "separate", batch = root / "batch", shards = root / "shards";
-  for (const fs::path& folder : {separate, batch, shards}) fs::create_directories(folder);
-  WriteBatch(batch / "jobs.jsonl", jobs);
-  WriteBatch(shards / "jobs.jsonl", jobs);
+  const fs::path separate = root / "separate", batch = root / "batch", two = root / "two", four = root / "four";
+  for (const fs::path& folder : {separate, batch, two, four}) {
+    fs::create_directories(folder);
+    WriteBatch(folder / "jobs.jsonl", jobs);
+  }
 
   const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
   std::vector<TRival> rivals = {
@@ -96,15 +97,10 @@ int main(int argc, char** argv) {
          });
        }},
       {"one --batch run", [&] { return Seconds([&] { Wait(Start(batch, {"--batch", "jobs.jsonl"})); }); }},
-      {"two --shard runs side by side",
-       [&] {
-         return Seconds([&] {
-           const pid_t first = Start(shards, {"--batch", "jobs.jsonl", "--shard", "0/2"});
-           const pid_t second = Start(shards, {"--batch", "jobs.jsonl", "--shard", "1/2"});
-           Wait(first);
-           Wait(second);
-         });
-       }},
+      {"one --batch run, --workers 2",
+       [&] { return Seconds([&] { Wait(Start(two, {"--batch", "jobs.jsonl", "--workers", "2"})); }); }},
+      {"one --batch run, --workers 4",
+       [&] { return Seconds([&] { Wait(Start(four, {"--batch", "jobs.jsonl", "--workers", "4"})); }); }},
   };
   glintara::bench::RunInterleaved(rivals, brief ? 1 : 3, brief ? 1 : 8);
   glintara::bench::PrintInterleaved(std::to_string(jobs) + " pictures of " + size, rivals);
@@ -112,7 +108,8 @@ int main(int argc, char** argv) {
   int same = 0;
   for (int job = 0; job < jobs; ++job) {
     const std::string alone = Bytes(separate / File(job));
-    same += !alone.empty() && alone == Bytes(batch / File(job)) && alone == Bytes(shards / File(job));
+    same += !alone.empty() && alone == Bytes(batch / File(job)) && alone == Bytes(two / File(job)) &&
+            alone == Bytes(four / File(job));
   }
   std::printf("  files byte for byte the same as the separate runs': %d of %d\n", same, jobs);
 
