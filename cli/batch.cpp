@@ -105,6 +105,8 @@ TBatchCounts RunJobs(const std::string& path, const std::string& text, TBatchSha
     } catch (const TBadArgument& bad) {
       result = {2, bad.text};
     }
+    if (!result.warning.empty())
+      std::fprintf(stderr, "glintara: %s:%ld: %s\n", path.c_str(), lineNumber, result.warning.c_str());
     if (result.status == 0) {
       ++counts.written;
       if (verbose) std::fprintf(stderr, "%s:%ld: wrote %s\n", path.c_str(), lineNumber, file.c_str());

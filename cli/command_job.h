@@ -33,6 +33,7 @@ TCommandJob ParseCommandJob(const std::vector<std::string>& arguments);
 struct TJobResult {
   int status = 0;
   std::string reason;
+  std::string warning;  // what the picture could not show as asked (a written file too); empty: none
 };
 
 // Writes the job's file: the picture drawn on the current context (which a picture needs; a

@@ -373,21 +373,26 @@ TCommandJob ParseCommandJob(const std::vector<std::string>& arguments) {
 TJobResult RunCommandJob(const TCommandJob& job, TOutlineFontCache* fonts) {
   if (!job.mesh.empty()) {
     std::ostringstream errors;
-    TJobResult result{RunMesh(job.input, job.mesh, errors), errors.str()};
+    TJobResult result;
+    result.status = RunMesh(job.input, job.mesh, errors);
+    result.reason = errors.str();
     constexpr std::string_view kProgram = "glintara: ";
     if (result.reason.starts_with(kProgram)) result.reason.erase(0, kProgram.size());
     while (!result.reason.empty() && result.reason.back() == '\n') result.reason.pop_back();
     return result;
   }
+  TJobResult result;
   try {
-    WriteImageFile(RenderPicture(job.input, fonts), job.render);
+    WriteImageFile(RenderPicture(job.input, &result.warning, fonts), job.render);
   } catch (const std::bad_alloc&) {
-    return {kExitFailed, "not enough memory for a picture of " + std::to_string(job.input.width) + " × " +
-                             std::to_string(job.input.height) + " pixels"};
+    result.status = kExitFailed;
+    result.reason = "not enough memory for a picture of " + std::to_string(job.input.width) + " × " +
+                    std::to_string(job.input.height) + " pixels";
   } catch (const std::exception& e) {
-    return {kExitFailed, e.what()};
+    result.status = kExitFailed;
+    result.reason = e.what();
   }
-  return {kExitWritten, {}};
+  return result;
 }
 
 bool WantsCommandLine(int argc, char**) { return argc > 1; }
@@ -414,8 +419,10 @@ int RunCommandLine(int argc, char** argv) {
     const THeadlessContext context;
     result = RunCommandJob(job, nullptr);
   } catch (const std::exception& e) {
-    result = {kExitFailed, e.what()};
+    result.status = kExitFailed;
+    result.reason = e.what();
   }
+  if (!result.warning.empty()) std::fprintf(stderr, "glintara: %s\n", result.warning.c_str());
   if (result.status != kExitWritten) std::fprintf(stderr, "glintara: %s\n", result.reason.c_str());
   return result.status;
 }

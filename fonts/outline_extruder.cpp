@@ -421,14 +421,18 @@ void AddBevel(const outline::BevelSurface& bevel, float depth, GlyphStrip& strip
 
 // One triangle strip, then the advance. (One primitive kind per list also keeps Mesa's
 // feedback mode, the GL's own read-back of geometry, right: it mixes up lists of several.)
-void CompileGlyphList(GLuint list, const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
-  glNewList(list, GL_COMPILE);
+void SendGlyph(const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
   strip.Begin();
   AddCaps(g.cap, depth, strip);
   AddWalls(g, depth, strip);
   AddBevel(g.bevel, depth, strip);
   strip.End();
   glTranslatef(g.advance, 0, 0);
+}
+
+void CompileGlyphList(GLuint list, const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
+  glNewList(list, GL_COMPILE);
+  SendGlyph(g, depth, strip);
   glEndList();
 }
 
@@ -525,6 +529,16 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     std::fprintf(stderr, "glintara: glyph %u of \"%s\": %s\n", glyph, path_.c_str(), parts_->solid.note.c_str());
   }
   CompileMade(parts_->solid, list);
+  return true;
+}
+
+bool GlyphExtruder::Draw(unsigned glyph, std::string* error) {
+  if (parts_ == nullptr) {
+    Fail(error, error_);
+    return false;
+  }
+  if (!Make(glyph, parts_->solid, error)) return false;
+  SendGlyph(parts_->solid, parts_->style.extrusion, parts_->strip);
   return true;
 }
 

@@ -33,6 +33,8 @@ class TextShaper {
  public:
   // The chosen face is the installed face (or the substitute) ResolveFace finds for faceName.
   explicit TextShaper(const std::string& faceName);
+  // The chosen face given directly; fallbacks are sought for its family.
+  explicit TextShaper(const FaceFile& chosen);
   ~TextShaper();
   TextShaper(const TextShaper&) = delete;
   TextShaper& operator=(const TextShaper&) = delete;

@@ -25,11 +25,13 @@ class TOutlineFontCache {
   // Deletes the fonts' lists: the context they were made on must be current.
   ~TOutlineFontCache();
 
-  // The font of that face, extrusion and deviation (em) and bevel, made on first use. Throws as the
+  // The font of that face (the face of `faceFile` when not empty), extrusion and deviation
+  // (em) and bevel, made on first use. Throws as the
   // tglTTfont constructor does; a font that failed is not kept. Making a new font when the
   // cache is full destroys the least recently used one, so a font returned earlier stays
   // valid only while no scene prepared since has asked for another.
-  tglTTfont& Font(const std::string& face, float extrusion, float deviation, const BevelStyle& bevel);
+  tglTTfont& Font(const std::string& face, float extrusion, float deviation, const BevelStyle& bevel,
+                  const std::string& faceFile);
 
   std::size_t Size() const { return fonts_.size(); }
   // Fonts built since the cache was made (each a fresh set of lists), and requests answered
@@ -39,7 +41,7 @@ class TOutlineFontCache {
 
  private:
   struct TEntry {
-    std::string face;
+    std::string face, faceFile;
     float extrusion = 0, deviation = 0;
     BevelStyle bevel;
     Owned<tglTTfont> font;

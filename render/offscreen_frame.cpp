@@ -169,7 +169,7 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   return image;
 }
 
-RGBImage RenderPicture(const TPictureInput& input, TOutlineFontCache* fontCache) {
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning, TOutlineFontCache* fontCache) {
   TPicture picture;
   picture.fontCache = fontCache;
   {
@@ -181,6 +181,7 @@ RGBImage RenderPicture(const TPictureInput& input, TOutlineFontCache* fontCache)
   TFrameReport report;
   RGBImage image = DrawOffscreen(picture, input, &report);
   if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
+  if (warning != nullptr) *warning = report.warning;
   return image;
 }
 

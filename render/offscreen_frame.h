@@ -52,8 +52,10 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
 // prepared with input.seed, one frame offscreen (DrawOffscreen). The same input gives the same
 // pixels. Throws glintara::Exception when a font or the target cannot be made; an incomplete
 // scene (a font that failed) is refused the same way rather than drawn as an empty picture.
+// `warning`, when given, receives what the scene could not show as asked (TPicture::warning).
 // With a font cache (borrowed, of the current context), the outline font is taken from it and
 // stays there for the next picture; the pixels are the same as without.
-RGBImage RenderPicture(const TPictureInput& input, TOutlineFontCache* fontCache = nullptr);
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning = nullptr,
+                       TOutlineFontCache* fontCache = nullptr);
 
 }  // namespace glintara

@@ -27,9 +27,9 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   // A font of the cache is borrowed; otherwise the tree owns it.
   tglTTfont* font = nullptr;
   if (fontCache != nullptr) {
-    font = &fontCache->Font(input.outlineFace, kExtrusion, kChordalDeviation, input.bevel);
+    font = &fontCache->Font(input.outlineFace, kExtrusion, kChordalDeviation, input.bevel, input.outlineFontFile);
   } else {
-    font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace, input.bevel);
+    font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace, input.bevel, input.outlineFontFile);
     sceneRoot->Add(font);
   }
 

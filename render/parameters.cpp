@@ -105,6 +105,10 @@ std::vector<TParameter> MakeTable() {
       {.name = "font", .option = "--font", .key = "/Outline/Face", .kind = text,
        .defaultValue = Text("Comic Sans MS"), .help = "outline mode: the font's face name",
        .valueName = "FACE", .set = Bind<&TPictureInput::outlineFace>},
+      {.name = "font-file", .option = "--font-file", .kind = file, .defaultValue = Text(""),
+       .help = "outline mode: an outline font file (.ttf, .otf, .ttc, .otc) whose first face is used instead "
+               "of the installed face of --font",
+       .set = Bind<&TPictureInput::outlineFontFile>},
       {.name = "kerning", .option = "--no-kerning", .key = "/Outline/Kerning", .kind = flag,
        .defaultValue = Number(1), .help = "outline mode: letters set by their advances alone, not kerned",
        .set = Bind<&TPictureInput::kerning>},

@@ -28,6 +28,9 @@ struct TPictureInput {
   std::string text;                    // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
   std::string outlineFace;             // the outline font's face name (fontconfig)
+  // An outline font file whose first face the outline text takes (a dropped file); fallback
+  // faces are sought for outlineFace. "": the installed face of outlineFace.
+  std::string outlineFontFile;
   bool kerning{};                      // "Kerning": the outline text kerned as the face says
   BevelStyle bevel;                    // of the outline letters' edges (its rows: bevel …)
   std::string foamFontFile;            // the vector font, as FindDataFile looks it up

@@ -1,6 +1,7 @@
 // Bevelled glyphs, extruded and read back from the real GL, are closed outward solids whose
 // triangles never cross, whose widest section is the flat glyph's outline, and whose faces shrink.
 #include "fonts/outline_extruder.h"
+#include "fonts/unicode_text.h"
 
 #include "support/closed_solid.h"
 #include "support/feedback_mesh.h"
