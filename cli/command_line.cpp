@@ -345,7 +345,17 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
     if (parameter.given != nullptr) parameter.given(input);
   }
   if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
-  if (mesh) return input;
+  if (mesh) {
+    const TParameter& finest = Parameter("mesh-deviation");
+    const auto given = std::find_if(table.begin(), table.end(), [](const TParameter& p) { return p.name == "deviation"; });
+    const std::size_t row = static_cast<std::size_t>(given - table.begin());
+    if (input.meshDeviation < finest.least || input.meshDeviation > finest.most)
+      Refuse("--deviation", o.values[row],
+             "is no deviation a mesh can be made at: from " + ParameterText(finest, {{finest.least, 0, 0}, {}}) +
+                 " to " + ParameterText(finest, {{finest.most, 0, 0}, {}}) + " em, or 0 for " +
+                 ParameterText(finest, finest.defaultValue) + " em");
+    return input;
+  }
   if (animation) {
     CheckAnimation(input, o.animation);
     return input;

@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
   app.add_option("--font", o.face, "the outline face's name");
   app.add_option("--height", o.height, "the em height in millimetres");
   app.add_option("--depth", o.depth, "the depth in em");
-  app.add_option("--mesh-deviation", o.deviation, "the largest distance from the true letter outlines, in em");
+  const double automatic = o.deviation;
+  app.add_option("--deviation", o.deviation,
+                 "the largest distance from the true letter outlines, in em (0: " + std::to_string(automatic) + ")");
   bool noKerning = false;
   app.add_flag("--no-kerning", noKerning, "lay the text out without the face's kerning");
   try {
@@ -23,5 +25,6 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   o.kerning = !noKerning;
+  if (o.deviation == 0) o.deviation = automatic;
   return glintara::mesh::RunMeshExport(o, std::cerr);
 }

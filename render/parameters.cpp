@@ -79,6 +79,11 @@ void SetDepth(TPictureInput& input, const TParameterValue& value) {
 
 void Accumulate(TPictureInput& input) { input.accumulate = true; }
 
+// A deviation given for the letters' curves is the mesh's too; 0 leaves the mesh its own.
+void MeshDeviationGiven(TPictureInput& input) {
+  if (input.deviation > 0) input.meshDeviation = input.deviation;
+}
+
 void SetTime(TPictureInput& input, const TParameterValue& value) { input.time = value.numbers[0]; }
 void SetShutter(TPictureInput& input, const TParameterValue& value) { input.shutter = value.numbers[0]; }
 // The animation's encoding (image/animation_writer.h).
@@ -140,11 +145,11 @@ std::vector<TParameter> MakeTable() {
        .help = "outline mode: the plasma texture, or the object colour alone", .set = Bind<&TPictureInput::material>},
       {.name = "depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
        .most = 100, .help = "outline mode and mesh: the letters' depth", .valueName = "EM", .set = SetDepth},
-      {.name = "curve-deviation", .option = "--curve-deviation", .kind = number, .defaultValue = Number(0.05),
+      {.name = "deviation", .option = "--deviation", .kind = number, .defaultValue = Number(0.05),
        .commandLineDefault = Number(0), .least = 0, .most = 1,
        .help = "outline mode: largest distance of the letters' polygons from their curves; 0: half a pixel at "
-               "the size drawn",
-       .valueName = "EM", .set = Bind<&TPictureInput::deviation>},
+               "the size drawn (a mesh: 0.005 em)",
+       .valueName = "EM", .set = Bind<&TPictureInput::deviation>, .given = MeshDeviationGiven},
       {.name = "frame", .option = "--frame", .kind = choice, .defaultValue = Number(frameScene),
        .commandLineDefault = Number(frameFit), .choices = {"scene", "fit"},
        .help = "fit: the text's whole second of motion fills the picture, centred; scene: placed by the scene",
@@ -263,9 +268,10 @@ std::vector<TParameter> MakeTable() {
       {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
        .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",
        .set = Bind<&TPictureInput::meshHeight>},
-      {.name = "mesh-deviation", .option = "--mesh-deviation", .kind = number, .defaultValue = Number(0.005),
-       .least = 0.0002, .most = 0.5, .help = "mesh: the largest distance from the true letter outlines, in em",
-       .valueName = "EM", .set = Bind<&TPictureInput::meshDeviation>},
+      // The mesh's deviation when --deviation is not given (or 0); given, --deviation sets it too.
+      {.name = "mesh-deviation", .kind = number, .defaultValue = Number(0.005), .least = 0.0002, .most = 0.5,
+       .help = "mesh: the largest distance from the true letter outlines, in em", .valueName = "EM",
+       .set = Bind<&TPictureInput::meshDeviation>},
       // The window's own settings.
       {.name = "page", .key = "/Page", .kind = integer, .defaultValue = Number(kOutlinePage), .least = kOutlinePage,
        .most = kBackgroundPage, .help = "the page shown: outline, foam or background"},

@@ -393,7 +393,7 @@ TEST(MeshFiles, EveryFormatIsClosedOutwardUnitedAndAsLargeAsTheTrueOutline) {
       SCOPED_TRACE(std::string(c.text) + " in " + c.face + " as ." + f.extension);
       const fs::path file = dir / (std::string("text.") + f.extension);
       std::string errors;
-      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--mesh-deviation",
+      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--deviation",
                             c.deviation},
                            &errors))
           << errors;
@@ -479,8 +479,8 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
   } rows[] = {
       {2, ".stl, .obj, .glb or .3mf", (dir / "text.png").string(), "--text", "A"},
       {2, "height -1 mm", (dir / "text.stl").string(), "--height", "-1"},
-      {2, "deviation 0 em", (dir / "text.stl").string(), "--mesh-deviation", "0"},
-      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--mesh-deviation", "0.0001"},
+      {2, "deviation -1 em", (dir / "text.stl").string(), "--deviation", "-1"},
+      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--deviation", "0.0001"},
       {1, "No such file or directory", (dir / "missing" / "text.stl").string(), "--text", "A"},
       {1, "the text draws nothing", (dir / "text.stl").string(), "--text", "   "},
   };
@@ -540,7 +540,7 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
   for (const char* extension : {"stl", "obj", "glb"}) {
     SCOPED_TRACE(extension);
     const std::vector<std::string> options = {"--text", "Ça va?", "--font", "Inter", "--height", "25",
-                                              "--depth", "0.1", "--mesh-deviation", "0.002", "--no-kerning"};
+                                              "--depth", "0.1", "--deviation", "0.002", "--no-kerning"};
     const fs::path ours = dir / (std::string("app.") + extension), tools = dir / (std::string("tool.") + extension);
     std::vector<std::string> appArgs = {"--mesh", ours.string()}, toolArgs = {"--mesh", tools.string()};
     appArgs.insert(appArgs.end(), options.begin(), options.end());
@@ -557,8 +557,8 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
       {"names no mesh format", {"--mesh", (dir / "x.png").string()}},
       {"--height: \"0\" is not a number", {"--mesh", (dir / "x.stl").string(), "--height", "0"}},
       {"give one of them", {"--mesh", (dir / "x.stl").string(), "--render", (dir / "x.png").string()}},
-      {"--mesh-deviation: \"0.0001\" is not a number",
-       {"--mesh", (dir / "x.stl").string(), "--mesh-deviation", "0.0001"}},
+      {"--deviation: \"0.0001\" is no deviation a mesh can be made at",
+       {"--mesh", (dir / "x.stl").string(), "--deviation", "0.0001"}},
   };
   for (const auto& r : rows) {
     std::string errors;
