@@ -213,18 +213,19 @@ void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& norma
 // cannot be filled by the caps' triangulation from those, all over again with Clipper's insets
 // alone (whose face the extruder fills through GLU where the triangulation cannot).
 bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
-                       BevelSurface& surface, std::string& why) {
+                       BevelSurface& surface, std::string& why, BevelMesh* mesh) {
   mitred_ = true;
-  if (RunOnce(boundaries, style, face, surface, why)) return true;
+  if (RunOnce(boundaries, style, face, surface, why, mesh)) return true;
   mitred_ = false;
   why.clear();
-  return RunOnce(boundaries, style, face, surface, why);
+  return RunOnce(boundaries, style, face, surface, why, mesh);
 }
 
 bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
-                           BevelSurface& surface, std::string& why) {
+                           BevelSurface& surface, std::string& why, BevelMesh* mesh) {
   surface.Clear();
   face.Clear();
+  if (mesh != nullptr) mesh->Clear();
   stops_.clear();
   const int n = style.segments;
   switch (style.profile) {
@@ -267,16 +268,29 @@ bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& styl
   }
   if (normals_.size() < rings) normals_.resize(rings);
   for (std::size_t r = 0; r < rings; ++r) RingNormals(rings_[r], normals_[r]);
+  // The mesh's vertices: each ring's points once per height it stands at.
+  stopFirst_.assign(stops_.size(), 0);
+  for (std::size_t s = 0; mesh != nullptr && s < stops_.size(); ++s) {
+    const Stop& stop = stops_[s];
+    if (s > 0 && stop.ring == stops_[s - 1].ring && stop.height == stops_[s - 1].height) {
+      stopFirst_[s] = stopFirst_[s - 1];
+      continue;
+    }
+    stopFirst_[s] = static_cast<std::uint32_t>(mesh->positions.size());
+    const double z = -style.depth * (1 - stop.height);
+    for (const OutlinePoint& p : rings_[stop.ring].points) mesh->positions.push_back({p.p.x, p.p.y, z});
+  }
   bool ok = true;
   for (std::size_t s = 0; ok && s + 1 < stops_.size(); ++s) {
     const Stop &outer = stops_[s], &inner = stops_[s + 1];
     if (outer.ring != inner.ring) {
-      AddBand(outer, inner, style, why, ok, surface);
+      AddBand(s, style, why, ok, surface, mesh);
     } else if (outer.height != inner.height && !rings_[outer.ring].points.empty()) {
-      AddRiser(outer, inner, style, surface);
+      AddRiser(s, style, surface, mesh);
     }
   }
   if (!ok) return false;
+  if (mesh != nullptr) mesh->outlineFirst = stopFirst_.front(), mesh->faceFirst = stopFirst_.back();
   face = rings_[stops_.back().ring];
   if (mitred_ && !triangulation_.Run(face, kGrid)) {  // Clipper's face goes to GLU when need be
     why = "the face inset by " + std::to_string(style.width) + " em cannot be filled";
@@ -287,8 +301,9 @@ bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& styl
 
 // The area between the outer stop's ring and the inner one's, at their heights: normals across
 // the width and depth of a round profile's ellipse there, else those of the band's slope.
-void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyle& style, std::string& why, bool& ok,
-                           BevelSurface& surface) {
+void OutlineBevel::AddBand(std::size_t outerStop, const BevelStyle& style, std::string& why, bool& ok,
+                           BevelSurface& surface, BevelMesh* mesh) {
+  const Stop &outer = stops_[outerStop], &inner = stops_[outerStop + 1];
   const FlatOutline &a = rings_[outer.ring], &b = rings_[inner.ring];
   band_.Clear();
   bandRing_.clear();
@@ -314,6 +329,19 @@ void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyl
     why = "the band between the insets of " + std::to_string(outer.inset * style.width) + " and " +
           std::to_string(inner.inset * style.width) + " em cannot be filled";
     return;
+  }
+  if (mesh != nullptr) {
+    const std::uint32_t first[2] = {stopFirst_[outerStop], stopFirst_[outerStop + 1]};
+    auto vertex = [&](std::uint32_t point) { return first[bandRing_[point]] + bandPoint_[point]; };
+    const std::uint32_t* strip = triangulation_.Points().data();
+    for (const std::uint32_t size : triangulation_.StripSizes()) {
+      for (std::uint32_t k = 0; k + 2 < size; ++k) {
+        const std::uint32_t i0 = strip[k % 2 == 0 ? k : k + 1], i1 = strip[k % 2 == 0 ? k + 1 : k], i2 = strip[k + 2];
+        if (i0 == i1 || i1 == i2 || i2 == i0) continue;
+        mesh->triangles.push_back({vertex(i0), vertex(i1), vertex(i2)});
+      }
+      strip += size;
+    }
   }
   const double w = style.width, d = style.depth;
   const Stop* stops[2] = {&outer, &inner};
@@ -394,7 +422,8 @@ void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyl
 
 // A vertical wall along the ring both stops share, from the lower one's height up to the
 // higher one's, one strip round each of the ring's contours.
-void OutlineBevel::AddRiser(const Stop& low, const Stop& high, const BevelStyle& style, BevelSurface& surface) {
+void OutlineBevel::AddRiser(std::size_t lowStop, const BevelStyle& style, BevelSurface& surface, BevelMesh* mesh) {
+  const Stop &low = stops_[lowStop], &high = stops_[lowStop + 1];
   const FlatOutline& ring = rings_[low.ring];
   const std::vector<Vec2>& normals = normals_[low.ring];
   const float zLow = float(-style.depth * (1 - low.height)), zHigh = float(-style.depth * (1 - high.height));
@@ -407,6 +436,14 @@ void OutlineBevel::AddRiser(const Stop& low, const Stop& high, const BevelStyle&
       surface.vertices.insert(surface.vertices.end(), {x, y, zHigh, nx, ny, 0, x, y, zLow, nx, ny, 0});
     }
     surface.stripSizes.push_back(static_cast<unsigned>(2 * (count + 1)));
+    if (mesh == nullptr) continue;
+    // The fill lies left of each edge i → j, so the riser faces right.
+    const std::uint32_t lowFirst = stopFirst_[lowStop], highFirst = stopFirst_[lowStop + 1];
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto i = static_cast<std::uint32_t>(begin + k), j = static_cast<std::uint32_t>(begin + (k + 1) % count);
+      mesh->triangles.push_back({highFirst + i, lowFirst + i, lowFirst + j});
+      mesh->triangles.push_back({highFirst + i, lowFirst + j, highFirst + j});
+    }
   }
 }
 
