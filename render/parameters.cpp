@@ -108,8 +108,9 @@ std::vector<TParameter> MakeTable() {
       {.name = "kerning", .option = "--no-kerning", .key = "/Outline/Kerning", .kind = flag,
        .defaultValue = Number(1), .help = "outline mode: letters set by their advances alone, not kerned",
        .set = Bind<&TPictureInput::kerning>},
-      // The choices in BevelProfile's order. Not saved: no window control shows them.
-      {.name = "bevel", .option = "--bevel", .kind = number, .defaultValue = Number(0),
+      // The choices in BevelProfile's order. The width and the profile are the Glintara page's
+      // "Bevel" controls and saved; the depth and the segments have no control.
+      {.name = "bevel", .option = "--bevel", .key = "/Outline/Bevel", .kind = number, .defaultValue = Number(0),
        .least = 0, .most = BevelStyle::kLargestWidth,
        .help = "outline mode: bevel width in em: the faces shrink inward, the outline stays (0: none)",
        .valueName = "WIDTH", .set = SetBevelWidth},
@@ -117,7 +118,7 @@ std::vector<TParameter> MakeTable() {
        .defaultValue = Number(0), .least = 0, .most = BevelStyle::kLargestWidth,
        .help = "outline mode: how far each bevel reaches into the depth, em (0: the width; at most 2/5 of the depth)",
        .valueName = "DEPTH", .set = SetBevelDepth},
-      {.name = "bevel-profile", .option = "--bevel-profile", .kind = choice,
+      {.name = "bevel-profile", .option = "--bevel-profile", .key = "/Outline/BevelProfile", .kind = choice,
        .defaultValue = Number(0), .choices = {"round", "chamfer", "step"},
        .help = "outline mode: the bevel's cross-section", .valueName = "PROFILE", .set = SetBevelProfile},
       {.name = "bevel-segments", .option = "--bevel-segments", .kind = integer,
