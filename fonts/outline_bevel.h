@@ -58,6 +58,11 @@ class OutlineBevel {
   // not above 0: the width), the depth at most two fifths of the extrusion (the bevels leave
   // straight wall between them), segments 1 … 32.
   static BevelStyle Clamped(const BevelStyle& style, double extrusion);
+  // A round profile with no more segments than the deviation (em) lets one see: the fewest, up
+  // to the style's, whose chords stay within a quarter of it from the profile's ellipse, but
+  // two at least (the lit picture's highlight lies between the ends). Other profiles are
+  // returned as they are (a step's steps are its shape).
+  static BevelStyle WithinDeviation(const BevelStyle& style, double deviation);
 
   // boundaries as OutlineUnion hands them out, style clamped as above with a width above 0.
   // Fills `face` with the boundaries of the front face (empty when the bevel closes over the
@@ -73,12 +78,14 @@ class OutlineBevel {
     double inset, height;  // fractions of the width and depth from the outline (0, 0)
     int ring;              // index into rings_ of the area inset by `inset`
   };
-  void Inset(const FlatOutline& from, double by, FlatOutline& to);
+  bool Inset(const FlatOutline& from, double by, FlatOutline& to);  // returns whether mitred
   bool MitredInset(const FlatOutline& from, double by, FlatOutline& to);
   bool RunOnce(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face, BevelSurface& surface,
                std::string& why, BevelMesh* mesh);
   void AddBand(std::size_t outerStop, const BevelStyle& style, std::string& why, bool& ok, BevelSurface& surface,
                BevelMesh* mesh);
+  bool AddQuadBand(std::size_t outerStop, const BevelStyle& style, BevelSurface& surface, BevelMesh* mesh);
+  std::array<double, 3> ProfileNormal(std::size_t outerStop, int side, Vec2 inPlane, const BevelStyle& style) const;
   void AddRiser(std::size_t lowStop, const BevelStyle& style, BevelSurface& surface, BevelMesh* mesh);
   void RingNormals(const FlatOutline& ring, std::vector<Vec2>& normals) const;
 
@@ -91,6 +98,7 @@ class OutlineBevel {
   std::vector<Stop> stops_;
   std::vector<std::uint32_t> stopFirst_;     // per stop: the mesh's vertex of its ring's point 0
   std::vector<FlatOutline> rings_;           // ring 0: the boundaries themselves
+  std::vector<char> ringMitred_;             // per ring: made point by point from the one before
   std::vector<std::vector<Vec2>> normals_;   // per ring point: outward unit normal in the plane
   ClipperLib::ClipperOffset offset_;
   ClipperLib::Paths paths_, solution_;
