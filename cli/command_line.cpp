@@ -4,24 +4,30 @@
 #include "cli/command_line.h"
 
 #include "cli/number_options.h"
+#include "cli/progress_line.h"
+#include "fonts/unicode_text.h"
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"
 #include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
+#include "render/outline_text.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
 #include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -63,6 +69,8 @@ class THelpFormatter : public CLI::Formatter {
 // The options as given: --render, and each table row's last text (a flag's is its presence).
 struct TOptionTexts {
   std::string output;
+  std::string textFile;               // --text-file: the text's file, "-" for standard input
+  bool quiet = false;                 // --quiet: no progress line
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
@@ -121,7 +129,11 @@ std::string HelpText(const TParameter& parameter) {
     return help + " (default: " + std::string(parameter.name) + " " +
            ParameterText(parameter, parameter.defaultValue) + ")";
   if (parameter.given != nullptr) return help;  // its help says what not giving it means
-  help += " (default " + ParameterText(parameter, parameter.defaultValue);
+  // The command line starts from its own default where the row has one.
+  const TParameterValue& start = parameter.commandLineDefault.value_or(parameter.defaultValue);
+  const bool textual = parameter.kind == TParameterKind::text || parameter.kind == TParameterKind::file;
+  if (textual && start.text.empty()) return help;
+  help += " (default " + ParameterText(parameter, start);
   if (parameter.foamDefault) {
     const std::string foam = ParameterText(parameter, *parameter.foamDefault);
     if (foam != ParameterText(parameter, parameter.defaultValue)) help += "; foam " + foam;
@@ -140,6 +152,10 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->set_version_flag("--version", std::string("glintara ") + GLINTARA_VERSION);
   app->add_option("--render", o.output, "the picture file to write")
       ->type_name("OUT.png")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_flag("--quiet", o.quiet, "no progress line on a terminal while a long picture is made");
+  app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
+      ->type_name("FILE")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
       ->type_name("OUT.stl")
@@ -232,6 +248,33 @@ TParameterValue ValueOf(const TParameter& parameter, const std::string& text) {
   return value;
 }
 
+// The byte as two hexadecimal digits.
+std::string HexByte(char c) {
+  static const char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string{digits[byte >> 4], digits[byte & 15]};
+}
+
+// The whole text of a file, or of standard input for "-"; throws TBadArgument when it cannot
+// be read, is empty or is not UTF-8 (naming the first bad byte's offset).
+std::string TextOfFile(const std::string& name) {
+  std::string text;
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(name, std::ios::binary);
+    if (!file) Refuse("--text-file", name, "cannot be read");
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) Refuse("--text-file", name, "cannot be read");
+  }
+  if (const std::optional<std::size_t> bad = FirstInvalidUtf8(text)) {
+    Refuse("--text-file", name,
+           "is not UTF-8: byte " + std::to_string(*bad) + " (0x" + HexByte(text[*bad]) + ") begins no character");
+  }
+  if (text.empty()) Refuse("--text-file", name, "is empty: give a text");
+  return text;
+}
+
 // The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
 // loads its defaults before the settings rows given are set.
 TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
@@ -245,6 +288,9 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
   }
   TPictureInput input;
   const std::vector<TParameter>& table = Parameters();
+  for (const TParameter& parameter : table) {
+    if (parameter.commandLineDefault && parameter.set != nullptr) parameter.set(input, *parameter.commandLineDefault);
+  }
   for (std::size_t row = 0; row < table.size(); ++row) {
     const TParameter& parameter = table[row];
     if (o.options[row] == nullptr || o.options[row]->count() == 0) continue;
@@ -252,6 +298,7 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
     parameter.set(input, value);
     if (parameter.given != nullptr) parameter.given(input);
   }
+  if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
   if (mesh) return input;
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
@@ -286,7 +333,9 @@ int RunMesh(const TPictureInput& input, const std::string& path) {
     foam.kind = input.kind;
     foam.multicolored = input.multicolored;
     foam.seed = input.seed;
-    options.ballQuality = input.ballQuality;
+    // A mesh has no picture whose size the balls could follow: 0 takes the window's quality.
+    options.ballQuality = input.ballQuality > 0 ? input.ballQuality
+                                                : static_cast<int>(Parameter("ball-quality").defaultValue.numbers[0]);
   }
   return mesh::RunMeshExport(options, std::cerr);
 }
@@ -316,8 +365,21 @@ int RunCommandLine(int argc, char** argv) {
   }
   if (!texts.mesh.empty()) return RunMesh(input, texts.mesh);
   try {
+    // A face asked for and not installed is drawn all the same, with the substitute named.
+    if (input.mode == kOutlinePage && FaceAskedFor(input)) {
+      if (const std::string note = SubstituteNote(OutlineFace(input)); !note.empty()) {
+        std::fprintf(stderr, "glintara: %s\n", note.c_str());
+      }
+    }
     const THeadlessContext context;
-    WriteImageFile(RenderPicture(input), texts.output);
+    RGBImage picture;
+    std::string warning;
+    {
+      TProgressLine progress(!texts.quiet && isatty(STDERR_FILENO));
+      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) { return progress.Step(drawn, total); });
+    }
+    WriteImageFile(picture, texts.output);
+    if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;

@@ -74,6 +74,10 @@ class GlyphExtruder {
   // Needs a current GL context and no list being compiled. Returns false (and why, naming the
   // glyph and the file, when error is given) for a glyph that cannot be made or a face not Ready.
   bool Compile(unsigned glyph, GLuint list, std::string* error = nullptr);
+  // Sends what the list of `glyph` would hold straight to the GL (into the list being compiled,
+  // when one is): the solid, then the translation by its advance. Needs a current GL context.
+  // Fails as Compile does, sending nothing.
+  bool Draw(unsigned glyph, std::string* error = nullptr);
 
   struct Solid;  // a glyph made and not yet compiled
 

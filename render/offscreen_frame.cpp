@@ -169,8 +169,10 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   return image;
 }
 
-RGBImage RenderPicture(const TPictureInput& input) {
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning,
+                       const std::function<bool(int drawn, int total)>& onSample) {
   TPicture picture;
+  picture.onSample = onSample;
   {
     // Set up and prepared with a framebuffer bound, as a context without a window has none.
     const TOffscreenTarget setUp(1, 1);
@@ -180,6 +182,7 @@ RGBImage RenderPicture(const TPictureInput& input) {
   TFrameReport report;
   RGBImage image = DrawOffscreen(picture, input, &report);
   if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
+  if (warning != nullptr) *warning = report.warning;
   return image;
 }
 

@@ -9,6 +9,7 @@
 #include "scene/globj.h"
 
 #include <functional>
+#include <string>
 
 namespace glintara {
 
@@ -44,9 +45,13 @@ class TPicture {
   // over the tile. The tile may reach past the picture's top and right edges.
   static void SetTileProjection(int width, int height, int left, int bottom, int tileWidth, int tileHeight);
   // Builds the scene of input.mode under a fresh root, after seeding the random generator
-  // with input.seed. Throws glintara::Exception when a font cannot be made (the scene then
-  // holds what was built before, and the frame reports it incomplete).
+  // with input.seed. Throws glintara::Exception when a font cannot be made, among them a
+  // vector font file in which no printable character draws ("<file>: no glyphs"; the scene
+  // then holds what was built before, and the frame reports it incomplete).
   void Prepare(const TPictureInput& input);
+  // What the last Prepare could not show as asked, for the user (as 'the vector font cannot
+  // draw "€"'); empty when nothing. Every frame's report carries it.
+  std::string warning;
   // Draws one frame of the prepared scene into the current draw buffer, glFinish included.
   TFrameReport DrawFrame(const TPictureInput& input);
   // Frees the tree and clears the references into it.
@@ -69,6 +74,9 @@ class TPicture {
   // part of the frame. Unset, every sample is drawn.
   std::function<bool(int drawn, int total)> onSample;
   TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+  // Set by Prepare: what the user is told of the face, such as the substitute drawn for a
+  // face not installed (SubstituteNote); empty when there is nothing to tell.
+  std::string faceNote;
   // Borrowed, may be null: the multisampled offscreen target being drawn, whose samples are
   // resolved before each blurred sample is summed.
   const TOffscreenTarget* drawTarget = nullptr;
