@@ -3,19 +3,23 @@
 // how it went.
 #include "cli/command_line.h"
 
+#include "cli/animation_export.h"
+#include "cli/mesh_input.h"
+#include "cli/batch.h"
+#include "cli/command_job.h"
 #include "cli/number_options.h"
 #include "cli/progress_line.h"
 #include "fonts/unicode_text.h"
+#include "image/animation_writer.h"
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
+#include "render/font_cache.h"
 #include "render/headless_context.h"
-#include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
 #include "render/outline_text.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
-#include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
@@ -30,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,11 +46,6 @@ constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
 
-// A bad argument: the option and the value it was given, and why it is refused.
-struct TBadArgument {
-  std::string text;
-};
-
 [[noreturn]] void Refuse(const std::string& option, const std::string& value, const std::string& why) {
   throw TBadArgument{option + ": \"" + value + "\" " + why};
 }
@@ -53,8 +53,13 @@ struct TBadArgument {
 constexpr const char* kUsage =
     "Usage: glintara                                  opens the window\n"
     "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
+    "       glintara --animate OUT.webp [OPTIONS]     writes the animation (.webp, .gif, .mp4, or\n"
+    "                                                 numbered PNG frames: frame-%04d.png)\n"
     "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
     "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
+    "       glintara --batch JOBS.jsonl [--shard I/N] [--workers N] [--verbose]\n"
+    "                                                 writes the file of each line's job, one JSON\n"
+    "                                                 object of options a line, in one process\n"
     "       glintara --help | --version\n";
 
 // The usage in place of CLI11's one line, before the description.
@@ -70,8 +75,11 @@ class THelpFormatter : public CLI::Formatter {
 struct TOptionTexts {
   std::string output;
   std::string textFile;               // --text-file: the text's file, "-" for standard input
-  bool quiet = false;                 // --quiet: no progress line
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
+  std::string animation;              // --animate: the animation to write instead of a picture
+  std::string batch;                  // --batch: the file of jobs
+  std::string shard;                  // --shard I/N
+  std::string workers;                // --workers N
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
@@ -153,13 +161,30 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--render", o.output, "the picture file to write")
       ->type_name("OUT.png")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app->add_flag("--quiet", o.quiet, "no progress line on a terminal while a long picture is made");
   app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
       ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--animate", o.animation, "the animation to write instead of a picture: .webp, .gif, .mp4 or "
+                  "numbered PNG frames (a name with %d or %04d)")
+      ->type_name("OUT.webp")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
       ->type_name("OUT.stl")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--batch", o.batch,
+                  "the jobs to run, one JSON object a line: each key an option's long name without its dashes "
+                  "(\"render\" or \"mesh\" among them), each value its text, a number, an array or true")
+      ->type_name("JOBS.jsonl")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--shard", o.shard,
+                  "with --batch: only every N-th job, starting from job I (counted from 0; blank lines are no jobs)")
+      ->type_name("I/N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--workers", o.workers,
+                  "with --batch: the processes the jobs are split over, each with its own GL context (default 1)")
+      ->type_name("N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_flag("--verbose")->description("with --batch: each file written and the fonts built and reused");
   const std::vector<TParameter>& table = Parameters();
   o.values.resize(table.size());
   o.options.resize(table.size());
@@ -275,10 +300,31 @@ std::string TextOfFile(const std::string& name) {
   return text;
 }
 
+// What --animate can write at the input's size and transparency; throws TBadArgument naming
+// the option that cannot be had.
+void CheckAnimation(const TPictureInput& input, const std::string& path) {
+  const std::optional<AnimationFormat> format = AnimationFormatOfName(path);
+  const std::string size = std::to_string(input.width) + "x" + std::to_string(input.height);
+  if (format == AnimationFormat::mp4) {
+    if (input.transparent)
+      Refuse("--transparent", path, "cannot be transparent: MP4 video has no transparency; write .webp, .gif or PNG frames");
+    if (input.width % 2 != 0 || input.height % 2 != 0)
+      Refuse("--size", size, "is not even on both sides, as MP4 video (4:2:0) needs");
+    if (input.width > 8192 || input.height > 8192) Refuse("--size", size, "is larger than MP4's 8192x8192");
+  }
+  if ((format == AnimationFormat::webp || format == AnimationFormat::gif) && (input.width > 16383 || input.height > 16383))
+    Refuse("--size", size, "is larger than WebP's and GIF's 16383x16383");
+}
+
 // The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
 // loads its defaults before the settings rows given are set.
-TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
-  if (mesh) {
+TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
+  if (animation) {
+    if (!AnimationFormatOfName(o.animation))
+      Refuse("--animate", o.animation,
+             "names no animation format that can be written: .webp, .gif, .mp4, or numbered PNG frames "
+             "(a .png name with one %d or %04d for the frame's number)");
+  } else if (mesh) {
     if (!mesh::MeshFormatOfName(o.mesh))
       Refuse("--mesh", o.mesh, "names no mesh format that can be written: .stl, .obj, .glb or .3mf");
   } else {
@@ -300,6 +346,10 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
   }
   if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
   if (mesh) return input;
+  if (animation) {
+    CheckAnimation(input, o.animation);
+    return input;
+  }
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
@@ -308,53 +358,121 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
 
 
 // The text's mesh of the checked input, through the mesh library, which needs no GL context.
-int RunMesh(const TPictureInput& input, const std::string& path) {
-  mesh::MeshOptions options;
-  options.path = path;
-  options.text = input.text;
-  options.face = input.outlineFace;
-  options.kerning = input.kerning;
-  options.height = input.meshHeight;
-  options.depth = input.meshDepth;
-  options.deviation = input.meshDeviation;
-  options.bevel = input.bevel;
-  const TSceneSettings& s = input.settings;
-  const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
-  options.look.colour = {c.r, c.g, c.b, 1};
-  if (input.mode == kFoamPage) {
-    mesh::FoamSettings& foam = options.foam.emplace();
-    foam.fontFile = FindDataFile(input.foamFontFile);
-    foam.codes = Latin1Codes(input.text);
-    foam.scale = {s.letterScale.x, s.letterScale.y, 1};
-    foam.ballsPerUnit = input.ballsPerUnit;
-    foam.minRadius = s.rotationVector.x;
-    foam.maxRadius = s.rotationVector.y;
-    foam.deviation = {s.moveVector.x, s.moveVector.y, s.moveVector.z};
-    foam.kind = input.kind;
-    foam.multicolored = input.multicolored;
-    foam.seed = input.seed;
-    // A mesh has no picture whose size the balls could follow: 0 takes the window's quality.
-    options.ballQuality = input.ballQuality > 0 ? input.ballQuality
-                                                : static_cast<int>(Parameter("ball-quality").defaultValue.numbers[0]);
+// Its messages go to `errors`.
+int RunMesh(const TPictureInput& input, const std::string& path, std::ostream& errors) {
+  return mesh::RunMeshExport(MeshOptionsOf(input, path), errors);
+}
+
+// The options given besides these, counted.
+std::size_t OthersGiven(const CLI::App& app, std::initializer_list<std::string_view> these) {
+  std::size_t given = 0;
+  for (const CLI::Option* option : app.get_options()) {
+    if (std::find(these.begin(), these.end(), option->get_name()) == these.end()) given += option->count();
   }
-  return mesh::RunMeshExport(options, std::cerr);
+  return given;
+}
+
+// Checks the options of one picture or mesh; throws TBadArgument.
+TCommandJob JobOf(const CLI::App& app, const TOptionTexts& texts) {
+  if (app.count("--batch") > 0 || app.count("--shard") > 0 || app.count("--workers") > 0 ||
+      app.count("--verbose") > 0)
+    throw TBadArgument{"--batch, --shard, --workers and --verbose go with --batch alone, never in a job"};
+  const bool render = app.count("--render") > 0, mesh = app.count("--mesh") > 0, animate = app.count("--animate") > 0;
+  if (!render && !mesh && !animate)
+    throw TBadArgument{"--render is required (or --animate, for an animation, or --mesh, for the text's solid)"};
+  if (render + mesh + animate > 1)
+    throw TBadArgument{"--render, --animate and --mesh: give one of them, a picture, an animation or a mesh"};
+  TCommandJob job;
+  job.input = InputOf(texts, mesh, animate);
+  if (mesh) job.mesh = texts.mesh;
+  if (animate) job.animate = texts.animation;
+  if (render) job.render = texts.output;
+  return job;
+}
+
+// The batch's own options checked and run; throws TBadArgument.
+int RunBatchOptions(const CLI::App& app, const TOptionTexts& texts) {
+  if (OthersGiven(app, {"--batch", "--shard", "--workers", "--verbose"}) > 0)
+    throw TBadArgument{
+        "--batch takes every other option from its file: only --shard, --workers and --verbose go with it"};
+  TBatchShard shard;
+  if (app.count("--shard") > 0) {
+    const std::optional<TBatchShard> given = ParseBatchShard(texts.shard);
+    if (!given) Refuse("--shard", texts.shard, "is not I/N with N from 1 and I from 0 to N - 1");
+    shard = *given;
+  }
+  int workers = 1;
+  if (app.count("--workers") > 0) {
+    const std::optional<long long> given = ParseWhole(texts.workers);
+    if (!given || *given < 1 || *given > kMostBatchWorkers)
+      Refuse("--workers", texts.workers, "is not a whole number from 1 to " + std::to_string(kMostBatchWorkers));
+    workers = static_cast<int>(*given);
+  }
+  return RunBatch(texts.batch, shard, app.count("--verbose") > 0, workers);
 }
 
 }  // namespace
+
+TCommandJob ParseCommandJob(const std::vector<std::string>& arguments) {
+  TOptionTexts texts;
+  const std::unique_ptr<CLI::App> app = MakeApp(texts);
+  try {
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app->parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) throw TBadArgument{"--help and --version print: they make no job"};
+    throw TBadArgument{e.what()};
+  }
+  return JobOf(*app, texts);
+}
+
+TJobResult RunCommandJob(const TCommandJob& job, TOutlineFontCache* fonts, bool onTerminal) {
+  if (!job.mesh.empty()) {
+    std::ostringstream errors;
+    TJobResult result;
+    result.status = RunMesh(job.input, job.mesh, errors);
+    result.reason = errors.str();
+    constexpr std::string_view kProgram = "glintara: ";
+    if (result.reason.starts_with(kProgram)) result.reason.erase(0, kProgram.size());
+    while (!result.reason.empty() && result.reason.back() == '\n') result.reason.pop_back();
+    return result;
+  }
+  if (!job.animate.empty()) {
+    const TAnimationResult written = WriteAnimation(job.input, job.animate, onTerminal, [] { return false; });
+    return {written.status, written.reason, ""};
+  }
+  TJobResult result;
+  try {
+    TProgressLine progress(stderr, onTerminal && !job.input.quiet, "Sample");
+    const RGBImage picture = RenderPicture(
+        job.input, &result.warning,
+        [&progress](int drawn, int total) {
+          progress.Show(drawn, total);
+          return true;
+        },
+        fonts);
+    WriteImageFile(picture, job.render);
+  } catch (const std::bad_alloc&) {
+    result.status = kExitFailed;
+    result.reason = "not enough memory for a picture of " + std::to_string(job.input.width) + " × " +
+                    std::to_string(job.input.height) + " pixels";
+  } catch (const std::exception& e) {
+    result.status = kExitFailed;
+    result.reason = e.what();
+  }
+  return result;
+}
 
 bool WantsCommandLine(int argc, char**) { return argc > 1; }
 
 int RunCommandLine(int argc, char** argv) {
   TOptionTexts texts;
   const std::unique_ptr<CLI::App> app = MakeApp(texts);
-  TPictureInput input;
+  TCommandJob job;
   try {
     app->parse(argc, argv);
-    if (app->count("--render") + app->count("--mesh") == 0)
-      throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
-    if (app->count("--render") > 0 && app->count("--mesh") > 0)
-      throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
-    input = InputOf(texts, app->count("--mesh") > 0);
+    if (app->count("--batch") > 0) return RunBatchOptions(*app, texts);
+    job = JobOf(*app, texts);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
@@ -363,31 +481,25 @@ int RunCommandLine(int argc, char** argv) {
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
     return kExitBadArgument;
   }
-  if (!texts.mesh.empty()) return RunMesh(input, texts.mesh);
+  if (!job.mesh.empty()) return RunMesh(job.input, job.mesh, std::cerr);
+  if (!job.animate.empty()) return RunAnimation(job.input, job.animate);
+  TJobResult result;
   try {
     // A face asked for and not installed is drawn all the same, with the substitute named.
-    if (input.mode == kOutlinePage && FaceAskedFor(input)) {
-      if (const std::string note = SubstituteNote(OutlineFace(input)); !note.empty()) {
+    if (job.input.mode == kOutlinePage && FaceAskedFor(job.input)) {
+      if (const std::string note = SubstituteNote(OutlineFace(job.input)); !note.empty()) {
         std::fprintf(stderr, "glintara: %s\n", note.c_str());
       }
     }
     const THeadlessContext context;
-    RGBImage picture;
-    std::string warning;
-    {
-      TProgressLine progress(!texts.quiet && isatty(STDERR_FILENO));
-      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) { return progress.Step(drawn, total); });
-    }
-    WriteImageFile(picture, texts.output);
-    if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
-    return kExitFailed;
+    result = RunCommandJob(job, nullptr, true);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "glintara: %s\n", e.what());
-    return kExitFailed;
+    result.status = kExitFailed;
+    result.reason = e.what();
   }
-  return kExitWritten;
+  if (!result.warning.empty()) std::fprintf(stderr, "glintara: %s\n", result.warning.c_str());
+  if (result.status != kExitWritten) std::fprintf(stderr, "glintara: %s\n", result.reason.c_str());
+  return result.status;
 }
 
 }  // namespace glintara

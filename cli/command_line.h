@@ -1,6 +1,6 @@
 // The command line: `glintara --render OUT.png [options]` writes one picture without a window
-// or a display, `glintara --mesh OUT.stl [options]` the text's solid; --help and --version
-// print and exit.
+// or a display, `glintara --animate OUT.webp [options]` its animation, `glintara --mesh OUT.stl
+// [options]` the text's solid; --help and --version print and exit.
 #pragma once
 
 namespace glintara {

@@ -39,6 +39,9 @@ bool FaceAskedFor(const TPictureInput& input) {
   return !input.fontFile.empty() || input.outlineFace != Parameter("font").defaultValue.text;
 }
 
+// Samples of the second the fitted frame covers, less one.
+constexpr int kFitPoses = 100;
+
 TFramedText OutlineFramedText(const TPictureInput& input, const LaidOutText& laid) {
   const TSceneSettings& s = input.settings;
   TFramedText framed;
@@ -46,8 +49,11 @@ TFramedText OutlineFramedText(const TPictureInput& input, const LaidOutText& lai
     framed.boxes.push_back({TVec3{ink.x0, ink.y0, -input.depth}, TVec3{ink.x1, ink.y1, 0}});
   }
   framed.scale = s.letterScale;
-  // The position moves the text within the fitted frame: the frame is fitted without it.
-  framed.poses = OutlinePoses(TVec3{0, 0, 0}, s.moveVector, s.rotationVector, s.jumpVector, input.subdivisions);
+  // The position moves the text within the fitted frame: the frame is fitted without it. The
+  // poses are 101 moments of the whole second, whatever this frame's subdivisions, so a still
+  // at a moment and every frame of an animation share one frame (the motion between two of
+  // them is far within the margin).
+  framed.poses = OutlinePoses(TVec3{0, 0, 0}, s.moveVector, s.rotationVector, s.jumpVector, kFitPoses);
   framed.rootZ = kRootZ;
   framed.view = input.view;
   return framed;

@@ -250,6 +250,9 @@ std::vector<TParameter> MakeTable() {
       // How an animation is encoded.
       {.name = "fps", .option = "--fps", .kind = number, .defaultValue = Number(30), .least = 0.01, .most = 1000,
        .help = "animation: frames per second", .set = SetFps},
+      {.name = "duration", .option = "--duration", .kind = number, .defaultValue = Number(1), .least = 0.001,
+       .most = 86400, .help = "animation: its length in seconds; the scene's second repeats past 1",
+       .valueName = "SECONDS", .set = Bind<&TPictureInput::duration>},
       {.name = "loop", .option = "--loop", .kind = integer, .defaultValue = Number(0), .least = 0, .most = 65535,
        .help = "WebP and GIF animation: times it is played, 0 for ever", .set = SetLoops},
       {.name = "quality", .option = "--quality", .kind = integer, .defaultValue = Number(90), .least = 0, .most = 100,
@@ -257,6 +260,8 @@ std::vector<TParameter> MakeTable() {
        .set = SetQuality, .given = Lossy},
       {.name = "crf", .option = "--crf", .kind = integer, .defaultValue = Number(20), .least = 0, .most = 51,
        .help = "MP4 animation: the constant rate factor, 0 (lossless) to 51 (smallest)", .set = SetCrf},
+      {.name = "quiet", .option = "--quiet", .kind = flag, .defaultValue = Number(0),
+       .help = "no progress line on the terminal", .set = Bind<&TPictureInput::quiet>},
       // The text's mesh (--mesh).
       {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
        .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",

@@ -98,6 +98,8 @@ struct TPictureInput {
   int width{};                         // target size, pixels (the default drawing area)
   int height{};
   TAnimationOptions animation;         // how an animation of the picture is encoded
+  double duration{};                   // an animation's length, seconds (> 0); frames: fps · duration
+  bool quiet{};                        // the command line shows no progress on its terminal
   // The text's mesh (`--mesh`): the em height in millimetres, the depth in em, and the largest
   // distance of the mesh from the true outlines, in em.
   double meshHeight{};

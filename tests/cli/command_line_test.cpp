@@ -707,8 +707,8 @@ TEST(CommandLineTest, ALongPictureShowsItsProgressOnATerminal) {
   } rows[] = {{true, slow}, {false, slow + " --quiet"}};
   for (const auto& row : rows) {
     const std::string shown = OnATerminal(row.arguments);
-    EXPECT_EQ(row.shown, shown.find("of 201 samples") != std::string::npos) << shown.substr(0, 400);
-    EXPECT_EQ(row.shown, shown.find("201 of 201 samples") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_EQ(row.shown, shown.find("of 201") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_EQ(row.shown, shown.find("Sample 201 of 201") != std::string::npos) << shown.substr(0, 400);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("slow.png")));
   }
 }
