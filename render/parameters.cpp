@@ -157,8 +157,9 @@ std::vector<TParameter> MakeTable() {
       {.name = "margin", .option = "--margin", .kind = number, .defaultValue = Number(0.06), .least = 0, .most = 0.45,
        .help = "with --frame fit: the space kept clear round the text, a fraction of the shorter side",
        .set = Bind<&TPictureInput::margin>},
-      // The choices in BevelProfile's order. Not saved: no window control shows them.
-      {.name = "bevel", .option = "--bevel", .kind = number, .defaultValue = Number(0),
+      // The choices in BevelProfile's order. The width and the profile are the Glintara page's
+      // "Bevel" controls and saved; the depth and the segments have no control.
+      {.name = "bevel", .option = "--bevel", .key = "/Outline/Bevel", .kind = number, .defaultValue = Number(0),
        .least = 0, .most = BevelStyle::kLargestWidth,
        .help = "outline mode: bevel width in em: the faces shrink inward, the outline stays (0: none)",
        .valueName = "WIDTH", .set = SetBevelWidth},
@@ -166,12 +167,14 @@ std::vector<TParameter> MakeTable() {
        .defaultValue = Number(0), .least = 0, .most = BevelStyle::kLargestWidth,
        .help = "outline mode: how far each bevel reaches into the depth, em (0: the width; at most 2/5 of the depth)",
        .valueName = "DEPTH", .set = SetBevelDepth},
-      {.name = "bevel-profile", .option = "--bevel-profile", .kind = choice,
+      {.name = "bevel-profile", .option = "--bevel-profile", .key = "/Outline/BevelProfile", .kind = choice,
        .defaultValue = Number(0), .choices = {"round", "chamfer", "step"},
        .help = "outline mode: the bevel's cross-section", .valueName = "PROFILE", .set = SetBevelProfile},
       {.name = "bevel-segments", .option = "--bevel-segments", .kind = integer,
        .defaultValue = Number(4), .least = 1, .most = BevelStyle::kLargestSegments,
-       .help = "outline mode: rings of a round bevel, steps of a step one", .set = SetBevelSegments},
+       .help = "outline mode: rings of a round bevel (at most: pictures take fewer where the deviation hides "
+               "them), steps of a step one",
+       .set = SetBevelSegments},
       {.name = "vector-font", .option = "--vector-font", .key = "/Foam/FontFile", .kind = file,
        .defaultValue = Text("electro.fnt"), .help = "foam mode: the vector font file",
        .set = Bind<&TPictureInput::foamFontFile>},
