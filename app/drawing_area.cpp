@@ -63,6 +63,17 @@ std::uint32_t NextSceneSeed() {
   return ClockSeed();
 }
 
+// Draws the frame over the whole width × height of the draw buffer, stretched where its size
+// differs (the GL state it changes is restored).
+void DrawFrameOver(const RawFrame& frame, int width, int height) {
+  if (frame.Empty()) return;
+  glPushAttrib(GL_PIXEL_MODE_BIT);
+  glPixelZoom(static_cast<float>(width) / static_cast<float>(frame.width),
+              static_cast<float>(height) / static_cast<float>(frame.height));
+  DrawRawFrame(frame);
+  glPopAttrib();
+}
+
 }  // namespace
 
 void TForm1::CreateStatusLine() {
@@ -126,21 +137,34 @@ void TForm1::ResizeSettled() {
     resizeRedraw.StartOnce(kResizeSettleMs);
     return;
   }
-  if (!GLPanel1->HasContext() || DrawingAreaPixels() == drawnSize) return;
+  if (!GLPanel1->HasContext() || DrawingAreaPixels() == drawnSize || DrawingAreaPixels() == stoppedSize) return;
   GLPanel1->Redraw();
 }
 
+// The shown frame's scene is kept apart from the one built here by its preparation's input, so
+// that the picture shown can still be exported after a stopped or failed one (image_export.cpp).
 void TForm1::GLPanel1GLPrep(wxObject*) {
   sceneSeed = NextSceneSeed();
-  Prepare(PictureInput());
+  preparedInput = PictureInput();
+  shownFromScene = false;
+  sceneFailed = true;
+  Prepare(preparedInput);
+  sceneFailed = false;
 }
 
-void TForm1::GLPanel1GLDraw(wxObject*) {
+bool TForm1::GLPanel1GLDraw(wxObject*) {
   // A long frame lets paint requests and the stop keys through (TRenderProgress), never
   // another frame: one asked for inside it is refused.
-  if (frameRunning) return;
-  TFrameReport report;
+  if (frameRunning) return false;
   const TPictureInput input = PictureInput();
+  if (sceneFailed && !keptFrame.Empty()) {
+    // The shown picture stays until a scene can be built again (the message said why).
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawFrameOver(keptFrame, input.width, input.height);
+    StatusLine->SetLabel("The new picture could not be built: the previous picture is kept");
+    return false;
+  }
+  TFrameReport report;
   bool closeRequested = false;
   {
     const TScopedFlag running(frameRunning);
@@ -155,14 +179,18 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     closeRequested = progress.CloseRequested();
   }
   if (report.stopped) {
-    // The previous picture goes back where the stopped frame was drawn, and is what the
-    // window shows and exports.
+    // The previous picture goes back where the stopped frame was drawn (stretched over an area
+    // whose size changed since), and stays what the window exports.
+    stoppedSize = DrawingAreaPixels();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (keptFrame.width == input.width && keptFrame.height == input.height) DrawRawFrame(keptFrame);
+    DrawFrameOver(keptFrame, stoppedSize.x, stoppedSize.y);
     StatusLine->SetLabel(StoppedText(report.drawn, report.samples));
   } else {
     lastFrame = report;
     shownInput = input;
+    shownPreparedInput = preparedInput;
+    shownFromScene = true;
+    stoppedSize = wxSize();
     drawnSize = wxSize(input.width, input.height);
     // The first weight the frame used is shown as it was clamped.
     if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
@@ -176,6 +204,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     resizeRedraw.StartOnce(kResizeSettleMs);
   }
   if (closeRequested) CallAfter([this] { Close(); });
+  return !report.stopped;
 }
 
 }  // namespace glintara

@@ -114,14 +114,17 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   report.warning = warning;
 
   // A multisampled window smooths its edges only with antialiasing on and where the jitter of
-  // summed samples does not smooth them already; otherwise it draws as one sample per pixel
-  // (offscreen targets are made with or without samples instead).
+  // summed samples does not smooth them already; otherwise it draws as one sample per pixel.
+  // Offscreen targets are made with or without samples instead, and draw with all they have:
+  // multisampling is turned on for them, as a window's frame on this context may have left it off.
   if (DrawingToWindow()) {
     if (FrameSampling(input).multisampled) {
       glEnable(GL_MULTISAMPLE);
     } else {
       glDisable(GL_MULTISAMPLE);
     }
+  } else {
+    glEnable(GL_MULTISAMPLE);
   }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);

@@ -68,7 +68,7 @@ class TCallerState {
         method_(picture.accumBuffer.CurrentMethod()),
         probePending_(picture.accumBuffer.ProbePending()),
         onSample_(picture.onSample) {
-    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT | GL_MULTISAMPLE_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
   }
@@ -81,7 +81,7 @@ class TCallerState {
     if (probePending_) picture_.accumBuffer.ProbeBeforeNextSum();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    glPopAttrib();  // viewport, matrix mode, clear colour
+    glPopAttrib();  // viewport, matrix mode, clear colour, multisampling
   }
   TCallerState(const TCallerState&) = delete;
   const std::function<bool(int, int)>& OnSample() const { return onSample_; }
