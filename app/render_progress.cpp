@@ -26,6 +26,10 @@ wxString ExportStoppedText(int drawn, int total) {
   return wxString::Format("Save stopped at sample %d of %d: nothing is written", drawn, total);
 }
 
+wxString CopyStoppedText(int drawn, int total) {
+  return wxString::Format("Copy stopped at sample %d of %d: nothing is copied", drawn, total);
+}
+
 TRenderProgress::TRenderProgress(wxStaticText* statusLine, wxButton* renderButton)
     : statusLine_(statusLine),
       renderButton_(renderButton),

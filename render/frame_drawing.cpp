@@ -94,9 +94,14 @@ void TPicture::ClearToBackground(const TPictureInput& input) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void TPicture::DrawKeptFrame(const TPictureInput& input, const RawFrame& kept) {
+void TPicture::DrawKeptFrame(const TPictureInput& input, const RawFrame& kept, int width, int height) {
   ClearToBackground(input);
-  if (kept.width == input.width && kept.height == input.height) DrawRawFrame(kept);
+  if (kept.Empty()) return;
+  glPushAttrib(GL_PIXEL_MODE_BIT);
+  glPixelZoom(static_cast<float>(width) / static_cast<float>(kept.width),
+              static_cast<float>(height) / static_cast<float>(kept.height));
+  DrawRawFrame(kept);
+  glPopAttrib();
 }
 
 void TPicture::WaitUntilDrawn() { glFinish(); }
@@ -130,14 +135,17 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   report.warning = warning;
 
   // A multisampled window smooths its edges only with antialiasing on and where the jitter of
-  // summed samples does not smooth them already; otherwise it draws as one sample per pixel
-  // (offscreen targets are made with or without samples instead).
+  // summed samples does not smooth them already; otherwise it draws as one sample per pixel.
+  // Offscreen targets are made with or without samples instead, and draw with all they have:
+  // multisampling is turned on for them, as a window's frame on this context may have left it off.
   if (DrawingToWindow()) {
     if (FrameSampling(input).multisampled) {
       glEnable(GL_MULTISAMPLE);
     } else {
       glDisable(GL_MULTISAMPLE);
     }
+  } else {
+    glEnable(GL_MULTISAMPLE);
   }
   ClearToBackground(input);
   glMatrixMode(GL_MODELVIEW);

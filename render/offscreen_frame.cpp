@@ -68,7 +68,7 @@ class TCallerState {
         method_(picture.accumBuffer.CurrentMethod()),
         probePending_(picture.accumBuffer.ProbePending()),
         onSample_(picture.onSample) {
-    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT | GL_MULTISAMPLE_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
   }
@@ -81,7 +81,7 @@ class TCallerState {
     if (probePending_) picture_.accumBuffer.ProbeBeforeNextSum();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    glPopAttrib();  // viewport, matrix mode, clear colour
+    glPopAttrib();  // viewport, matrix mode, clear colour, multisampling
   }
   TCallerState(const TCallerState&) = delete;
   const std::function<bool(int, int)>& OnSample() const { return onSample_; }
@@ -169,9 +169,10 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
 }
 
 RGBImage RenderPicture(const TPictureInput& input, std::string* warning,
-                       const std::function<bool(int drawn, int total)>& onSample) {
+                       const std::function<bool(int drawn, int total)>& onSample, TOutlineFontCache* fontCache) {
   TPicture picture;
   picture.onSample = onSample;
+  picture.fontCache = fontCache;
   {
     // Set up and prepared with a framebuffer bound, as a context without a window has none.
     const TOffscreenTarget setUp(1, 1);

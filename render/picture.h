@@ -21,6 +21,7 @@ class tglFoamFont;
 class tglenhcol;
 class tglString;
 class TOffscreenTarget;
+class TOutlineFontCache;
 
 // Use: SetUpGL once per context, SetProjection for the target's size, Prepare whenever the
 // scene's inputs change, then DrawFrame for every frame. All calls need the context current.
@@ -56,9 +57,10 @@ class TPicture {
   // cleared to input.background (to transparent black with input.transparent) first.
   TFrameReport DrawFrame(const TPictureInput& input);
   // The draw buffer cleared as a frame of `input` starts, then `kept` (a frame read back
-  // earlier) drawn over it where it has input's size: a stopped frame's place given back to
-  // the picture before it.
-  static void DrawKeptFrame(const TPictureInput& input, const RawFrame& kept);
+  // earlier, unless empty) drawn over the whole width × height pixels, stretched where its size
+  // differs: a stopped or failed frame's place given back to the picture before it. The pixel
+  // zoom is restored.
+  static void DrawKeptFrame(const TPictureInput& input, const RawFrame& kept, int width, int height);
   // Returns once every command queued on the current context has been carried out.
   static void WaitUntilDrawn();
   // Frees the tree and clears the references into it.
@@ -87,6 +89,9 @@ class TPicture {
   // Borrowed, may be null: the multisampled offscreen target being drawn, whose samples are
   // resolved before each blurred sample is summed.
   const TOffscreenTarget* drawTarget = nullptr;
+  // Borrowed, may be null: where the outline scene takes its font (kept between pictures)
+  // instead of building one into the tree. It must live on this context and outlive the scene.
+  TOutlineFontCache* fontCache = nullptr;
 
  private:
   // The outline tree under sceneRoot (outline_scene.cpp).

@@ -8,7 +8,7 @@ GLINTARA_PACKAGES=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils libegl-dev libegl-mesa0
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libtiff-dev libcli11-dev
   libharfbuzz-dev libicu-dev
-  libwxgtk3.2-dev libgtk-3-dev shared-mime-info
+  libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip openbox wmctrl
   appstream desktop-file-utils python3-fonttools
@@ -20,7 +20,7 @@ GLINTARA_PACKAGES=(
   fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
   libtinygltf-dev nlohmann-json3-dev lib3mf-dev libcgal-dev admesh blender openscad
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   python3 python3-pil imagemagick
   locales
 )
