@@ -3,6 +3,7 @@
 #include "image/animation_writer.h"
 
 #include "image/animation_encoders.h"
+#include "image/image_file.h"
 #include "image/safe_file.h"
 #include "scene/errors.h"
 
@@ -20,20 +21,6 @@ constexpr std::size_t kQueuedFrames = 3;  // frames waiting for the encoder at m
 // Thrown on the encoder thread to stop it when the animation is cancelled.
 struct TCancelled {};
 
-std::string LastComponent(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string LowerExtension(const std::string& path) {
-  const std::string name = LastComponent(path);
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos) return "";
-  std::string extension = name.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 // Where the number field of the last component is: its start and length and its width (0 for
 // "%d"); false with `why` set when the component has no field, several, or another "%".

@@ -16,8 +16,10 @@ std::string LastComponent(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The extension of the last path component in lower case, without the dot; "" when the
-// component has no dot.
+[[noreturn]] void Fail(const std::string& path, const std::string& why) { FailToWrite(path, "the picture", why); }
+
+}  // namespace
+
 std::string LowerExtension(const std::string& path) {
   const std::string name = LastComponent(path);
   const auto dot = name.rfind('.');
@@ -27,10 +29,6 @@ std::string LowerExtension(const std::string& path) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
 }
-
-[[noreturn]] void Fail(const std::string& path, const std::string& why) { FailToWrite(path, "the picture", why); }
-
-}  // namespace
 
 std::optional<ImageFormat> FormatOfName(const std::string& path) {
   const std::string extension = LowerExtension(path);

@@ -9,6 +9,10 @@
 
 namespace glintara {
 
+// The extension of the path's last component in lower case, without the dot: "png" for
+// "a.b/Picture.PNG"; "" when that component has no dot.
+std::string LowerExtension(const std::string& path);
+
 // The format a file name asks for by its extension, in any letter case: .png, .bmp, .jpg or
 // .jpeg, .tif or .tiff. None for any other extension and for a name without one.
 std::optional<ImageFormat> FormatOfName(const std::string& path);
