@@ -294,29 +294,43 @@ int RunMesh(const TPictureInput& input, const std::string& path) {
 
 bool WantsCommandLine(int argc, char**) { return argc > 1; }
 
-int RunCommandLine(int argc, char** argv) {
+TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TOptionTexts texts;
   const std::unique_ptr<CLI::App> app = MakeApp(texts);
-  TPictureInput input;
+  TCommandLine line;
   try {
     app->parse(argc, argv);
     if (app->count("--render") + app->count("--mesh") == 0)
       throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
     if (app->count("--render") > 0 && app->count("--mesh") > 0)
       throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
-    input = InputOf(texts, app->count("--mesh") > 0);
+    line.input = InputOf(texts, app->count("--mesh") > 0);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
+    if (e.get_exit_code() == 0) {  // --help, --version
+      line.status = app->exit(e);
+      return line;
+    }
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
-    return kExitBadArgument;
+    line.status = kExitBadArgument;
+    return line;
   } catch (const TBadArgument& bad) {
     std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
-    return kExitBadArgument;
+    line.status = kExitBadArgument;
+    return line;
   }
-  if (!texts.mesh.empty()) return RunMesh(input, texts.mesh);
+  line.picturePath = texts.output;
+  line.meshPath = texts.mesh;
+  return line;
+}
+
+int RunCommandLine(int argc, char** argv) {
+  const TCommandLine line = ParseCommandLine(argc, argv);
+  if (line.status >= 0) return line.status;
+  const TPictureInput& input = line.input;
+  if (!line.meshPath.empty()) return RunMesh(input, line.meshPath);
   try {
     const THeadlessContext context;
-    WriteImageFile(RenderPicture(input), texts.output);
+    WriteImageFile(RenderPicture(input), line.picturePath);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;

@@ -89,6 +89,10 @@ TextShaper::TextShaper(const std::string& faceName) {
   faces_.push_back(std::make_unique<Face>(chosen));
 }
 
+TextShaper::TextShaper(const FaceFile& chosen) : faceName_(chosen.family) {
+  faces_.push_back(std::make_unique<Face>(chosen));
+}
+
 TextShaper::~TextShaper() = default;
 
 const FaceFile& TextShaper::File(int face) const { return faces_.at(face)->file; }
