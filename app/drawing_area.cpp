@@ -75,6 +75,7 @@ TPictureInput TForm1::PictureInput() {
   input.text = Edit1->GetValue().utf8_string();
   input.settings = SceneSettings;
   input.outlineFace = FontDialog1.FaceName().utf8_string();
+  input.outlineFontFile = outlineFontFile;
   input.kerning = CheckBox3->GetValue();
   input.foamFontFile = foamFontFile;
   input.subdivisions = Subdivisions(SpinEdit1);
@@ -163,7 +164,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     // The first weight the frame used is shown as it was clamped.
     if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
       Edit5->ChangeValue(FloatToFixedText(input.firstWeight));
-    StatusLine->SetLabel(RenderStatusText(lastFrame));
+    StatusLine->SetLabel(wxString::FromUTF8(RenderStatusText(lastFrame)));
   }
   if (projectionStale) {
     SetProjection(GLPanel1);

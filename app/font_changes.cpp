@@ -76,19 +76,21 @@ bool TForm1::UseOutlineFontFile(const std::string& path, bool render) {
   return true;
 }
 
-// Only the first file counts. It must suit the page shown: ".fnt" the Foam page, ".ttf" or
-// ".otf" the Glintara page; anything else is refused with a message naming it.
+// Only the first file counts. It must suit the page shown: ".fnt" the Foam page, ".ttf",
+// ".otf" or a collection's ".ttc" or ".otc" (its first face) the Glintara page; anything else
+// is refused with a message naming it.
 void TForm1::FilesDropped(const wxArrayString& files) {
   if (files.empty()) return;
   const std::string path = files[0].utf8_string();
   const int page = PageControl1->GetSelection();
   if (page == kFoamPage && HasExtension(path, ".fnt")) {
     UseFoamFontFile(path);
-  } else if (page == kOutlinePage && (HasExtension(path, ".ttf") || HasExtension(path, ".otf"))) {
+  } else if (page == kOutlinePage && (HasExtension(path, ".ttf") || HasExtension(path, ".otf") ||
+                                      HasExtension(path, ".ttc") || HasExtension(path, ".otc"))) {
     UseOutlineFontFile(path, true);
   } else {
     const char* wanted = page == kFoamPage      ? "The Foam page takes a vector font file (.fnt)."
-                         : page == kOutlinePage ? "The Glintara page takes an outline font file (.ttf or .otf)."
+                         : page == kOutlinePage ? "The Glintara page takes an outline font file (.ttf, .otf, .ttc or .otc)."
                                                 : "The Background page has no font.";
     wxMessageBox(wxString::FromUTF8(std::string(wanted) + "\nNot used: " + path), "Font change error", wxOK, this);
   }
@@ -115,9 +117,13 @@ class TFontDropTarget : public wxFileDropTarget {
 
 void TForm1::AcceptFontDrops() { SetDropTarget(new TFontDropTarget(*this)); }
 
-// Lets the user pick the outline font's face; a confirmed choice renders with it.
+// Lets the user pick the outline font's face; a confirmed choice renders with it, the
+// installed face of that name standing in for a font file given before.
 void TForm1::Button2Click(wxObject*) {
-  if (FontDialog1.Execute(this)) Button1Click(Button1);
+  if (FontDialog1.Execute(this)) {
+    outlineFontFile.clear();
+    Button1Click(Button1);
+  }
 }
 
 }  // namespace glintara

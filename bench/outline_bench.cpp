@@ -2,7 +2,8 @@
 // compiling the same codes into display lists, side by side on one GLX context of the
 // private Xvfb, ours at the app's deviation and at the deviation whose largest chord error
 // equals FTGL's, with the default helper threads and with none; prints the medians, the
-// ratios, triangles per glyph and chord errors.
+// ratios, triangles per glyph and chord errors. Then our bevelled lists against the flat ones,
+// with the same glyphs bevelled by Blender's text (run headless in the same run) beside them.
 #include "fonts/outline_extruder.h"
 #include "fonts/unicode_text.h"
 #include "median_reporter.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,11 +51,102 @@ void OurOutlineLists(benchmark::State& state, float deviation, unsigned helpers)
   BenchWindow();
   for (auto _ : state) {
     const GLuint base = glGenLists(256);
-    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth}, nullptr, helpers)) {
+    if (!CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth, {}}, nullptr, helpers)) {
       state.SkipWithError("the outline lists could not be made");
     }
     glDeleteLists(base, 256);
   }
+}
+
+constexpr float kBevelWidth = 0.02f;  // em, with the round profile's 4 segments
+
+OutlineStyle BevelledStyle(float deviation) {
+  OutlineStyle style{deviation, kExtrusion, WallNormals::smooth, {}};
+  style.bevel.width = kBevelWidth;
+  style.bevel.segments = 4;
+  return style;
+}
+
+// Makes our 256 bevelled lists with the given helper threads, once per iteration.
+void OurBevelledLists(benchmark::State& state, unsigned helpers) {
+  BenchWindow();
+  for (auto _ : state) {
+    const GLuint base = glGenLists(256);
+    if (!CompileOutlineLists(kFaceName, base, BevelledStyle(kDeviation), nullptr, helpers)) {
+      state.SkipWithError("the bevelled lists could not be made");
+    }
+    glDeleteLists(base, 256);
+  }
+}
+
+double BevelledTrianglesPerGlyph() {
+  const GLuint base = glGenLists(256);
+  CompileOutlineLists(kFaceName, base, BevelledStyle(kDeviation));
+  size_t triangles = 0;
+  for (int code = 0; code < 256; ++code) triangles += test::CountRealTriangles(test::CaptureList(base + code));
+  glDeleteLists(base, 256);
+  return triangles / 256.0;
+}
+
+// Blender's bevelled text of the same 256 codes (depth 0.07 em, bevel 0.02 em at resolution
+// 4, the text's own curve resolution), made into meshes in a headless Blender, three times.
+struct BlenderMeasure {
+  std::string why;  // why there is none; empty when measured
+  double medianMs = 0, trianglesPerGlyph = 0;
+  std::string version;  // as Blender names itself, "3.4.1"
+};
+
+BlenderMeasure MeasureBlender() {
+  BlenderMeasure m;
+  if (std::system("blender --version >/dev/null 2>&1") != 0) {
+    m.why = "Blender is not installed here (Debian package blender)";
+    return m;
+  }
+  std::string chars;
+  for (int code = 0; code < 256; ++code) {
+    chars += std::to_string(static_cast<unsigned>(FtglChar(code))) + ",";
+  }
+  const std::string script =
+      "import bpy, time\n"
+      "codes = [" + chars + "]\n"
+      "font = bpy.data.fonts.load('" + ResolveFace(kFaceName).path + "')\n"
+      "for run in range(3):\n"
+      "  bpy.ops.wm.read_factory_settings(use_empty=True)\n"
+      "  font = bpy.data.fonts.load('" + ResolveFace(kFaceName).path + "')\n"
+      "  start = time.perf_counter(); triangles = 0\n"
+      "  for c in codes:\n"
+      "    curve = bpy.data.curves.new('t', 'FONT'); curve.body = chr(c); curve.font = font\n"
+      "    curve.size = 1; curve.extrude = 0.035 - 0.02; curve.bevel_depth = 0.02; curve.bevel_resolution = 4\n"
+      "    obj = bpy.data.objects.new('t', curve); bpy.context.scene.collection.objects.link(obj)\n"
+      "    mesh = obj.evaluated_get(bpy.context.evaluated_depsgraph_get()).to_mesh()\n"
+      "    mesh.calc_loop_triangles(); triangles += len(mesh.loop_triangles)\n"
+      "  print('BLENDER_RUN %f %d' % ((time.perf_counter() - start) * 1000, triangles))\n";
+  const std::string path = test::TestOutputDir() + "/outline_bench_blender.py";
+  if (FILE* f = std::fopen(path.c_str(), "w")) {
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
+  FILE* out = popen(("blender -b --factory-startup --python " + path + " 2>&1").c_str(), "r");
+  std::vector<double> times;
+  char line[512];
+  while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) {
+    double ms = 0;
+    long triangles = 0;
+    char version[32];
+    if (std::sscanf(line, "Blender %31s", version) == 1 && m.version.empty()) m.version = version;
+    if (std::sscanf(line, "BLENDER_RUN %lf %ld", &ms, &triangles) == 2) {
+      times.push_back(ms);
+      m.trianglesPerGlyph = triangles / 256.0;
+    }
+  }
+  if (out != nullptr) pclose(out);
+  if (times.empty()) {
+    m.why = "Blender did not run the script headless";
+    return m;
+  }
+  std::sort(times.begin(), times.end());
+  m.medianMs = times[times.size() / 2];
+  return m;
 }
 
 void BM_FtglExtrudedLists(benchmark::State& state) {
@@ -108,7 +201,7 @@ MeshMeasure Measure(Capture capture) {
 
 MeshMeasure MeasureOurs(float deviation) {
   const GLuint base = glGenLists(256);
-  CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth});
+  CompileOutlineLists(kFaceName, base, {deviation, kExtrusion, WallNormals::smooth, {}});
   const MeshMeasure measure = Measure([base](int code) { return test::CaptureList(base + code); });
   glDeleteLists(base, 256);
   return measure;
@@ -167,6 +260,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BM_OurOutlineListsAtFtglError" + threads).c_str(), OurOutlineLists, matched, h)
         ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
   }
+  for (const unsigned h : {helpers, 0u}) {
+    const std::string threads = h == 0 ? "_GlThreadAlone" : "";
+    benchmark::RegisterBenchmark(("BM_OurBevelledLists" + threads).c_str(), OurBevelledLists, h)
+        ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("BM_FtglExtrudedLists", BM_FtglExtrudedLists)
       ->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
   // Repetitions of the benchmarks alternate, so a change of machine load hits all of them.
@@ -195,6 +293,23 @@ int main(int argc, char** argv) {
   std::printf("(ours with %u helper threads making the glyphs; on the GL's thread alone: %.2f ms = %.3f at the default,"
               " %.2f ms = %.3f at FTGL's error)\n",
               helpers, alone, ratio(alone), aloneMatched, ratio(aloneMatched));
+  const double bevelled = reporter.medians["BM_OurBevelledLists"];
+  const double bevelledAlone = reporter.medians["BM_OurBevelledLists_GlThreadAlone"];
+  const double bevelledTriangles = BevelledTrianglesPerGlyph();
+  const BlenderMeasure blender = MeasureBlender();
+  std::printf("\nbevelled by %.2f em, round, 4 segments   triangles/glyph  median time  time/flat\n", kBevelWidth);
+  std::printf("ours, default deviation                 %7.1f          %7.2f ms   %.3f (goal <= 2.5)\n",
+              bevelledTriangles, bevelled, ours > 0 ? bevelled / ours : 0.0);
+  std::printf("ours, on the GL's thread alone                           %7.2f ms   %.3f\n", bevelledAlone,
+              alone > 0 ? bevelledAlone / alone : 0.0);
+  if (blender.why.empty()) {
+    std::printf("Blender %s, bevel resolution 4  %7.1f          %7.2f ms   (ours %.3f of its time per glyph:"
+                " %.3f ms against %.3f ms)\n",
+                blender.version.c_str(), blender.trianglesPerGlyph, blender.medianMs, bevelled / blender.medianMs, bevelled / 256,
+                blender.medianMs / 256);
+  } else {
+    std::printf("Blender: not measured: %s\n", blender.why.c_str());
+  }
   benchmark::Shutdown();
   return 0;
 }

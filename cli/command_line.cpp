@@ -330,7 +330,9 @@ int RunCommandLine(int argc, char** argv) {
   if (!line.meshPath.empty()) return RunMesh(input, line.meshPath);
   try {
     const THeadlessContext context;
-    WriteImageFile(RenderPicture(input), line.picturePath);
+    std::string warning;
+    WriteImageFile(RenderPicture(input, &warning), line.picturePath);
+    if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
     return kExitFailed;

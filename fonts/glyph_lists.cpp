@@ -54,7 +54,7 @@ void GlyphLists::Make(const std::vector<ShapedGlyph>& glyphs) {
   for (const auto& [face, glyph] : missing) {
     if (made_.size() >= kCapacity) break;
     const GLuint list = glGenLists(1);
-    if (list == 0) break;  // the GL has no lists left: the rest draw nothing
+    if (list == 0) break;  // the GL has no lists left: the rest are drawn unlisted
     std::string why;
     if (!ExtruderOf(face).Compile(glyph, list, &why)) {
       std::fprintf(stderr, "glintara: glyph %u of \"%s\" draws nothing: %s\n", glyph,
@@ -63,6 +63,14 @@ void GlyphLists::Make(const std::vector<ShapedGlyph>& glyphs) {
       glEndList();
     }
     made_.emplace(std::make_pair(face, glyph), list);
+  }
+}
+
+void GlyphLists::DrawUnlisted(int face, unsigned glyph) {
+  std::string why;
+  if (!ExtruderOf(face).Draw(glyph, &why)) {
+    std::fprintf(stderr, "glintara: glyph %u of \"%s\" draws nothing: %s\n", glyph, shaper_.File(face).path.c_str(),
+                 why.c_str());
   }
 }
 

@@ -30,14 +30,23 @@ class GlyphLists {
 
   // Makes the lists of every glyph given that has none yet. When they would not all fit, the
   // cache is emptied first, which deletes every list made before and counts a new generation;
-  // of a set larger than the whole cache only the first kCapacity new glyphs get lists.
-  // Needs a current context and no list being compiled. A glyph that cannot be made gets an
-  // empty list, and why is written to standard error.
+  // of a set larger than the whole cache only the first kCapacity new glyphs get lists (and
+  // when the GL has no lists left, fewer): the rest are drawn with DrawUnlisted. Needs a
+  // current context and no list being compiled. A glyph that cannot be made gets an empty
+  // list, and why is written to standard error.
   void Make(const std::vector<ShapedGlyph>& glyphs);
 
   // The list that draws `glyph` of shaper face `face`, then moves the pen by its advance;
   // 0 for a glyph Make did not give a list.
   GLuint ListOf(int face, unsigned glyph) const;
+
+  // Sends to the GL (into the list being compiled, where one is) what the list of a glyph
+  // without one would draw, the advance included, keeping nothing. A glyph that cannot be
+  // made sends nothing, and why is written to standard error.
+  void DrawUnlisted(int face, unsigned glyph);
+
+  // The glyph of the chosen face that the code list of `code` draws.
+  unsigned GlyphOfCode(std::uint8_t code) { return ExtruderOf(0).GlyphOfCode(code); }
 
   // Counts how often the cache was emptied: lists obtained in another generation are gone.
   unsigned Generation() const { return generation_; }

@@ -3,6 +3,7 @@
 #include "fonts/outline_extruder.h"
 
 #include "fonts/cap_triangulation.h"
+#include "fonts/outline_bevel.h"
 #include "fonts/ordered_pipeline.h"
 #include "fonts/outline_flattener.h"
 #include "fonts/outline_union.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -291,9 +293,12 @@ void BuildWalls(const FlatOutline& boundaries, WallNormals mode, Walls& walls, W
 
 // Everything one glyph list draws.
 struct GlyphExtruder::Solid {
-  Cap cap;
-  Walls walls;
+  Cap cap;      // the front face (inset by the bevel); the back one is its mirror
+  Walls walls;  // along the outline, from z = -bevelDepth to z = -(extrusion - bevelDepth)
+  outline::BevelSurface bevel;  // the front bevel (empty without one); the back one is its mirror
+  float bevelDepth = 0;         // em; 0 without a bevel
   float advance = 0;  // em
+  std::string note;   // why the glyph is drawn without the bevel it was asked for; empty else
 };
 
 namespace {
@@ -382,7 +387,7 @@ void AddCaps(const Cap& cap, float depth, GlyphStrip& strip) {
 // keeps the quad's turn.
 void AddWalls(const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
   const float* v = g.walls.vertices.data();
-  const float za = 0, zb = -depth;
+  const float za = 0 - g.bevelDepth, zb = -depth + g.bevelDepth;
   const float* lastPoint = nullptr;
   for (unsigned size : g.walls.stripSizes) {
     // A strip going on from where the last one ended (a crease) goes on in the same piece:
@@ -396,15 +401,38 @@ void AddWalls(const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
   }
 }
 
+// Adds the bevel twice: as made, at the front, and mirrored to the back (z to -depth - z),
+// each of its strips turned over there.
+void AddBevel(const outline::BevelSurface& bevel, float depth, GlyphStrip& strip) {
+  for (const bool back : {false, true}) {
+    const float* v = bevel.vertices.data();
+    for (const unsigned size : bevel.stripSizes) {
+      strip.StartPiece(back);
+      for (unsigned i = 0; i < size; ++i, v += 6) {
+        if (back) {
+          strip.Add({v[0], v[1], -depth - v[2], v[3], v[4], -v[5]});
+        } else {
+          strip.Add({v[0], v[1], v[2], v[3], v[4], v[5]});
+        }
+      }
+    }
+  }
+}
+
 // One triangle strip, then the advance. (One primitive kind per list also keeps Mesa's
 // feedback mode, the GL's own read-back of geometry, right: it mixes up lists of several.)
-void CompileGlyphList(GLuint list, const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
-  glNewList(list, GL_COMPILE);
+void SendGlyph(const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
   strip.Begin();
   AddCaps(g.cap, depth, strip);
   AddWalls(g, depth, strip);
+  AddBevel(g.bevel, depth, strip);
   strip.End();
   glTranslatef(g.advance, 0, 0);
+}
+
+void CompileGlyphList(GLuint list, const GlyphExtruder::Solid& g, float depth, GlyphStrip& strip) {
+  glNewList(list, GL_COMPILE);
+  SendGlyph(g, depth, strip);
   glEndList();
 }
 
@@ -432,7 +460,8 @@ struct GlyphExtruder::Parts {
       : style(style),
         emPerUnit(1.0 / unitsPerEm),
         flattener((Deviation(style) - outline::OutlineUnion::kSnap) * unitsPerEm,
-                  4 * outline::OutlineUnion::kSnap * unitsPerEm) {}
+                  4 * outline::OutlineUnion::kSnap * unitsPerEm),
+        bevelStyle(outline::OutlineBevel::Clamped(style.bevel, style.extrusion)) {}
   static double Deviation(const OutlineStyle& style) {
     return std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4;
   }
@@ -441,6 +470,9 @@ struct GlyphExtruder::Parts {
   outline::OutlineFlattener flattener;
   outline::OutlineUnion outlineUnion;
   FlatOutline contours, boundaries;
+  BevelStyle bevelStyle;  // clamped; no bevel when its width is 0
+  outline::OutlineBevel bevel;
+  FlatOutline face;  // the bevelled front face's boundaries
   outline::CapTriangulation triangulation;
   CapTessellator tessellator;
   Solid solid;  // Compile's
@@ -493,7 +525,20 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
     return false;
   }
   if (!Make(glyph, parts_->solid, error)) return false;
+  if (!parts_->solid.note.empty()) {
+    std::fprintf(stderr, "glintara: glyph %u of \"%s\": %s\n", glyph, path_.c_str(), parts_->solid.note.c_str());
+  }
   CompileMade(parts_->solid, list);
+  return true;
+}
+
+bool GlyphExtruder::Draw(unsigned glyph, std::string* error) {
+  if (parts_ == nullptr) {
+    Fail(error, error_);
+    return false;
+  }
+  if (!Make(glyph, parts_->solid, error)) return false;
+  SendGlyph(parts_->solid, parts_->style.extrusion, parts_->strip);
   return true;
 }
 
@@ -519,6 +564,9 @@ bool GlyphExtruder::Make(unsigned glyph, Solid& solid, std::string* error) {
   solid.advance = static_cast<float>(slot->metrics.horiAdvance * p.emPerUnit);
   solid.cap.Clear();
   solid.walls.Clear();
+  solid.bevel.Clear();
+  solid.bevelDepth = 0;
+  solid.note.clear();
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
     const FT_Outline& ftOutline = slot->outline;
     if (!p.flattener.Run(ftOutline, p.contours)) {
@@ -527,9 +575,20 @@ bool GlyphExtruder::Make(unsigned glyph, Solid& solid, std::string* error) {
     }
     const bool evenOdd = (ftOutline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
     p.outlineUnion.Run(p.contours, p.emPerUnit, evenOdd, p.flattener.ContoursApart(), p.boundaries);
-    if (p.triangulation.Run(p.boundaries, outline::OutlineUnion::kGrid)) {
-      FillCap(p.triangulation, p.boundaries, solid.cap);
-    } else if (const GLenum e = p.tessellator.Fill(p.boundaries, solid.cap); e != 0) {
+    const FlatOutline* face = &p.boundaries;
+    if (p.bevelStyle.width > 0) {
+      std::string why;
+      if (p.bevel.Run(p.boundaries, p.bevelStyle, p.face, solid.bevel, why)) {
+        face = &p.face;
+        solid.bevelDepth = p.bevelStyle.depth;
+      } else {
+        solid.bevel.Clear();
+        solid.note = "drawn without its bevel: " + why;
+      }
+    }
+    if (p.triangulation.Run(*face, outline::OutlineUnion::kGrid)) {
+      FillCap(p.triangulation, *face, solid.cap);
+    } else if (const GLenum e = p.tessellator.Fill(*face, solid.cap); e != 0) {
       glyphError(std::string("cannot be filled: GLU tessellator error ") + std::to_string(e) + " (" +
                  reinterpret_cast<const char*>(gluErrorString(e)) + ")");
       return false;
@@ -590,6 +649,9 @@ bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineSty
     if (!m.why.empty()) {
       Fail(error, "code " + std::to_string(made[i].first) + ": " + m.why);
       return false;
+    }
+    if (!m.solid.note.empty()) {
+      std::fprintf(stderr, "glintara: code %d of \"%s\": %s\n", made[i].first, file.path.c_str(), m.solid.note.c_str());
     }
     extruder.CompileMade(m.solid, listBase + made[i].first);
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fonts/face_lookup.h"
+#include "fonts/bevel_style.h"
 #include "fonts/ordered_pipeline.h"
 
 #include <GL/gl.h>
@@ -25,6 +26,9 @@ struct OutlineStyle {
   float deviation = 0.05f;  // largest distance, in em, of the polygons from the true outline
   float extrusion = 0.07f;  // depth in em; glyphs run from z = 0 to z = -extrusion
   WallNormals walls = WallNormals::smooth;
+  // Shrinks the front and back faces inward from the outline, which stays the glyph's widest
+  // section, between them; clamped as OutlineBevel::Clamped says. The default: none.
+  BevelStyle bevel;
 };
 
 // Compiles the lists listBase … listBase + 255. The list of a code draws its glyph in em units
@@ -35,6 +39,10 @@ struct OutlineStyle {
 // outside, every edge shared by exactly two faces; then it translates by the glyph's advance
 // along x. The caps' outlines stay within the deviation of the true outline, keep its holes
 // and separate parts, and curves closing on themselves keep at least 8 sides.
+// With a bevel (style.bevel.width above 0) the caps are the area inset by the width, the
+// walls run from z = -d to z = -(extrusion - d) for the bevel's depth d, and the bevels
+// between them and the caps (OutlineBevel) close the solid, still outward and closed; a glyph
+// whose bevel cannot be built is made flat, and the code's number and why go to standard error.
 // A code the face has no glyph for draws the face's missing-glyph shape (or nothing, when that
 // is empty) and still advances. Deviations below 1/10000 em count as 1/10000 em.
 // Needs a current GL context. Returns true on success; on failure returns false and, when
@@ -66,6 +74,10 @@ class GlyphExtruder {
   // Needs a current GL context and no list being compiled. Returns false (and why, naming the
   // glyph and the file, when error is given) for a glyph that cannot be made or a face not Ready.
   bool Compile(unsigned glyph, GLuint list, std::string* error = nullptr);
+  // Sends what the list of `glyph` would hold straight to the GL (into the list being compiled,
+  // when one is): the solid, then the translation by its advance. Needs a current GL context.
+  // Fails as Compile does, sending nothing.
+  bool Draw(unsigned glyph, std::string* error = nullptr);
 
   struct Solid;  // a glyph made and not yet compiled
 

@@ -68,8 +68,12 @@ void OutlineUnion::Run(const FlatOutline& contours, double emPerUnit, bool evenO
 }
 
 // Boundaries may still meet in a point (the union keeps apart only what touches along an
-// edge): each boundary's copy of such a point steps one grid point into its own fill, so no
-// wall edge is shared by more than two triangles.
+// edge): each boundary's copy of such a point steps to a grid point near it, as a rule into
+// its own fill, so no wall edge is shared by more than two triangles. Of the grid points one step
+// away, then two, the one nearest the fill's bisector is taken whose two new edges neither
+// cross nor touch any other edge (at a thin wedge the nearest alone can land across the other
+// boundary, and where a thin stroke pinches to a point the copies may have to step out of
+// their fill, past each other); only when none of them will do, the nearest.
 void OutlineUnion::SeparateTouchingPoints() {
   uses_.clear();
   for (const ClipperLib::Path& path : solution_) {
@@ -82,21 +86,106 @@ void OutlineUnion::SeparateTouchingPoints() {
       }()) {
     return;
   }
-  for (ClipperLib::Path& path : solution_) {
+  for (std::size_t p = 0; p < solution_.size(); ++p) {
+    ClipperLib::Path& path = solution_[p];
     const std::size_t n = path.size();
-    moved_.assign(path.begin(), path.end());
+    if (n < 3) continue;
     for (std::size_t i = 0; i < n; ++i) {
       if (uses_[Key(path[i])] < 2) continue;
-      const ClipperLib::IntPoint &before = path[(i + n - 1) % n], &at = path[i], &after = path[(i + 1) % n];
-      // The fill lies on the left of both edges; step along the sum of their left normals.
+      const ClipperLib::IntPoint before = path[(i + n - 1) % n], at = path[i], after = path[(i + 1) % n];
+      // The fill lies on the left of both edges; the bisector is the sum of their left normals.
       const Vec2 in = Direction({double(at.X - before.X), double(at.Y - before.Y)}, {0, 0});
       const Vec2 out = Direction({double(after.X - at.X), double(after.Y - at.Y)}, {0, 0});
       const Vec2 step = Direction(Vec2{-in.y, in.x} + Vec2{-out.y, out.x}, Vec2{-out.y, out.x});
-      moved_[i].X = at.X + static_cast<ClipperLib::cInt>(std::lround(step.x));
-      moved_[i].Y = at.Y + static_cast<ClipperLib::cInt>(std::lround(step.y));
+      const ClipperLib::IntPoint nearest(at.X + static_cast<ClipperLib::cInt>(std::lround(step.x)),
+                                         at.Y + static_cast<ClipperLib::cInt>(std::lround(step.y)));
+      auto along = [&](const ClipperLib::IntPoint& q) {
+        return Dot(Direction({double(q.X - at.X), double(q.Y - at.Y)}, {0, 0}), step);
+      };
+      // The grid points one step away, then (where another boundary's copy took the only
+      // room there was) two steps away, each ring nearest the bisector first.
+      ClipperLib::IntPoint candidates[24];
+      int count = 0;
+      for (int ring = 1; ring <= 2; ++ring) {
+        const int first = count;
+        for (int dx = -ring; dx <= ring; ++dx) {
+          for (int dy = -ring; dy <= ring; ++dy) {
+            if (std::max(std::abs(dx), std::abs(dy)) == ring) candidates[count++] = ClipperLib::IntPoint(at.X + dx, at.Y + dy);
+          }
+        }
+        std::stable_sort(candidates + first, candidates + count,
+                         [&](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) { return along(a) > along(b); });
+      }
+      path[i] = nearest;
+      for (const ClipperLib::IntPoint& q : candidates) {
+        if (EdgesClear(p, i, q)) {
+          path[i] = q;
+          break;
+        }
+      }
     }
-    path.assign(moved_.begin(), moved_.end());
   }
+}
+
+namespace {
+
+// Sign of the turn a, b, c: positive counter-clockwise.
+int Turn(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c) {
+  const __int128 v = __int128(b.X - a.X) * (c.Y - a.Y) - __int128(b.Y - a.Y) * (c.X - a.X);
+  return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+bool Within(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& p) {
+  return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+         p.Y <= std::max(a.Y, b.Y);
+}
+
+// Whether segments ab and cd cross or touch.
+bool Meet(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c,
+          const ClipperLib::IntPoint& d) {
+  const int o1 = Turn(a, b, c), o2 = Turn(a, b, d), o3 = Turn(c, d, a), o4 = Turn(c, d, b);
+  if (o1 * o2 < 0 && o3 * o4 < 0) return true;
+  return (o1 == 0 && Within(a, b, c)) || (o2 == 0 && Within(a, b, d)) || (o3 == 0 && Within(c, d, a)) ||
+         (o4 == 0 && Within(c, d, b));
+}
+
+// Whether segments ab and cd meet anywhere but at one end they share, where they may only
+// meet without running along each other.
+bool Clash(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b, const ClipperLib::IntPoint& c,
+           const ClipperLib::IntPoint& d) {
+  const bool ac = a == c, ad = a == d, bc = b == c, bd = b == d;
+  if ((ac || ad) && (bc || bd)) return true;  // the same edge
+  if (ac || ad || bc || bd) {
+    const ClipperLib::IntPoint& shared = ac || ad ? a : b;
+    const ClipperLib::IntPoint& mine = ac || ad ? b : a;
+    const ClipperLib::IntPoint& theirs = ac || bc ? d : c;
+    return Turn(shared, mine, theirs) == 0 && (Within(shared, mine, theirs) || Within(shared, theirs, mine));
+  }
+  return Meet(a, b, c, d);
+}
+
+}  // namespace
+
+// Whether point i of path p, put at q, leaves its two edges clear of every other edge: no
+// crossing, no touching, and no folding back along an edge they share an end with.
+bool OutlineUnion::EdgesClear(std::size_t p, std::size_t i, const ClipperLib::IntPoint& q) const {
+  const ClipperLib::Path& own = solution_[p];
+  const std::size_t n = own.size();
+  const ClipperLib::IntPoint& before = own[(i + n - 1) % n];
+  const ClipperLib::IntPoint& after = own[(i + 1) % n];
+  if (Turn(before, q, after) == 0 && !Within(before, after, q)) return false;  // a spike
+  for (std::size_t r = 0; r < solution_.size(); ++r) {
+    const ClipperLib::Path& path = solution_[r];
+    const std::size_t m = path.size();
+    if (m < 3) continue;
+    for (std::size_t k = 0; k < m; ++k) {
+      const std::size_t next = (k + 1) % m;
+      if (r == p && (k == i || next == i)) continue;  // the two edges being moved
+      if (path[k] == q) return false;
+      if (Clash(before, q, path[k], path[next]) || Clash(q, after, path[k], path[next])) return false;
+    }
+  }
+  return true;
 }
 
 // Contours that neither cross nor touch bound the filled area where the fill differs on their

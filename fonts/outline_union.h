@@ -16,7 +16,7 @@ namespace glintara::outline {
 // out in em on a grid of 1/65536 em (each point moves at most kSnap em), outer boundaries
 // counter-clockwise and holes clockwise, so the fill is always on the left; no boundary
 // crosses or touches another or itself (contours that touch become separate boundaries,
-// drawn one grid step apart where they meet in a point).
+// drawn a grid step or two apart where they meet in a point).
 // A boundary point where an input point lay keeps that point's tangents; one made where
 // contours cross has zero tangents.
 class OutlineUnion {
@@ -25,8 +25,8 @@ class OutlineUnion {
   static constexpr double kCleanDistance = 1.415;  // grid steps; boundary points closer to a
                                                    // neighbour than this are dropped
   // em the boundary may move: a point to the grid, a point dropped for being too close to its
-  // neighbours, and one grid step more where boundaries touch
-  static constexpr double kSnap = (0.7072 + kCleanDistance + 1.4143) / kGrid;
+  // neighbours, and up to two grid steps more where boundaries touch
+  static constexpr double kSnap = (0.7072 + kCleanDistance + 2.8285) / kGrid;
 
   // The input is in font units, emPerUnit em each; evenOdd picks the even-odd fill rule over
   // the non-zero one. When the caller knows the contours to be simple and apart from each
@@ -45,6 +45,7 @@ class OutlineUnion {
   ClipperLib::Path moved_;
 
   void SeparateTouchingPoints();
+  bool EdgesClear(std::size_t path, std::size_t point, const ClipperLib::IntPoint& q) const;
   void SortApartContours(const FlatOutline& contours, bool evenOdd, FlatOutline& boundaries);
 };
 

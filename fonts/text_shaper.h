@@ -33,8 +33,7 @@ class TextShaper {
  public:
   // The chosen face is the installed face (or the substitute) ResolveFace finds for faceName.
   explicit TextShaper(const std::string& faceName);
-  // The chosen face is that face of that file (a file the user gave, not looked up);
-  // fallbacks are sought for its family.
+  // The chosen face given directly; fallbacks are sought for its family.
   explicit TextShaper(const FaceFile& chosen);
   ~TextShaper();
   TextShaper(const TextShaper&) = delete;

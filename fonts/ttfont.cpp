@@ -48,19 +48,27 @@ unsigned NewFontSerial() {
   return ++last;
 }
 
-OutlineStyle StyleOf(float extrusion, float deviation) { return {deviation, extrusion, WallNormals::smooth}; }
+OutlineStyle StyleOf(float extrusion, float deviation, const BevelStyle& bevel) {
+  return {deviation, extrusion, WallNormals::smooth, bevel};
+}
 
 }  // namespace
 
-tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName)
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+                     const BevelStyle& bevel, const std::string& faceFile)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
+      faceFile_(faceFile),
       extrusion_(extrusion),
-      deviation_(deviation) {
+      deviation_(deviation),
+      bevel_(bevel) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
-  const bool made = listBase != 0 && CompileOutlineLists(faceName, listBase, StyleOf(extrusion, deviation), &why);
+  const OutlineStyle style = StyleOf(extrusion, deviation, bevel);
+  const bool made = listBase != 0 && (faceFile.empty() ? CompileOutlineLists(faceName, listBase, style, &why)
+                                                       : CompileOutlineLists(FaceFile{faceFile, 0, faceName}, listBase,
+                                                                             style, &why));
   MaskFPExceptions();
   if (!made) {
     if (listBase != 0) glDeleteLists(listBase, kListCount);
@@ -79,12 +87,36 @@ void tglTTfont::Teardown() {
 
 unsigned tglTTfont::GlyphGeneration() const { return glyphs_ != nullptr ? glyphs_->Generation() : 0; }
 
+void tglTTfont::OpenShaper() {
+  if (shaper_ != nullptr) return;
+  shaper_ = faceFile_.empty() ? std::make_unique<TextShaper>(faceName_)
+                              : std::make_unique<TextShaper>(FaceFile{faceFile_, 0, faceName_});
+  glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
+}
+
+bool tglTTfont::ShapesAsCodes(const std::u16string& text, const std::string& codes) {
+  OpenShaper();
+  std::string drawn = codes;
+  std::erase_if(drawn, [](char c) { return c == '\r' || c == '\n'; });
+  size_t next = 0;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(u'\r', start), text.size());
+    std::u16string line = text.substr(start, end - start);
+    std::erase(line, u'\n');
+    for (const ShapedGlyph& g : shaper_->Shape(line, false).glyphs) {
+      if (next == drawn.size() || g.face != 0 ||
+          g.glyph != glyphs_->GlyphOfCode(static_cast<std::uint8_t>(drawn[next++]))) {
+        return false;
+      }
+    }
+    start = end + 1;
+  }
+  return next == drawn.size();
+}
+
 // Sets: the modelview matrix, restored within the list.
 void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLuint list) {
-  if (shaper_ == nullptr) {
-    shaper_ = std::make_unique<TextShaper>(faceName_);
-    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_));
-  }
+  OpenShaper();
   std::vector<ShapedLine> lines;
   std::vector<ShapedGlyph> all;
   for (size_t start = 0; start < text.size();) {
@@ -101,14 +133,18 @@ void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLui
   for (size_t l = 0; l < lines.size(); ++l) {
     for (const ShapedGlyph& g : lines[l].glyphs) {
       const GLuint glyphList = glyphs_->ListOf(g.face, g.glyph);
-      if (glyphList == 0) continue;
       glPushMatrix();
       glTranslatef(g.x, g.y - static_cast<float>(l), 0);
-      glCallList(glyphList);
+      if (glyphList != 0) {
+        glCallList(glyphList);
+      } else {
+        glyphs_->DrawUnlisted(g.face, g.glyph);
+      }
       glPopMatrix();
     }
   }
   glEndList();
+  MaskFPExceptions();
 }
 
 void tglTTfont::OpenFontTransform(float yOffset) const {
@@ -187,7 +223,8 @@ void tglTTString::DrawSelf() {
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (!Current() && compiling == 0) {
     const std::u16string composed = ComposedUtf16(text);
-    const std::optional<std::string> codes = kerning ? std::nullopt : Windows1252Codes(composed);
+    std::optional<std::string> codes = kerning ? std::nullopt : Windows1252Codes(composed);
+    if (codes.has_value() && !font->ShapesAsCodes(composed, *codes)) codes.reset();  // ligatures
     laidOut_ = {text, kerning, font->serial, 0, !codes.has_value(), codes.value_or("")};
     if (laidOut_.shaped) {
       if (list_ == 0) list_ = glGenLists(1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fonts/abstractfont.h"
+#include "fonts/bevel_style.h"
 #include "scene/vect3d.h"
 
 namespace glintara {
@@ -29,8 +30,11 @@ class tglTTfont : public tglAbstractFont {
   // extrusion and deviation (the largest distance of the polygons from the true outline) are
   // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
   // cannot be made, after releasing them. Needs the rendering context current; masks
-  // floating-point exceptions again afterwards.
-  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName);
+  // floating-point exceptions again afterwards. The glyphs are bevelled as `bevel` says (the
+  // default: not at all). With faceFile given, the face is that file's first one instead
+  // (fallback faces are still sought for faceName).
+  tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
+            const BevelStyle& bevel = {}, const std::string& faceFile = "");
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
 
@@ -42,6 +46,10 @@ class tglTTfont : public tglAbstractFont {
   // GlyphGeneration() stays what it was. Needs a current context and no list being compiled.
   void CompileShapedText(const std::u16string& text, bool kerning, GLuint list);
   unsigned GlyphGeneration() const;
+  // Whether the composed text, shaped with kerning off, draws exactly the glyphs of its
+  // Windows-1252 codes, one per code in their order (no ligature, no mark moved, nothing from
+  // another face): then its code lists draw it as shaping would. Line breaks are not glyphs.
+  bool ShapesAsCodes(const std::u16string& text, const std::string& codes);
   // A number no other font made in this program has, for telling fonts apart.
   const unsigned serial;
 
@@ -66,8 +74,11 @@ class tglTTfont : public tglAbstractFont {
 
  private:
   const std::string faceName_;
+  const std::string faceFile_;  // "": the installed face of faceName_
   const float extrusion_, deviation_;
-  std::unique_ptr<TextShaper> shaper_;   // owned; made by the first shaped text
+  const BevelStyle bevel_;
+  void OpenShaper();  // makes shaper_ and glyphs_ when there are none
+  std::unique_ptr<TextShaper> shaper_;   // owned; made when first needed
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
 
   // glPushMatrix, then pos (less yOffset × scale.y), the three rotations (all issued, also
@@ -77,9 +88,10 @@ class tglTTfont : public tglAbstractFont {
 
 // A scene object drawing a text with a tglTTfont, scaled by its own scale, from its origin
 // with the first baseline at y = 0; the font's position, rotation and scale play no part.
-// The text is Unicode, composed to NFC before it is drawn. With kerning off and every
-// character in Windows-1252 it is drawn as the font's 8-bit codes with one glCallLists, on
-// one line, carriage returns and line feeds being drawn as the glyphs the face has for those
+// The text is Unicode, composed to NFC before it is drawn. With kerning off, every character
+// in Windows-1252 and shaping drawing just the glyphs of those codes (no ligature, as "fi"
+// makes in many faces; see tglTTfont::ShapesAsCodes) it is drawn as the font's 8-bit codes
+// with one glCallLists, on one line, carriage returns and line feeds being drawn as the glyphs the face has for those
 // codes. Otherwise it is shaped (CompileShapedText): kerned when kerning is on, lines broken at
 // carriage returns, any script, fallback faces for characters the font's face lacks.
 class tglTTString : public tglobj {

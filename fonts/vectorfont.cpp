@@ -112,7 +112,7 @@ void tglFont::DrawText(const std::string& text) {
   commandsWalked_ = 0;
   glNormal3f(0, 0, 1);
   RunPen(
-      text, proportional, scale.x, [this](unsigned char code, float& x, float& y) { DrawGlyph(code, x, y); },
+      text, proportional, scale.x, [this](unsigned char code, float& x, float& y) { DrawCode(code, x, y); },
       [this](float x, float y) {
         textWidth = std::max(textWidth, x);
         textHeight = std::max(textHeight, y);
@@ -121,14 +121,40 @@ void tglFont::DrawText(const std::string& text) {
   textHeight = textHeight * scale.y;
 }
 
-void tglFont::DrawChar(unsigned char code) { DrawGlyph(code, pos.x, pos.y); }
+void tglFont::DrawChar(unsigned char code) { DrawCode(code, pos.x, pos.y); }
+
+bool tglFont::Draws(unsigned char code) const { return GlyphDraws(glyphs[code], DataEnd()); }
+
+void tglFont::DrawCode(unsigned char code, float& penX, float& penY) {
+  const Composed made = composed[code];
+  if (made.base == 0) {
+    DrawGlyph(code, penX, penY);
+    return;
+  }
+  if (made.accent != 0) {
+    const float shared = glyphAdvance;  // the base goes on as if drawn alone
+    float baseEnd = 0, accentEnd = 0, unused = 0;
+    if (proportional) {
+      AdvanceGlyph(made.base, baseEnd, unused);
+      AdvanceGlyph(made.accent, accentEnd, unused);
+    }
+    float x = penX + (baseEnd - accentEnd) / 2, y = penY;
+    DrawGlyph(made.accent, x, y);
+    glyphAdvance = shared;
+  }
+  DrawGlyph(made.base, penX, penY);
+}
+
+void tglFont::AdvanceCode(unsigned char code, float& penX, float& penY) {
+  AdvanceGlyph(composed[code].base != 0 ? composed[code].base : code, penX, penY);
+}
 
 void tglFont::MeasureText(const std::string& text, float& width, float& height) {
   width = 0;
   height = 0;
   commandsWalked_ = 0;
   RunPen(
-      text, proportional, 1, [this](unsigned char code, float& x, float& y) { AdvanceGlyph(code, x, y); },
+      text, proportional, 1, [this](unsigned char code, float& x, float& y) { AdvanceCode(code, x, y); },
       [&width, &height](float x, float y) {
         width = std::max(width, x);
         height = std::max(height, std::fabs(y));

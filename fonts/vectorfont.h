@@ -48,7 +48,8 @@ class tglFont : public tglAbstractFont {
   static constexpr std::int64_t kDefaultMaxCommandsPerText = 4'000'000;
 
   // Lays out a text from the pen (0, 0): carriage return sets penX to 0, line feed moves penY
-  // one font unit down, every other code draws its glyph; a fixed-pitch font then advances
+  // one font unit down, every other code draws its glyph (or its composed one, which advances
+  // as its base letter does); a fixed-pitch font then advances
   // scale.x font units. textWidth becomes the largest penX times scale.x, textHeight the
   // largest penY (so 0) times scale.y. Issues glNormal3f(0, 0, 1) first.
   void DrawText(const std::string& text) override;
@@ -59,6 +60,15 @@ class tglFont : public tglAbstractFont {
   // unit here); height: the number of line feeds times scale.y. Draws nothing.
   void MeasureText(const std::string& text, float& width, float& height) override;
 
+  // A code the file has no glyph for, drawn from two it has: the base letter, and the accent
+  // over it centred on the base's advance (none: 0). Codes not composed have base 0.
+  struct Composed {
+    unsigned char base = 0, accent = 0;
+  };
+  std::array<Composed, 256> composed{};  // see ComposeMissingLetters
+  // Whether the glyph of code draws something (a vertex inside a primitive of a GL mode).
+  bool Draws(unsigned char code) const;
+
   // Walks one glyph and issues its GL: each vertex at (x + penX, y + penY, z) times scale,
   // plus pos. At the end a proportional font adds glyphAdvance to penX. Pen in font units.
   virtual void DrawGlyph(unsigned char code, float& penX, float& penY);
@@ -68,6 +78,9 @@ class tglFont : public tglAbstractFont {
  protected:
   ~tglFont() override = default;
 
+  // The glyph of code, or the composed one: the accent first, the pen put back, then the base.
+  void DrawCode(unsigned char code, float& penX, float& penY);
+  void AdvanceCode(unsigned char code, float& penX, float& penY);
   // One past the last byte a walk of this font may read.
   const std::uint8_t* DataEnd() const { return block_.get() + dataSize + 1; }
   // Counts one command of a walk against maxCommandsPerText; throws past it.

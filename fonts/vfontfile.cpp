@@ -161,8 +161,6 @@ bool GlyphWalker::Next(GlyphCommand& command) {
   return true;
 }
 
-namespace {
-
 bool GlyphDraws(const std::uint8_t* start, const std::uint8_t* end) {
   constexpr std::uint8_t kLastMode = 9;  // GL_POLYGON
   GlyphWalker walk(start, end);
@@ -174,8 +172,6 @@ bool GlyphDraws(const std::uint8_t* start, const std::uint8_t* end) {
   }
   return false;
 }
-
-}  // namespace
 
 bool DrawsPrintableGlyph(const VectorFontData& font) {
   for (int code = 33; code < 256; ++code) {

@@ -46,6 +46,10 @@ VectorFontData ParseVectorFont(const std::uint8_t* bytes, std::size_t size);
 // glintara::Exception with "<fileName>: <the system's error text>".
 VectorFontData LoadVectorFont(const std::string& fileName);
 
+// Whether the glyph stream from start (readable up to end) draws something: its walk meets a
+// Vertex inside a primitive of a GL mode.
+bool GlyphDraws(const std::uint8_t* start, const std::uint8_t* end);
+
 // True when some printable character (codes 33 … 126 and 161 … 255; the spaces draw nothing
 // in any font) draws something: its walk meets a Vertex inside a primitive of a GL mode. A file
 // for which this is false is no vector font, whatever it holds.

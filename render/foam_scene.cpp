@@ -3,13 +3,18 @@
 #include "render/picture.h"
 
 #include "fonts/foamfont.h"
+#include "fonts/letter_composition.h"
+#include "fonts/vfontfile.h"
 #include "fonts/vfstring.h"
 #include "render/ball_shapes.h"
 #include "render/data_files.h"
 #include "render/text_codes.h"
 #include "scene/enhcol.h"
+#include "scene/errors.h"
 
 #include <GL/gl.h>
+
+#include <filesystem>
 
 namespace glintara {
 
@@ -24,7 +29,17 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
   const TSceneSettings& s = input.settings;
 
   glDisable(GL_TEXTURE_2D);
-  Owned<tglFoamFont> font(new tglFoamFont(1, FindDataFile(input.foamFontFile)));
+  // A font file in which no printable character draws is refused, as the window refuses it.
+  const std::string fontFile = FindDataFile(input.foamFontFile);
+  std::error_code missing;
+  if (std::filesystem::exists(fontFile, missing) && !DrawsPrintableGlyph(LoadVectorFont(fontFile))) {
+    throw Exception(fontFile + ": no glyphs");
+  }
+  Owned<tglFoamFont> font(new tglFoamFont(1, fontFile));
+  ComposeMissingLetters(*font);
+  if (const std::string missing = CharactersNotDrawn(*font, input.text); !missing.empty()) {
+    warning = "the vector font cannot draw \"" + missing + "\"";
+  }
   font->ballsPerUnit = input.ballsPerUnit;
   font->minRadius = s.rotationVector.x;
   font->maxRadius = s.rotationVector.y;

@@ -96,6 +96,7 @@ void TPicture::SetTileProjection(int width, int height, int left, int bottom, in
 TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   const auto start = std::chrono::steady_clock::now();
   TFrameReport report;
+  report.warning = warning;
 
   // A multisampled window smooths its edges only with antialiasing on and where the jitter of
   // summed samples does not smooth them already; otherwise it draws as one sample per pixel

@@ -169,7 +169,7 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   return image;
 }
 
-RGBImage RenderPicture(const TPictureInput& input) {
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning) {
   TPicture picture;
   {
     // Set up and prepared with a framebuffer bound, as a context without a window has none.
@@ -180,6 +180,7 @@ RGBImage RenderPicture(const TPictureInput& input) {
   TFrameReport report;
   RGBImage image = DrawOffscreen(picture, input, &report);
   if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
+  if (warning != nullptr) *warning = report.warning;
   return image;
 }
 

@@ -52,6 +52,7 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
 // prepared with input.seed, one frame offscreen (DrawOffscreen). The same input gives the same
 // pixels. Throws glintara::Exception when a font or the target cannot be made; an incomplete
 // scene (a font that failed) is refused the same way rather than drawn as an empty picture.
-RGBImage RenderPicture(const TPictureInput& input);
+// `warning`, when given, receives what the scene could not show as asked (TPicture::warning).
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning = nullptr);
 
 }  // namespace glintara

@@ -23,7 +23,8 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   plasmaTexture->visible = true;
 
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
-  auto* font = new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace);
+  auto* font =
+      new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace, input.bevel, input.outlineFontFile);
   sceneRoot->Add(font);
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,

@@ -83,6 +83,18 @@ void SetLoops(TPictureInput& input, const TParameterValue& value) { Assign(input
 void SetQuality(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.quality, value); }
 void SetCrf(TPictureInput& input, const TParameterValue& value) { Assign(input.animation.crf, value); }
 void Lossy(TPictureInput& input) { input.animation.lossless = false; }
+void SetBevelWidth(TPictureInput& input, const TParameterValue& value) {
+  input.bevel.width = static_cast<float>(value.numbers[0]);
+}
+void SetBevelDepth(TPictureInput& input, const TParameterValue& value) {
+  input.bevel.depth = static_cast<float>(value.numbers[0]);
+}
+void SetBevelProfile(TPictureInput& input, const TParameterValue& value) {
+  input.bevel.profile = static_cast<BevelProfile>(static_cast<int>(value.numbers[0]));
+}
+void SetBevelSegments(TPictureInput& input, const TParameterValue& value) {
+  input.bevel.segments = static_cast<int>(value.numbers[0]);
+}
 
 std::vector<TParameter> MakeTable() {
   return {
@@ -93,9 +105,28 @@ std::vector<TParameter> MakeTable() {
       {.name = "font", .option = "--font", .key = "/Outline/Face", .kind = text,
        .defaultValue = Text("Comic Sans MS"), .help = "outline mode: the font's face name",
        .valueName = "FACE", .set = Bind<&TPictureInput::outlineFace>},
+      {.name = "font-file", .option = "--font-file", .kind = file, .defaultValue = Text(""),
+       .help = "outline mode: an outline font file (.ttf, .otf, .ttc, .otc) whose first face is used instead "
+               "of the installed face of --font",
+       .set = Bind<&TPictureInput::outlineFontFile>},
       {.name = "kerning", .option = "--no-kerning", .key = "/Outline/Kerning", .kind = flag,
        .defaultValue = Number(1), .help = "outline mode: letters set by their advances alone, not kerned",
        .set = Bind<&TPictureInput::kerning>},
+      // The choices in BevelProfile's order. Not saved: no window control shows them.
+      {.name = "bevel", .option = "--bevel", .kind = number, .defaultValue = Number(0),
+       .least = 0, .most = BevelStyle::kLargestWidth,
+       .help = "outline mode: bevel width in em: the faces shrink inward, the outline stays (0: none)",
+       .valueName = "WIDTH", .set = SetBevelWidth},
+      {.name = "bevel-depth", .option = "--bevel-depth", .kind = number,
+       .defaultValue = Number(0), .least = 0, .most = BevelStyle::kLargestWidth,
+       .help = "outline mode: how far each bevel reaches into the depth, em (0: the width; at most 2/5 of the depth)",
+       .valueName = "DEPTH", .set = SetBevelDepth},
+      {.name = "bevel-profile", .option = "--bevel-profile", .kind = choice,
+       .defaultValue = Number(0), .choices = {"round", "chamfer", "step"},
+       .help = "outline mode: the bevel's cross-section", .valueName = "PROFILE", .set = SetBevelProfile},
+      {.name = "bevel-segments", .option = "--bevel-segments", .kind = integer,
+       .defaultValue = Number(4), .least = 1, .most = BevelStyle::kLargestSegments,
+       .help = "outline mode: rings of a round bevel, steps of a step one", .set = SetBevelSegments},
       {.name = "vector-font", .option = "--vector-font", .key = "/Foam/FontFile", .kind = file,
        .defaultValue = Text("electro.fnt"), .help = "foam mode: the vector font file",
        .set = Bind<&TPictureInput::foamFontFile>},

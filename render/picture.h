@@ -44,9 +44,13 @@ class TPicture {
   // over the tile. The tile may reach past the picture's top and right edges.
   static void SetTileProjection(int width, int height, int left, int bottom, int tileWidth, int tileHeight);
   // Builds the scene of input.mode under a fresh root, after seeding the random generator
-  // with input.seed. Throws glintara::Exception when a font cannot be made (the scene then
-  // holds what was built before, and the frame reports it incomplete).
+  // with input.seed. Throws glintara::Exception when a font cannot be made, among them a
+  // vector font file in which no printable character draws ("<file>: no glyphs"; the scene
+  // then holds what was built before, and the frame reports it incomplete).
   void Prepare(const TPictureInput& input);
+  // What the last Prepare could not show as asked, for the user (as 'the vector font cannot
+  // draw "€"'); empty when nothing. Every frame's report carries it.
+  std::string warning;
   // Draws one frame of the prepared scene into the current draw buffer, glFinish included.
   TFrameReport DrawFrame(const TPictureInput& input);
   // Frees the tree and clears the references into it.

@@ -2,6 +2,7 @@
 // seven settings rows, fonts, sampling, foam options, background, view, seed and size.
 #pragma once
 
+#include "fonts/bevel_style.h"
 #include "image/animation_options.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
@@ -27,7 +28,11 @@ struct TPictureInput {
   std::string text;                    // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
   std::string outlineFace;             // the outline font's face name (fontconfig)
+  // An outline font file whose first face the outline text takes (a dropped file); fallback
+  // faces are sought for outlineFace. "": the installed face of outlineFace.
+  std::string outlineFontFile;
   bool kerning{};                      // "Kerning": the outline text kerned as the face says
+  BevelStyle bevel;                    // of the outline letters' edges (its rows: bevel …)
   std::string foamFontFile;            // the vector font, as FindDataFile looks it up
   // Outline frame.
   int subdivisions{};                  // N: the frame has N + 1 samples

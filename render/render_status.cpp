@@ -20,7 +20,9 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
-std::string RenderStatusText(const TFrameReport& report) {
+namespace {
+
+std::string FrameText(const TFrameReport& report) {
   const std::string time = " in " + Seconds(report.seconds);
   switch (report.kind) {
     case TFrameReport::noScene:
@@ -41,6 +43,13 @@ std::string RenderStatusText(const TFrameReport& report) {
     text += ", drawn over each other";
   }
   return text + time;
+}
+
+}  // namespace
+
+std::string RenderStatusText(const TFrameReport& report) {
+  const std::string text = FrameText(report);
+  return report.warning.empty() ? text : text + "; " + report.warning;
 }
 
 }  // namespace glintara

@@ -21,9 +21,11 @@ struct TFrameReport {
   double seconds = 0;       // wall time of the frame, glFinish included
   bool stopped = false;     // outline: the sample hook stopped the frame after `drawn` samples
   int drawn = 0;            // outline: samples drawn (samples unless stopped)
+  std::string warning;      // what the scene could not show as asked (TPicture::warning)
 };
 
-// One line, e.g. "21 samples, blurred (Linear) in 0.42 s" or "Foam: 1 pass in 0.01 s".
+// One line, e.g. "21 samples, blurred (Linear) in 0.42 s" or "Foam: 1 pass in 0.01 s", with the
+// report's warning after a semicolon when there is one.
 std::string RenderStatusText(const TFrameReport& report);
 
 }  // namespace glintara

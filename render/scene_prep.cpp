@@ -34,6 +34,7 @@ void TPicture::FreeScene() {
 void TPicture::Prepare(const TPictureInput& input) {
   RandSeed(input.seed);
   FreeScene();
+  warning.clear();
   sceneRoot = new tglobj(0, 0, 0, kRootZ);
   if (input.mode == kOutlinePage) BuildOutlineBranch(input);
   if (input.mode == kFoamPage) BuildFoamBranch(input);

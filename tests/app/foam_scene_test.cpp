@@ -3,6 +3,7 @@
 #include "form_fixture.h"
 #include "panel_observer.h"
 #include "picture_measures.h"
+#include "user_actions.h"
 
 #include "render/mode_defaults.h"
 #include "app/radio_group.h"
@@ -38,6 +39,26 @@ void TypeUnconfirmed(wxSpinCtrl* box, const char* text) {
 void EnterFoam(TForm1* form) {
   form->PageControl1->SetSelection(kFoamPage);
   PumpEvents();
+}
+
+// Characters the vector font cannot draw are named once in the status line after the frame's
+// own text; a text it draws whole adds nothing.
+TEST_F(FormTest, FoamStatusLineNamesTheCharactersTheVectorFontCannotDraw) {
+  const struct {
+    const char* text;
+    const char* warning;  // after the frame's text; "" for none
+  } rows[] = {{"\u4E2D Glintara \u4E2D\u20AC", "; the vector font cannot draw \"\u4E2D\u20AC\""}, {"Glintara", ""}};
+  for (const auto& row : rows) {
+    form->Edit1->ChangeValue(wxString::FromUTF8(row.text));
+    ClickTab(form->PageControl1, kBackgroundPage);
+    form->StatusLine->SetLabel("");
+    ClickTab(form->PageControl1, kFoamPage);
+    ASSERT_TRUE(PumpUntil([&] { return !form->StatusLine->GetLabel().empty(); }));  // the frame drawn
+    const std::string status = form->StatusLine->GetLabel().utf8_string();
+    EXPECT_EQ(0u, status.rfind("Foam: 1 pass in ", 0)) << status;
+    const std::size_t end = status.find(';');
+    EXPECT_EQ(row.warning, end == std::string::npos ? "" : status.substr(end)) << status;
+  }
 }
 
 TEST_F(FormTest, FoamTreeTakesTheSettingsAndControls) {

@@ -1,6 +1,7 @@
 // Font files dropped on the real main window, handed to its drop target as the toolkit hands
 // a drop: a vector font on the Foam page, an outline font file of a family no one installed
 // on the Glintara page.
+#include "dialog_script.h"
 #include "form_fixture.h"
 #include "panel_observer.h"
 
@@ -8,6 +9,8 @@
 #include "render/mode_defaults.h"
 #include "export_support.h"
 #include "fonts/outline_extruder.h"
+#include "fonts/ttfont.h"
+#include "support/feedback_mesh.h"
 
 #include <wx/dnd.h>
 #include <wx/notebook.h>
@@ -28,6 +31,24 @@ std::string MakeUninstalledFont(const TempFolder& folder) {
       "for r in f['name'].names]; f.save(sys.argv[2])\" "
       "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf " + path;
   EXPECT_EQ(0, std::system(command.c_str()));
+  return path;
+}
+
+// DejaVu Serif Bold under another family name, as a font file or (with a second face after it)
+// a collection, written by fontTools.
+std::string RenamedSerifBold(const TempFolder& folder, const std::string& name, const std::string& family,
+                             bool collection) {
+  const std::string path = folder.Path(name);
+  const std::string command =
+      "/usr/bin/python3 -c \"import sys; from fontTools.ttLib import TTFont; "
+      "from fontTools.ttLib.ttCollection import TTCollection; f = TTFont(sys.argv[1]); "
+      "[r.__setattr__('string', r.toUnicode().replace('DejaVu Serif', sys.argv[3])) for r in f['name'].names]; "
+      "c = TTCollection(); c.fonts = [f, TTFont(sys.argv[4])]; "
+      "c.save(sys.argv[2]) if sys.argv[2].endswith('c') else f.save(sys.argv[2])\" "
+      "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf '" + path + "' '" + family +
+      "' /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  EXPECT_EQ(0, std::system(command.c_str()));
+  EXPECT_EQ(collection, path.back() == 'c');
   return path;
 }
 
@@ -62,6 +83,53 @@ TEST_F(FormTest, DroppedFontFilesBecomeTheFontOfThePageShown) {
   Drop(form, vector);
   EXPECT_EQ(vector, form->foamFontFile);
   EXPECT_EQ(3, panel.counts.draws);  // the page change, then the drop
+}
+
+// The dropped file is the face drawn: a file whose family an installed face also has, and the
+// first face of a collection, draw exactly as the same face under a family of its own.
+TEST_F(FormTest, ADroppedOutlineFontFileIsTheFaceDrawn) {
+  TempFolder folder;
+  PanelObserver panel(form->GLPanel1);
+  std::vector<float> frame;  // the corners of the triangles of the drawn font's "G"
+  panel.afterDraw = [&] {
+    frame.clear();
+    if (form->outlineText == nullptr) return;
+    for (const MeshTriangle& t : CaptureList(form->outlineText->font->listBase + 'G').triangles) {
+      for (const MeshVertex& v : t) frame.insert(frame.end(), {v.x, v.y, v.z});
+    }
+  };
+  Drop(form, RenamedSerifBold(folder, "own.ttf", "Glintara Own Family", false));
+  ASSERT_EQ("Glintara Own Family", form->FontDialog1.FaceName());
+  const std::vector<float> own = frame;
+  ASSERT_FALSE(own.empty());
+  const struct {
+    const char* file;
+    const char* family;
+  } rows[] = {{"clash.ttf", "DejaVu Sans"}, {"collection.ttc", "Glintara Collection"},
+              {"collection.otc", "DejaVu Sans"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    frame.clear();
+    const std::string file = RenamedSerifBold(folder, row.file, row.family, std::string(row.file).back() == 'c');
+    Drop(form, file);
+    EXPECT_EQ(row.family, form->FontDialog1.FaceName());
+    EXPECT_EQ(file, form->outlineFontFile);
+    EXPECT_TRUE(own == frame) << "not drawn with the dropped face";
+  }
+}
+
+// A dropped face with a glyph that cannot be loaded is refused with the command line's message.
+TEST_F(FormTest, ADroppedDamagedFaceIsRefusedNamingTheGlyph) {
+  ConfirmMessage message;
+  {
+    DialogScript script;
+    script.AddExpectation(message);
+    Drop(form, GLINTARA_DAMAGED_FIXTURE_FONT);
+    PumpUntil([&] { return !message.message.empty(); });
+  }
+  EXPECT_NE(wxNOT_FOUND, message.message.Find("code 75: glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT
+                                              "\": cannot be loaded"))
+      << message.message;
 }
 
 }  // namespace

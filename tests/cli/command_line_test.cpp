@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,6 +198,8 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
       {2, "--first-weight: \"0,5\"", {"--render", out, "--first-weight", "0,5"}},
       {2, "--accum: \"fast\"", {"--render", out, "--accum", "fast"}},
       {2, "--mode: \"lines\"", {"--render", out, "--mode", "lines"}},
+      {2, "--bevel: \"nan\" is not a number from 0", {"--render", out, "--bevel", "nan"}},
+      {2, "--bevel-profile: \"bumpy\" is none of", {"--render", out, "--bevel-profile", "bumpy"}},
       {2, "--vector-font: \"missing.fnt\" is no such file", {"--render", out, "--vector-font", "missing.fnt"}},
       {2, "--render: \"" + out + ".gif\" names no format that can be written: PNG", {"--render", out + ".gif"}},
       {2, "--render is required", {"--text", "Hello"}},
@@ -213,6 +216,65 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
     EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << row.message;
   }
   EXPECT_FALSE(std::filesystem::exists("/proc/picture.png"));
+}
+
+// A scene that cannot be built exits 1 with the reason and writes nothing: vector fonts in
+// which nothing printable draws, and an installed outline face with a glyph that cannot be
+// loaded (the damaged fixture, installed through a fontconfig file of its own).
+TEST(CommandLineTest, ScenesThatCannotBeBuiltExitWithTheReasonAndWriteNothing) {
+  TempFolder folder, fonts;
+  const std::string out = folder.Path("out.png");
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(fonts.Path(name), std::ios::binary) << bytes;
+    return fonts.Path(name);
+  };
+  std::filesystem::create_directory(fonts.Path("faces"));
+  std::filesystem::copy_file(GLINTARA_DAMAGED_FIXTURE_FONT, fonts.Path("faces/damaged.ttf"));
+  std::ofstream(fonts.Path("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig><dir>" << fonts.Path("faces")
+                                          << "</dir><cachedir>" << fonts.Path("cache") << "</cachedir></fontconfig>\n";
+  const std::string fontconfig = "FONTCONFIG_FILE=" + fonts.Path("fonts.conf");
+  const struct {
+    std::string message;  // part of what standard error says
+    std::vector<std::string> arguments;
+  } rows[] = {
+      {fonts.Path("empty.fnt") + ": no glyphs", {"--mode", "foam", "--vector-font", write("empty.fnt", "")}},
+      {fonts.Path("zero.fnt") + ": no glyphs",
+       {"--mode", "foam", "--vector-font", write("zero.fnt", std::string(1, '\0'))}},
+      {fonts.Path("noise.fnt") + ": no glyphs",
+       {"--mode", "foam", "--vector-font", write("noise.fnt", "\x13\x37\xC0\xDE\xFF\x01\x7F\x80 random bytes")}},
+      {"code 75: glyph 12 of \"" + fonts.Path("faces/damaged.ttf") + "\": cannot be loaded",
+       {"--font", "Glintara Fixture", "--text", "K"}},
+      {"code 75: glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT "\": cannot be loaded",
+       {"--font-file", GLINTARA_DAMAGED_FIXTURE_FONT}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> arguments{"--render", out};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const ProgramRun run = Glintara(arguments, {fontconfig});
+    EXPECT_EQ(1, run.status) << row.message << "\n" << run.err;
+    EXPECT_NE(std::string::npos, run.err.find(row.message)) << run.err;
+    EXPECT_EQ(std::vector<std::string>{}, folder.Entries()) << row.message;
+  }
+}
+
+// Foam text with characters its vector font cannot draw is drawn without them, and standard
+// error names them once.
+TEST(CommandLineTest, FoamNamesTheCharactersItsVectorFontCannotDraw) {
+  TempFolder folder;
+  const std::string out = folder.Path("out.png");
+  const struct {
+    const char* text;
+    std::string message;  // standard error; empty for none
+  } rows[] = {
+      {"\u4E2D Glintara \u4E2D\u20AC", "glintara: the vector font cannot draw \"\u4E2D\u20AC\"\n"},
+      {"Glintara", ""},
+  };
+  for (const auto& row : rows) {
+    const ProgramRun run = Glintara({"--render", out, "--mode", "foam", "--text", row.text, "--size", "64x48"});
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(row.message, run.err);
+    EXPECT_EQ("PNG", Decode(out).format);
+  }
 }
 
 // The decoder's answer to one query about a picture: the line after its header.

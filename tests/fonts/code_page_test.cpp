@@ -72,7 +72,7 @@ TEST_F(CodePageGlyphTest, HighCodesDrawThePublishedGlyphs) {
   const GLuint listBase = glGenLists(256);
   ASSERT_NE(0u, listBase);
   std::string error;
-  ASSERT_TRUE(CompileOutlineLists("DejaVu Sans", listBase, {kDeviation, 0.07f, WallNormals::smooth}, &error))
+  ASSERT_TRUE(CompileOutlineLists("DejaVu Sans", listBase, {kDeviation, 0.07f, WallNormals::smooth, {}}, &error))
       << error;
   const FaceFile face = ResolveFace("DejaVu Sans");
   for (const auto& [code, point] : published) {

@@ -341,6 +341,44 @@ TEST_F(FoamFontTest, ABuildStopsAtItsBoundsWithTheReason) {
   EXPECT_EQ(3 * 4 * 10'001, balls);
 }
 
+// The bounds are exact: "A" is one segment of 101 balls at 10 balls per unit; a glyph or a text
+// needing just the limit builds whole, one ball more is refused with the reason and no ball
+// of the segment beyond it.
+TEST_F(FoamFontTest, ABuildOfExactlyTheLimitBuildsAndOneBallMoreIsRefused) {
+  FontBytes b;
+  b.Ends('A').Strip({{0, 0}, {10, 0}}).End().Ends(255 - 'A');
+  Owned<tglFoamFont> font(new tglFoamFont(1, dir.Write("bounded.fnt", b.bytes)));
+  font->ballsPerUnit = 10;
+  std::int64_t balls = 0;
+  font->onBallColor = [&balls](tglFoamFont&) { ++balls; };
+  const struct {
+    std::string expectedMessage;  // empty: it builds
+    std::int64_t glyphLimit, textLimit, expectedBalls;
+    const char* text;
+  } rows[] = {
+      {"", 101, 500'000, 101, "A"},
+      {"The font is too detailed for the settings: the glyph \"A\" needs more than 100 balls at 10 balls per unit",
+       100, 500'000, 0, "A"},
+      {"", 101, 202, 202, "AA"},
+      {"The font is too detailed for the settings: the text needs more than 201 balls at 10 balls per unit", 101,
+       201, 101, "AA"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.glyphLimit) + " a glyph, " + std::to_string(row.textLimit) + " the text");
+    font->maxBallsPerGlyph = row.glyphLimit;
+    font->maxBallsPerText = row.textLimit;
+    balls = 0;
+    std::string message;
+    try {
+      Owned<tglString> text(tglString::Create(2, 0, 0, 0, row.text, font.get()));
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(row.expectedMessage, message);
+    EXPECT_EQ(row.expectedBalls, balls);
+  }
+}
+
 // The picture of a string of balls, each a replay of the library's unit sphere.
 std::vector<std::uint8_t> DrawString(tglString& text, int width, int height) {
   StartLitFrontView();

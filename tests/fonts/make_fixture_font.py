@@ -67,14 +67,24 @@ def polygon(pen, pts):
 def arrows(pen):
     polygon(pen, [(815, 555), (667, 555), (667, 0), (593, 0), (593, 555), (297, 555), (297, 0), (223, 0), (223, 555),
                   (75, 555), (260, 740), (445, 555), (630, 740)])
+# L, M: a square with two, and three, holes side by side at one height (their tops, bottoms and
+# rightmost points level).
+def holesInARow(pen, count):
+    rect(pen, 100, 0, 700, 600)
+    width = 480 // count
+    for i in range(count):
+        rect(pen, 130 + width * i, 150, 130 + width * i + width - 40, 450, False)
 glyph("holegrid", grid)
+glyph("twoholes", lambda p: holesInARow(p, 2))
+glyph("threeholes", lambda p: holesInARow(p, 3))
 glyph("nested", nested)
 glyph("arrows", arrows)
 names = [".notdef", "space", "overlap", "samehole", "reversed", "cornertouch", "edgetouch", "thinring", "dot",
          "holegrid", "nested", "arrows"]
+later = ["twoholes", "threeholes"]  # after the damaged glyph, which keeps its index 12
 cmap = {0x20: "space", ord("A"): "overlap", ord("B"): "samehole", ord("C"): "reversed", ord("D"): "cornertouch",
         ord("E"): "edgetouch", ord("F"): "thinring", ord("G"): "dot", ord("H"): "holegrid", ord("I"): "nested",
-        ord("J"): "arrows"}
+        ord("J"): "arrows", ord("L"): "twoholes", ord("M"): "threeholes"}
 
 def save(path, damaged):
     order, codes, shapes = list(names), dict(cmap), dict(glyphs)
@@ -84,6 +94,7 @@ def save(path, damaged):
         shapes["selfcomposite"] = pen.glyph()
         order.append("selfcomposite")
         codes[ord("K")] = "selfcomposite"
+    order += later
     fb = FontBuilder(1000, isTTF=True)
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap(codes)

@@ -175,7 +175,7 @@ TEST_F(OutlineExtruderTest, CodesFollowWindows1252) {
 TEST_F(OutlineExtruderTest, PrintableGlyphsAreClosedOutwardSolidsOnTheirOutline) {
   for (const FaceRow& face : kFaces) {
     for (WallNormals walls : {WallNormals::smooth, WallNormals::flat}) {
-      Compile(face.faceName, {kDeviation, kExtrusion, walls});
+      Compile(face.faceName, {kDeviation, kExtrusion, walls, {}});
       const FaceFile file = ResolveFace(face.faceName);
       for (int code = 0x21; code <= 0x7E; ++code) {
         SCOPED_TRACE(std::string(face.faceName) + " '" + char(code) + "'" +
@@ -212,7 +212,7 @@ TEST_F(OutlineExtruderTest, FlatteningFollowsTheDeviation) {
       size_t coarserTriangles = 0;
       for (float deviation : {0.05f, 0.01f, 0.002f}) {
         SCOPED_TRACE(std::string(face.faceName) + " '" + c + "' " + std::to_string(deviation));
-        Compile(face.faceName, {deviation, kExtrusion, WallNormals::smooth});
+        Compile(face.faceName, {deviation, kExtrusion, WallNormals::smooth, {}});
         const ListCapture capture = CaptureList(listBase + c);
         const GlyphSolid solid(capture);
         const double largest = LargestDistance(solid.outlineEdges, truth);
@@ -239,7 +239,7 @@ TEST_F(OutlineExtruderTest, HighCodesMissingGlyphsAndSpace) {
       {kNoSuchChar, 0x81}, {kNoSuchChar, 0x9D}, {U' ', 0x20},
   };
   for (const FaceRow& face : kFaces) {
-    Compile(face.faceName, {kDeviation, kExtrusion, WallNormals::smooth});
+    Compile(face.faceName, {kDeviation, kExtrusion, WallNormals::smooth, {}});
     const FaceFile file = ResolveFace(face.faceName);
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(face.faceName) + " code " + std::to_string(row.code));
@@ -267,11 +267,11 @@ TEST_F(OutlineExtruderTest, ListsAreTheSameWhateverTheNumberOfHelperThreads) {
   for (const FaceFile& face : faces) {
     std::vector<ListCapture> alone;
     std::string error;
-    ASSERT_TRUE(CompileOutlineLists(face, listBase, {kDeviation, kExtrusion, WallNormals::smooth}, &error, 0)) << error;
+    ASSERT_TRUE(CompileOutlineLists(face, listBase, {kDeviation, kExtrusion, WallNormals::smooth, {}}, &error, 0)) << error;
     for (int code = 0; code < 256; ++code) alone.push_back(CaptureList(listBase + code));
     for (const unsigned helpers : {1u, 3u}) {
       SCOPED_TRACE(face.path + " with " + std::to_string(helpers) + " helpers");
-      ASSERT_TRUE(CompileOutlineLists(face, listBase, {kDeviation, kExtrusion, WallNormals::smooth}, &error, helpers))
+      ASSERT_TRUE(CompileOutlineLists(face, listBase, {kDeviation, kExtrusion, WallNormals::smooth, {}}, &error, helpers))
           << error;
       for (int code = 0; code < 256; ++code) {
         const ListCapture capture = CaptureList(listBase + code);
@@ -299,7 +299,7 @@ TEST_F(OutlineExtruderTest, ADamagedGlyphFailsTheListsNamingIt) {
     glDeleteLists(listBase, 256);
     listBase = glGenLists(256);
     std::string error;
-    EXPECT_FALSE(CompileOutlineLists(damaged, listBase, {kDeviation, kExtrusion, WallNormals::smooth}, &error, helpers));
+    EXPECT_FALSE(CompileOutlineLists(damaged, listBase, {kDeviation, kExtrusion, WallNormals::smooth, {}}, &error, helpers));
     EXPECT_EQ("code 75: glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT "\": cannot be loaded (FreeType error 21)", error);
     EXPECT_GT(CountRealTriangles(CaptureList(listBase + 'J')), 0u);
     EXPECT_TRUE(CompileOutlineLists(kFaces[0].faceName, listBase, {}, &error, helpers)) << error;
@@ -312,7 +312,7 @@ TEST_F(OutlineExtruderTest, GlyphsBuiltOnDemandAreClosedOutwardSolidsOnTheirOutl
   const char* texts[] = {"Добрый день", "Καλημέρα", "שלום", "नमस्ते", "你好", "fi ffl", "\U0010FFFD"};
   for (const FaceRow& face : kFaces) {
     TextShaper shaper(face.faceName);
-    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth, {}});
     for (const char* text : texts) {
       const std::u16string composed = ComposedUtf16(text);
       const ShapedLine line = shaper.Shape(composed, true);

@@ -9,6 +9,8 @@
 #include "support/true_outline.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,9 @@ constexpr double kCreaseCosine = 0.93;  // the extruder's crease: about 21.5°
 struct FaceRow {
   const char* label;
   const char* pattern;  // fontconfig pattern of the face
+  // codes whose counter meets the outline in a point: open in the one-bit rendering, a hole
+  // of the solid
+  const char* pinched = "";
 };
 const FaceRow kFaces[] = {
     {"DejaVuSans", "DejaVu Sans:style=Book"},                 // quadratic TrueType, composite accents
@@ -35,6 +40,10 @@ const FaceRow kFaces[] = {
     {"GentiumPlus", "Gentium Plus:style=Regular"},
     {"NimbusRomanType1", "Nimbus Roman:style=Regular:fontformat=Type 1"},
     {"ComicNeue", "Comic Neue:style=Regular"},                // cubic CFF
+    {"ComicNeueItalic", "Comic Neue:style=Italic", "\xF0"},   // a stroke pinched to a point
+    {"DingbatsCFF", "D050000L:style=Regular", "\x3B\x3C"},   // dingbats in CFF; ; and < are
+                                                              // arms meeting at corners round
+                                                              // an open centre
     {"LatinModernRoman", "Latin Modern Roman:style=Regular"}, // cubic CFF, thin display strokes
     {"EBGaramond", "EB Garamond:style=Regular"},              // serif bumps smaller than the deviation
     {"Junicode", "Junicode Two Beta:style=Regular:width=100"},
@@ -91,7 +100,7 @@ TEST_P(OutlineSolidsTest, EveryPrintableGlyphIsAClosedOutwardSolidWithItsCounter
   ASSERT_FALSE(face.path.empty()) << c.face.pattern;
   const GLuint base = glGenLists(256);
   std::string error;
-  ASSERT_TRUE(CompileOutlineLists(face, base, {c.deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+  ASSERT_TRUE(CompileOutlineLists(face, base, {c.deviation, kExtrusion, WallNormals::smooth, {}}, &error)) << error;
   for (int code = 0; code < 256; ++code) {
     if (!Printable(code)) continue;
     const TrueGlyph truth = LoadTrueGlyph(face.path, face.index, Windows1252ToUnicode(code));
@@ -102,7 +111,9 @@ TEST_P(OutlineSolidsTest, EveryPrintableGlyphIsAClosedOutwardSolidWithItsCounter
     std::snprintf(where, sizeof where, "%s (%s) code 0x%02X U+%04X at deviation %g", c.face.label, face.path.c_str(),
                   code, unsigned(Windows1252ToUnicode(code)), c.deviation);
     EXPECT_EQ("", solid.fault) << where;
-    EXPECT_EQ(Counters(truth.counterAreas), Counters(solid.holeAreas)) << where << ": counters";
+    if (std::strchr(c.face.pinched, code) == nullptr) {
+      EXPECT_EQ(Counters(truth.counterAreas), Counters(solid.holeAreas)) << where << ": counters";
+    }
   }
   glDeleteLists(base, 256);
 }
@@ -116,6 +127,54 @@ std::vector<SolidCase> AllCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, OutlineSolidsTest, ::testing::ValuesIn(AllCases()), CaseName);
+
+// Han glyphs made on demand, one at a time as shaped text needs them, are closed outward
+// solids too: every 7th of the unified ideographs in two CJK faces, at both deviations.
+struct HanCase {
+  const char* label;
+  const char* pattern;
+  float deviation;
+};
+
+void PrintTo(const HanCase& c, std::ostream* os) { *os << c.label << " at deviation " << c.deviation; }
+
+class HanSolidsTest : public GLTest, public ::testing::WithParamInterface<HanCase> {};
+
+TEST_P(HanSolidsTest, GlyphsMadeOnDemandAreClosedOutwardSolids) {
+  const HanCase& c = GetParam();
+  const FaceFile face = FindFace(c.pattern);
+  ASSERT_FALSE(face.path.empty()) << c.pattern;
+  GlyphExtruder extruder(face, {c.deviation, kExtrusion, WallNormals::smooth});
+  ASSERT_TRUE(extruder.Ready()) << extruder.Error();
+  FT_Library library = nullptr;
+  ASSERT_EQ(0, FT_Init_FreeType(&library));
+  FT_Face ft = nullptr;
+  ASSERT_EQ(0, FT_New_Face(library, face.path.c_str(), face.index, &ft));
+  const GLuint list = glGenLists(1);
+  int faults = 0;
+  for (char32_t code = 0x4E00; code <= 0x9FFF && faults < 20; code += 7) {
+    const FT_UInt glyph = FT_Get_Char_Index(ft, code);
+    if (glyph == 0) continue;
+    std::string error;
+    ASSERT_TRUE(extruder.Compile(glyph, list, &error)) << error;
+    const SolidReport solid = CheckSolid(CaptureList(list), kExtrusion, kCreaseCosine);
+    char where[120];
+    std::snprintf(where, sizeof where, "%s U+%04X (glyph %u) at deviation %g", c.label, unsigned(code), glyph,
+                  c.deviation);
+    EXPECT_EQ("", solid.fault) << where;
+    faults += !solid.fault.empty();
+  }
+  glDeleteLists(list, 1);
+  FT_Done_Face(ft);
+  FT_Done_FreeType(library);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, HanSolidsTest,
+                         ::testing::Values(HanCase{"NotoSansCJK_Default", "Noto Sans CJK SC:style=Regular", 0.05f},
+                                           HanCase{"NotoSansCJK_Fine", "Noto Sans CJK SC:style=Regular", 0.001f},
+                                           HanCase{"NotoSerifCJK_Default", "Noto Serif CJK SC:style=Regular", 0.05f},
+                                           HanCase{"NotoSerifCJK_Fine", "Noto Serif CJK SC:style=Regular", 0.001f}),
+                         [](const ::testing::TestParamInfo<HanCase>& info) { return info.param.label; });
 
 // The hard cases of contours, each in a glyph of the fixture face, at the default deviation
 // and a fine one.
@@ -141,7 +200,7 @@ TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
   const GLuint base = glGenLists(256);
   for (float deviation : {0.05f, 0.001f}) {
     std::string error;
-    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth, {}}, &error)) << error;
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(row.what) + " at deviation " + std::to_string(deviation));
       const SolidReport solid = CheckSolid(CaptureList(base + row.code), kExtrusion, kCreaseCosine);
@@ -158,6 +217,62 @@ TEST_F(FixtureFaceTest, HardContoursBecomeClosedOutwardSolids) {
   glDeleteLists(base, 256);
 }
 
+// Holes side by side at one height: the front cap covers exactly the square less its holes,
+// each point of that area under one triangle and no point of a hole under any.
+TEST_F(FixtureFaceTest, CapsWithHolesSideBySideCoverTheirAreaOnce) {
+  const struct {
+    char code;
+    int holes;
+    double holeWidth;  // em; the holes are 0.3 em high, from 0.15 em up, 0.04 em apart from 0.03 em
+                       // right of the square's left side
+  } rows[] = {{'L', 2, 0.2}, {'M', 3, 0.12}};
+  const FaceFile fixture{GLINTARA_FIXTURE_FONT, 0, "Glintara Fixture"};
+  const GLuint base = glGenLists(256);
+  for (float deviation : {0.05f, 0.001f}) {
+    std::string error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(1, row.code) + " at deviation " + std::to_string(deviation));
+      const ListCapture capture = CaptureList(base + row.code);
+      const SolidReport solid = CheckSolid(capture, kExtrusion, kCreaseCosine);
+      EXPECT_EQ("", solid.fault);
+      EXPECT_EQ(row.holes, static_cast<int>(solid.holeAreas.size()));
+      // Exact but for the boundary's rounding to its grid of 1/65536 em.
+      EXPECT_NEAR(0.36 - row.holes * row.holeWidth * 0.3, solid.frontArea, 3e-5);
+      std::vector<MeshTriangle> front;
+      for (const MeshTriangle& t : capture.triangles) {
+        if (!HasRepeatedCorner(t) && t[0].z == 0 && t[1].z == 0 && t[2].z == 0) front.push_back(t);
+      }
+      auto inside = [](const MeshTriangle& t, double x, double y) {
+        auto side = [&](const MeshVertex& a, const MeshVertex& b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+        return side(t[0], t[1]) > 0 && side(t[1], t[2]) > 0 && side(t[2], t[0]) > 0;
+      };
+      // The face draws the square from its left side bearing on; the sample points are away
+      // from every side by more than the grid's rounding.
+      double left = 1;
+      for (const MeshTriangle& t : front) {
+        for (const MeshVertex& v : t) left = std::min(left, double(v.x));
+      }
+      int wrong = 0;
+      for (double x = left - 0.0487; x < left + 0.65; x += 0.00731) {
+        for (double y = -0.0487; y < 0.65; y += 0.00693) {
+          bool inHole = false;
+          for (int h = 0; h < row.holes; ++h) {
+            const double holeLeft = left + 0.03 + h * (row.holeWidth + 0.04);
+            inHole = inHole || (x > holeLeft && x < holeLeft + row.holeWidth && y > 0.15 && y < 0.45);
+          }
+          const int expected = x > left && x < left + 0.6 && y > 0 && y < 0.6 && !inHole ? 1 : 0;
+          const int covering = static_cast<int>(
+              std::count_if(front.begin(), front.end(), [&](const MeshTriangle& t) { return inside(t, x, y); }));
+          wrong += covering != expected;
+        }
+      }
+      EXPECT_EQ(0, wrong) << "points covered other than once in the area, never in a hole";
+    }
+  }
+  glDeleteLists(base, 256);
+}
+
 // A contour that touches itself (a corner on one of its own edges) is more than the caps'
 // triangulation takes; the glyph is filled all the same, its front cap covering its area and
 // its solid the area times the depth. (Where the contour touches itself, its cap and walls
@@ -170,7 +285,7 @@ TEST_F(FixtureFaceTest, AContourTouchingItselfIsStillFilled) {
   for (float deviation : {0.05f, 0.001f}) {
     SCOPED_TRACE("deviation " + std::to_string(deviation));
     std::string error;
-    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth}, &error)) << error;
+    ASSERT_TRUE(CompileOutlineLists(fixture, base, {deviation, kExtrusion, WallNormals::smooth, {}}, &error)) << error;
     const SolidReport solid = CheckSolid(CaptureList(base + 'J'), kExtrusion, kCreaseCosine);
     EXPECT_NEAR(truth.area, solid.frontArea, 1e-4);
     EXPECT_NEAR(truth.area * kExtrusion, solid.volume, 1e-5);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -142,7 +143,7 @@ TEST_F(ShapedTextTest, TextsOfEveryScriptDrawTheirOwnGlyphsWhereShapingPutsThem)
     const std::u16string text = ComposedUtf16(row.text);
     const ShapedLine line = shaper.Shape(text, true);
     ASSERT_FALSE(line.glyphs.empty());
-    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+    GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth, {}});
     lists.Make(line.glyphs);
     PointSet expected;
     const ShapedGlyph* rightmost = &line.glyphs.front();
@@ -238,7 +239,7 @@ std::string Hangul(size_t first, size_t count) {
 // counts a new generation.
 TEST_F(ShapedTextTest, GlyphCacheIsBounded) {
   TextShaper shaper("DejaVu Sans");
-  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth, {}});
   const std::vector<ShapedGlyph> many = shaper.Shape(ComposedUtf16(Hangul(0, GlyphLists::kCapacity - 10)), true).glyphs;
   ASSERT_EQ(GlyphLists::kCapacity - 10, many.size());
   EXPECT_NE(0, many[0].face);
@@ -254,6 +255,153 @@ TEST_F(ShapedTextTest, GlyphCacheIsBounded) {
   // A set larger than the whole cache: only its first kCapacity glyphs get lists.
   lists.Make(shaper.Shape(ComposedUtf16(Hangul(0, GlyphLists::kCapacity + 5)), true).glyphs);
   EXPECT_EQ(GlyphLists::kCapacity, lists.Size());
+}
+
+// A text with more distinct glyphs than the cache holds draws every one of them: as many
+// triangles as its first kCapacity glyphs and the rest drawn as strings of their own.
+TEST_F(ShapedTextTest, TextsBeyondTheCacheDrawEveryGlyph) {
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  auto triangles = [&](const std::string& text) {
+    Owned<tglTTString> string(new tglTTString(0, 0, 0, 0, 0.001f, 0.001f, 0.001f, text, font.get()));
+    return CountRealTriangles(CaptureDrawing([&] { string->Draw(); }));
+  };
+  const size_t all = triangles(Hangul(0, GlyphLists::kCapacity + 40));
+  EXPECT_EQ(triangles(Hangul(0, GlyphLists::kCapacity)) + triangles(Hangul(GlyphLists::kCapacity, 40)), all);
+}
+
+// Kerning off keeps the face's ligatures in Windows-1252 text: "fi ffl office" in EB Garamond
+// draws the glyphs the shaper places with kerning off, ligatures included.
+TEST_F(ShapedTextTest, KerningOffKeepsLigatures) {
+  const char* text = "fi ffl office";
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "EB Garamond"));
+  TextShaper shaper("EB Garamond");
+  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+  const ShapedLine line = shaper.Shape(ComposedUtf16(text), false);
+  ASSERT_LE(line.glyphs.size(), std::strlen(text) - 4);  // fi, ffl, ffi: four letters fewer at least
+  lists.Make(line.glyphs);
+  PointSet expected;
+  for (const ShapedGlyph& g : line.glyphs) AddList(expected, lists.ListOf(g.face, g.glyph), g.x, g.y);
+  EXPECT_TRUE(SamePoints(expected, DrawnString(font.get(), text, false)));
+}
+
+// Kerning off in text beyond Windows-1252 (shaped, not drawn from the code lists): each glyph
+// stands at the sum of the advances before it, and the line is wider than kerned.
+TEST_F(ShapedTextTest, KerningOffInShapedTextPlacesGlyphsAtTheirAdvances) {
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  const FaceFile file = ResolveFace("DejaVu Sans");
+  TextShaper shaper("DejaVu Sans");
+  GlyphLists lists(shaper, 0, {kDeviation, kExtrusion, WallNormals::smooth});
+  for (const char* text : {"VAV\u0416", "AV\u03A9"}) {
+    SCOPED_TRACE(text);
+    const std::u16string composed = ComposedUtf16(text);
+    const ShapedLine line = shaper.Shape(composed, false);
+    ASSERT_EQ(composed.size(), line.glyphs.size());
+    lists.Make(line.glyphs);
+    PointSet expected;
+    double x = 0;
+    for (size_t i = 0; i < composed.size(); ++i) {
+      AddList(expected, lists.ListOf(line.glyphs[i].face, line.glyphs[i].glyph), x, 0);
+      x += LoadTrueGlyph(file.path, file.index, composed[i]).advance;
+    }
+    const PointSet off = DrawnString(font.get(), text, false), on = DrawnString(font.get(), text, true);
+    EXPECT_TRUE(SamePoints(expected, off));
+    ASSERT_FALSE(on.empty());
+    EXPECT_GT(std::max_element(off.begin(), off.end())->first, std::max_element(on.begin(), on.end())->first + 100);
+  }
+}
+
+// Right-to-left lines of several pieces (two right-to-left scripts, pieces from a fallback face)
+// read right to left whole: each character stands left of every one before it, the first
+// logical piece rightmost.
+TEST_F(ShapedTextTest, RightToLeftLinesOfSeveralPiecesReadRightToLeft) {
+  const struct {
+    const char* face;
+    const char* text;
+    bool fallback;  // some glyph comes from a fallback face
+  } rows[] = {
+      {"DejaVu Sans", "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627", false},  // Hebrew, Arabic
+      {"Liberation Sans", "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627", true},  // Arabic from a fallback
+      {"DejaVu Sans", "\u05D0\u05D1 \u05D2\u05C4\u05D3 \u05D4\u05D5", true},  // a mark from a fallback
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.face) + " \"" + row.text + "\"");
+    TextShaper shaper(row.face);
+    const ShapedLine line = shaper.Shape(ComposedUtf16(row.text), true);
+    ASSERT_FALSE(line.glyphs.empty());
+    EXPECT_EQ(row.fallback, std::any_of(line.glyphs.begin(), line.glyphs.end(), [](const ShapedGlyph& g) { return g.face != 0; }));
+    for (const ShapedGlyph& later : line.glyphs) {
+      for (const ShapedGlyph& earlier : line.glyphs) {
+        if (earlier.cluster < later.cluster) {
+          EXPECT_LE(later.x + later.advance, earlier.x + 1e-4f)
+              << "character " << later.cluster << " not left of character " << earlier.cluster;
+        }
+      }
+    }
+  }
+}
+
+// A character from a fallback face whose glyph index the chosen face's code lists also hold
+// draws exactly as when that face is chosen itself; and fallback faces are sought for the
+// family an alias resolves to, as when that family is named.
+TEST_F(ShapedTextTest, FallbackGlyphsDrawAsTheirOwnFaceDoesAndAliasesFallBackAsTheirFamily) {
+  const char* chosen = "Liberation Sans";
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, chosen));
+  GlyphExtruder codes(ResolveFace(chosen), {kDeviation, kExtrusion, WallNormals::smooth});
+  std::set<unsigned> codeGlyphs;
+  for (int code = 0; code < 256; ++code) codeGlyphs.insert(codes.GlyphOfCode(static_cast<std::uint8_t>(code)));
+  TextShaper shaper(chosen);
+  std::string text;
+  ShapedGlyph fallback;
+  // Letters of scripts the face lacks (Armenian, Arabic, Devanagari, Thai, Georgian): the first
+  // whose fallback glyph has the index of a code list's glyph.
+  for (const auto& [first, last] : {std::pair{0x0531, 0x0556}, {0x0627, 0x064A}, {0x0905, 0x0939}, {0x0E01, 0x0E2E},
+                                   {0x10D0, 0x10F0}}) {
+    for (char32_t c = first; c <= static_cast<char32_t>(last) && text.empty(); ++c) {
+      const std::string letter = c < 0x800 ? std::string{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))}
+                                           : std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                                                         char(0x80 | (c & 0x3F))};
+      const ShapedLine line = shaper.Shape(ComposedUtf16(letter), true);
+      if (line.glyphs.size() == 1 && line.glyphs[0].face != 0 && codeGlyphs.count(line.glyphs[0].glyph) != 0) {
+        text = letter;
+        fallback = line.glyphs[0];
+      }
+    }
+  }
+  ASSERT_FALSE(text.empty()) << "no letter of a fallback face has the index of a code list's glyph";
+  const FaceFile& file = shaper.File(fallback.face);
+  ASSERT_EQ(file.path, ResolveFace(file.family).path) << file.family;
+  Owned<tglTTfont> own(new tglTTfont(0, kExtrusion, kDeviation, file.family));
+  EXPECT_TRUE(SamePoints(DrawnString(own.get(), text, true), DrawnString(font.get(), text, true))) << file.path;
+
+  const FaceFile alias = ResolveFace("Comic Sans MS");
+  ASSERT_NE("Comic Sans MS", alias.family);
+  TextShaper byAlias("Comic Sans MS"), byFamily(alias.family);
+  for (const char* other : {"\u0112", "\u4E2D", "\u05E9"}) {  // letters Comic Neue lacks
+    SCOPED_TRACE(other);
+    const ShapedLine a = byAlias.Shape(ComposedUtf16(other), true), f = byFamily.Shape(ComposedUtf16(other), true);
+    ASSERT_EQ(1u, a.glyphs.size());
+    ASSERT_EQ(1u, f.glyphs.size());
+    EXPECT_EQ(byFamily.File(f.glyphs[0].face).path, byAlias.File(a.glyphs[0].face).path);
+  }
+}
+
+// C1 control characters (U+0080 … U+009F) draw alike with kerning on and off, and never as
+// the Windows-1252 characters of the same codes.
+TEST_F(ShapedTextTest, C1ControlsDrawAlikeOnBothPathsAndNotAsWindows1252) {
+  Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  for (const char32_t c : {0x80, 0x85, 0x8A, 0x93, 0x9F}) {
+    SCOPED_TRACE(static_cast<unsigned>(c));
+    const std::string text = "A" + std::string{char(0xC2), char(c)} + "B";
+    const PointSet off = DrawnString(font.get(), text, false);
+    EXPECT_TRUE(SamePoints(DrawnString(font.get(), text, true), off));
+    const char32_t page = Windows1252ToUnicode(static_cast<std::uint8_t>(c));
+    std::string pageText = "A";
+    pageText += char(0xE0 | (page >> 12));
+    pageText += char(0x80 | ((page >> 6) & 0x3F));
+    pageText += char(0x80 | (page & 0x3F));
+    pageText += "B";
+    EXPECT_FALSE(SamePoints(DrawnString(font.get(), pageText, false), off));
+  }
 }
 
 // A string whose glyphs another string's text pushed out of the font's cache lays itself

@@ -120,7 +120,7 @@ TEST_F(SmoothNormalsTest, WallNormalsAreTheTrueOutlinesNormals) {
   ASSERT_NE(0u, listBase);
   for (const char* faceName : faces) {
     std::string error;
-    ASSERT_TRUE(CompileOutlineLists(faceName, listBase, {0.05f, 0.07f, WallNormals::smooth}, &error)) << error;
+    ASSERT_TRUE(CompileOutlineLists(faceName, listBase, {0.05f, 0.07f, WallNormals::smooth, {}}, &error)) << error;
     const FaceFile face = ResolveFace(faceName);
     for (int code = 0x21; code <= 0x7E; ++code) {
       SCOPED_TRACE(std::string(faceName) + " '" + char(code) + "'");

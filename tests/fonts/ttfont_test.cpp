@@ -357,7 +357,7 @@ TEST_F(TTfontTest, LitPicturesOfGlintara) {
   Owned<tglTTfont> font = MakeFont("Comic Sans MS");
   for (const WallNormals walls : {WallNormals::flat, WallNormals::smooth}) {
     const bool smooth = walls == WallNormals::smooth;
-    ASSERT_TRUE(CompileOutlineLists("Comic Sans MS", font->listBase, {kDeviation, kExtrusion, walls}));
+    ASSERT_TRUE(CompileOutlineLists("Comic Sans MS", font->listBase, {kDeviation, kExtrusion, walls, {}}));
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     RandSeed(2024);

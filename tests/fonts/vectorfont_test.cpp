@@ -2,6 +2,8 @@
 // carriage return and line feed, measuring, and drawing damaged glyphs.
 #include "fonts/vectorfont.h"
 
+#include "fonts/letter_composition.h"
+
 #include <gtest/gtest.h>
 
 #include "fonts/font_bytes.h"
@@ -41,6 +43,38 @@ FontBytes ExampleFile() {
   b.Ends(65);
   AppendLGlyph(b).Ends(190);
   return b;
+}
+
+// Accented letters the font lacks draw as their base letter with the accent centred over it
+// where the font has both, else as the base letter alone; the characters drawn neither way
+// are named. The font: "e" and "o" one unit wide, the acute accent 0.4 wide, nothing else.
+TEST_F(VectorFontTest, MissingAccentedLettersDrawAsBaseAndAccent) {
+  FontBytes b;
+  for (int code = 0; code < 256; ++code) {
+    if (code == 'e') b.Advance(1).Strip({{0, 0}, {0.5f, 0}});
+    if (code == 'o') b.Advance(1).Strip({{0, 0}, {0, 0.5f}});
+    if (code == 0xB4) b.Advance(0.4f).Strip({{0, 2}, {0.2f, 2.2f}});
+    b.End();
+  }
+  auto font = Load(b);
+  ComposeMissingLetters(*font);
+  font->scale = {1, 1, 1};
+  const struct {
+    const char* text;  // Latin-1 codes
+    std::vector<Segment> segments;
+  } rows[] = {
+      {"\xE9", {{0.3f, 2, 0.5f, 2.2f}, {0, 0, 0.5f, 0}}},             // é: the accent over the e
+      {"\xE9o", {{0.3f, 2, 0.5f, 2.2f}, {0, 0, 0.5f, 0}, {1, 0, 1, 0.5f}}},  // advancing as the e
+      {"\xEA", {{0, 0, 0.5f, 0}}},                                      // ê: no circumflex, the e alone
+      {"\xF6", {{0, 0, 0, 0.5f}}},                                      // ö: no diaeresis, the o alone
+      {"\xDF", {}},                                                     // ß: no base letter
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    ExpectSegments(row.segments, Segments(CaptureFeedback([&] { font->DrawText(row.text); })));
+  }
+  EXPECT_EQ("\u00EA\u00F6\u00DF\u4E2D\u20AC", CharactersNotDrawn(*font, "e\u0301 \u00E9\u00EA\u00F6\u00DF\u4E2D\u20AC\u00EAo"));
+  EXPECT_EQ("", CharactersNotDrawn(*font, "eo\u00E9 \r\n"));
 }
 
 TEST_F(VectorFontTest, DrawGlyphPlacesEveryVertexAndAdvancesThePen) {
