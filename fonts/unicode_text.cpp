@@ -5,6 +5,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,17 @@ std::u16string Utf16Of(const std::string& utf8) {
 }
 
 }  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<std::int64_t>(bytes.size());
+  for (std::int64_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
 
 char32_t Windows1252ToUnicode(std::uint8_t code) {
   // 0x80 … 0x9F; 0 marks the codes the page leaves undefined.

@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace glintara {
+
+// True when the bytes are UTF-8 throughout: every sequence complete and in its shortest form,
+// no surrogate, nothing beyond U+10FFFF.
+bool IsUtf8(std::string_view bytes);
 
 // The text in UTF-16, composed (NFC: "e" + U+0301 becomes "é"). Bytes that are no UTF-8 become
 // U+FFFD each.

@@ -1,4 +1,4 @@
-// Fuzz target: arbitrary bytes as the picture's text, through the UTF-8 decoding and NFC
+// Fuzz target: arbitrary bytes as the picture's text, through the UTF-8 check, decoding and NFC
 // composition the outline fonts take and the 8-bit codes the code lists and the vector fonts
 // draw, each checked against what its declaration promises.
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
+#include <unicode/ustring.h>
 
 namespace {
 
@@ -39,16 +39,14 @@ bool IsComposed(const std::u16string& text) {
   return U_SUCCESS(status) && composed;
 }
 
-// True when the bytes are UTF-8 throughout.
-bool IsUtf8(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  for (std::int32_t i = 0; i < length;) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
+// True when ICU converts the bytes from UTF-8 without finding an ill-formed sequence.
+bool ConvertsStrictly(const std::string& text) {
+  std::u16string out(text.size() + 1, u'\0');
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8(out.data(), static_cast<std::int32_t>(out.size()), &length, text.data(),
+                static_cast<std::int32_t>(text.size()), &status);
+  return U_SUCCESS(status);
 }
 
 }  // namespace
@@ -62,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!IsComposed(composed)) Fail("the composed text is not in NFC");
   // Composing is done once: the composed text composes to itself.
   const std::string composedUtf8 = glintara::ComposedUtf8(bytes);
-  if (!IsUtf8(composedUtf8)) Fail("the composed UTF-8 is no UTF-8");
+  if (glintara::IsUtf8(bytes) != ConvertsStrictly(bytes)) Fail("IsUtf8 disagrees with ICU's strict conversion");
+  if (!glintara::IsUtf8(composedUtf8)) Fail("the composed UTF-8 is no UTF-8");
   if (glintara::ComposedUtf16(composedUtf8) != composed) Fail("composing twice differs from composing once");
   if (glintara::ComposedUtf8(composedUtf8) != composedUtf8) Fail("the composed UTF-8 composes to another text");
   // A text that is UTF-8 already keeps its characters' count within the normaliser's bound.
