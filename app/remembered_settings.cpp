@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/number_text.h"
 #include "app/radio_group.h"
+#include "fonts/unicode_text.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
 #include "render/parameters.h"
@@ -302,7 +303,9 @@ std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
       const std::size_t equals = line.find('=');
       wellFormed = equals != std::string::npos && equals > first && line.find_first_of("[]", first) > equals;
     }
-    if (control || !wellFormed || (!line.empty() && wxString::FromUTF8(line).empty())) continue;
+    // The toolkit's own UTF-8 reading takes code points beyond U+10FFFF, and asserts when
+    // they are written back: only strict UTF-8 passes.
+    if (control || !wellFormed || !IsUtf8(line)) continue;
     usable += line;
     usable += '\n';
   }
