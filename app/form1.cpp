@@ -261,7 +261,7 @@ void TForm1::BindHandlers() {
       {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
       {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click}};
   for (const auto& [button, handler] : clicks)
-    button->Bind(wxEVT_BUTTON, Guarded([this, button, handler](wxCommandEvent&) { (this->*handler)(button); }));
+    button->Bind(wxEVT_BUTTON, Guarded([this, button = button, handler = handler](wxCommandEvent&) { (this->*handler)(button); }));
 
   CheckBox1->Bind(wxEVT_CHECKBOX, Guarded([this](wxCommandEvent&) { CheckBox1Click(CheckBox1); }));
   CheckBox2->Bind(wxEVT_CHECKBOX, Guarded([this](wxCommandEvent&) { CheckBox2Click(CheckBox2); }));

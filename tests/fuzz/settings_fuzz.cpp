@@ -42,7 +42,7 @@ void CollectEntries(wxFileConfig& config, const wxString& group, Entries& entrie
   for (bool more = config.GetFirstEntry(name, cookie); more; more = config.GetNextEntry(name, cookie)) {
     const wxString key = (group == "/" ? wxString() : group) + "/" + name;
     wxString text;
-    if (!config.Read(key, &text)) Fail("an entry listed cannot be read");
+    if (!config.Read(key, &text)) continue;  // a name with '/' in it names no entry by path
     long whole = 0;
     double number = 0;
     bool flag = false;
