@@ -10,6 +10,7 @@
 #include "render/accum_weights.h"
 #include "render/frame_capture.h"
 #include "render/mode_defaults.h"
+#include "render/outline_text.h"
 #include "scene/random.h"
 
 #include <wx/checkbox.h>
@@ -75,7 +76,7 @@ TPictureInput TForm1::PictureInput() {
   input.text = Edit1->GetValue().utf8_string();
   input.settings = SceneSettings;
   input.outlineFace = FontDialog1.FaceName().utf8_string();
-  input.outlineFontFile = outlineFontFile;
+  input.fontFile = outlineFontFile;
   input.kerning = CheckBox3->GetValue();
   input.foamFontFile = foamFontFile;
   input.subdivisions = Subdivisions(SpinEdit1);
@@ -164,7 +165,9 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     // The first weight the frame used is shown as it was clamped.
     if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
       Edit5->ChangeValue(FloatToFixedText(input.firstWeight));
-    StatusLine->SetLabel(wxString::FromUTF8(RenderStatusText(lastFrame)));
+    // A face chosen and not installed is named with the one drawn instead.
+    const bool noted = input.mode == kOutlinePage && !faceNote.empty() && FaceAskedFor(input);
+    StatusLine->SetLabel(wxString::FromUTF8(RenderStatusText(lastFrame)) + (noted ? wxString::FromUTF8(" — " + faceNote) : wxString()));
   }
   if (projectionStale) {
     SetProjection(GLPanel1);

@@ -173,6 +173,11 @@ void TForm1::CreateSidePanel() {
   Button7 = MakeButton(Panel3, "HELP", 12, 312, 141, 25);
   Button10 = MakeButton(Panel3, "Reset to defaults", 12, 340, 141, 23);
   Button10->SetToolTip("The settings of the page shown as the program starts them");
+  // Side by side, with a gap between them: a blank spot of the panel to double-click.
+  Button11 = MakeButton(Panel3, wxString::FromUTF8("A&nimation…"), 12, 367, 67, 28);
+  Button11->SetToolTip("Export the scene's motion as WebP, GIF, MP4 or numbered PNG frames");
+  Button12 = MakeButton(Panel3, wxString::FromUTF8("M&esh…"), 86, 367, 67, 28);
+  Button12->SetToolTip("Export the letters as a closed solid: STL, OBJ, glTF or 3MF");
   Button9 = MakeButton(Panel3, "Glintara Web Page", 16, 400, 129, 17);
   Button9->SetFont(Button9->GetFont().Italic());
   PageControl1 = new wxNotebook(Panel3, wxID_ANY, wxPoint(156, 8), wxSize(169, 405), wxNB_TOP,
@@ -259,7 +264,8 @@ void TForm1::BindHandlers() {
       {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
       {Button5, &TForm1::Button5Click}, {Button6, &TForm1::Button6Click},
       {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
-      {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click}};
+      {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click},
+      {Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click}};
   for (const auto& [button, handler] : clicks)
     button->Bind(wxEVT_BUTTON, Guarded([this, button = button, handler = handler](wxCommandEvent&) { (this->*handler)(button); }));
 

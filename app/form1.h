@@ -2,6 +2,7 @@
 // controls on its right, the state the window keeps for every mode, and its event handlers.
 #pragma once
 
+#include "app/animation_dialog.h"
 #include "app/dialogs.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
@@ -71,6 +72,8 @@ class TForm1 : public wxFrame, public TPicture {
   wxButton* Button7;           // "HELP"
   wxButton* Button9;           // "Glintara Web Page"
   wxButton* Button10;          // "Reset to defaults": the current mode's settings
+  wxButton* Button11;          // "A&nimation…": export the animation
+  wxButton* Button12;          // "M&esh…": export the mesh
   wxNotebook* PageControl1;    // its active page is the render mode
   // Page 0 "Glintara" (outline mode)
   wxPanel* TabSheet1;
@@ -98,6 +101,9 @@ class TForm1 : public wxFrame, public TPicture {
   // Dialogs
   TFontDialog FontDialog1;
   TSaveDialog SaveDialog1;
+  TAnimationDialog AnimationDialog1;  // "Export animation…": its file, format and timing
+  wxString MeshFileName;              // "Export mesh…": the name chosen last
+  int MeshFilterIndex = 0;            // and its filter (STL, OBJ, glTF, 3MF)
 
   // ---- State kept for every mode --------------------------------------------------------
   TSceneSettings SceneSettings;            // the seven rows; outline defaults at start
@@ -174,6 +180,8 @@ class TForm1 : public wxFrame, public TPicture {
   void Button3Click(wxObject* Sender);     // "&Apply"
   void Button5Click(wxObject* Sender);     // "Save to &file" (image_export.cpp)
   void Button6Click(wxObject* Sender);     // "Copy to c&lipboard" (image_export.cpp)
+  void Button11Click(wxObject* Sender);    // "A&nimation…" (animation_export.cpp)
+  void Button12Click(wxObject* Sender);    // "M&esh…" (mesh_window_export.cpp)
   void CheckBox2Click(wxObject* Sender);   // "Multicolored"
   void Button8Click(wxObject* Sender);     // "Change Font" (foam)
   void Button2Click(wxObject* Sender);     // "&Change font" (outline)

@@ -305,7 +305,7 @@ std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
     }
     // The toolkit's own UTF-8 reading takes code points beyond U+10FFFF, and asserts when
     // they are written back: only strict UTF-8 passes.
-    if (control || !wellFormed || !IsUtf8(line)) continue;
+    if (control || !wellFormed || FirstInvalidUtf8(line)) continue;
     usable += line;
     usable += '\n';
   }

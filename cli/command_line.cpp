@@ -3,25 +3,32 @@
 // how it went.
 #include "cli/command_line.h"
 
+#include "cli/animation_export.h"
+#include "cli/mesh_input.h"
 #include "cli/number_options.h"
+#include "cli/progress_line.h"
+#include "fonts/unicode_text.h"
+#include "image/animation_writer.h"
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
 #include "render/headless_context.h"
-#include "render/mode_defaults.h"
 #include "render/offscreen_frame.h"
+#include "render/outline_text.h"
 #include "render/parameters.h"
 #include "render/picture_input.h"
-#include "render/text_codes.h"
 #include "scene/errors.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -47,6 +54,8 @@ struct TBadArgument {
 constexpr const char* kUsage =
     "Usage: glintara                                  opens the window\n"
     "       glintara --render OUT.png [OPTIONS]       writes one picture, without a window or a display\n"
+    "       glintara --animate OUT.webp [OPTIONS]     writes the animation (.webp, .gif, .mp4, or\n"
+    "                                                 numbered PNG frames: frame-%04d.png)\n"
     "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
     "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
     "       glintara --help | --version\n";
@@ -63,7 +72,9 @@ class THelpFormatter : public CLI::Formatter {
 // The options as given: --render, and each table row's last text (a flag's is its presence).
 struct TOptionTexts {
   std::string output;
+  std::string textFile;               // --text-file: the text's file, "-" for standard input
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
+  std::string animation;              // --animate: the animation to write instead of a picture
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
@@ -121,7 +132,11 @@ std::string HelpText(const TParameter& parameter) {
     return help + " (default: " + std::string(parameter.name) + " " +
            ParameterText(parameter, parameter.defaultValue) + ")";
   if (parameter.given != nullptr) return help;  // its help says what not giving it means
-  help += " (default " + ParameterText(parameter, parameter.defaultValue);
+  // The command line starts from its own default where the row has one.
+  const TParameterValue& start = parameter.commandLineDefault.value_or(parameter.defaultValue);
+  const bool textual = parameter.kind == TParameterKind::text || parameter.kind == TParameterKind::file;
+  if (textual && start.text.empty()) return help;
+  help += " (default " + ParameterText(parameter, start);
   if (parameter.foamDefault) {
     const std::string foam = ParameterText(parameter, *parameter.foamDefault);
     if (foam != ParameterText(parameter, parameter.defaultValue)) help += "; foam " + foam;
@@ -140,6 +155,13 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->set_version_flag("--version", std::string("glintara ") + GLINTARA_VERSION);
   app->add_option("--render", o.output, "the picture file to write")
       ->type_name("OUT.png")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--text-file", o.textFile, "the text read from a file (UTF-8; - for standard input), instead of --text")
+      ->type_name("FILE")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--animate", o.animation, "the animation to write instead of a picture: .webp, .gif, .mp4 or "
+                  "numbered PNG frames (a name with %d or %04d)")
+      ->type_name("OUT.webp")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
       ->type_name("OUT.stl")
@@ -232,10 +254,58 @@ TParameterValue ValueOf(const TParameter& parameter, const std::string& text) {
   return value;
 }
 
+// The byte as two hexadecimal digits.
+std::string HexByte(char c) {
+  static const char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string{digits[byte >> 4], digits[byte & 15]};
+}
+
+// The whole text of a file, or of standard input for "-"; throws TBadArgument when it cannot
+// be read, is empty or is not UTF-8 (naming the first bad byte's offset).
+std::string TextOfFile(const std::string& name) {
+  std::string text;
+  if (name == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream file(name, std::ios::binary);
+    if (!file) Refuse("--text-file", name, "cannot be read");
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) Refuse("--text-file", name, "cannot be read");
+  }
+  if (const std::optional<std::size_t> bad = FirstInvalidUtf8(text)) {
+    Refuse("--text-file", name,
+           "is not UTF-8: byte " + std::to_string(*bad) + " (0x" + HexByte(text[*bad]) + ") begins no character");
+  }
+  if (text.empty()) Refuse("--text-file", name, "is empty: give a text");
+  return text;
+}
+
+// What --animate can write at the input's size and transparency; throws TBadArgument naming
+// the option that cannot be had.
+void CheckAnimation(const TPictureInput& input, const std::string& path) {
+  const std::optional<AnimationFormat> format = AnimationFormatOfName(path);
+  const std::string size = std::to_string(input.width) + "x" + std::to_string(input.height);
+  if (format == AnimationFormat::mp4) {
+    if (input.transparent)
+      Refuse("--transparent", path, "cannot be transparent: MP4 video has no transparency; write .webp, .gif or PNG frames");
+    if (input.width % 2 != 0 || input.height % 2 != 0)
+      Refuse("--size", size, "is not even on both sides, as MP4 video (4:2:0) needs");
+    if (input.width > 8192 || input.height > 8192) Refuse("--size", size, "is larger than MP4's 8192x8192");
+  }
+  if ((format == AnimationFormat::webp || format == AnimationFormat::gif) && (input.width > 16383 || input.height > 16383))
+    Refuse("--size", size, "is larger than WebP's and GIF's 16383x16383");
+}
+
 // The checked input; throws TBadArgument. Rows are applied in the table's order, so the mode
 // loads its defaults before the settings rows given are set.
-TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
-  if (mesh) {
+TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
+  if (animation) {
+    if (!AnimationFormatOfName(o.animation))
+      Refuse("--animate", o.animation,
+             "names no animation format that can be written: .webp, .gif, .mp4, or numbered PNG frames "
+             "(a .png name with one %d or %04d for the frame's number)");
+  } else if (mesh) {
     if (!mesh::MeshFormatOfName(o.mesh))
       Refuse("--mesh", o.mesh, "names no mesh format that can be written: .stl, .obj, .glb or .3mf");
   } else {
@@ -245,6 +315,9 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
   }
   TPictureInput input;
   const std::vector<TParameter>& table = Parameters();
+  for (const TParameter& parameter : table) {
+    if (parameter.commandLineDefault && parameter.set != nullptr) parameter.set(input, *parameter.commandLineDefault);
+  }
   for (std::size_t row = 0; row < table.size(); ++row) {
     const TParameter& parameter = table[row];
     if (o.options[row] == nullptr || o.options[row]->count() == 0) continue;
@@ -252,7 +325,12 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
     parameter.set(input, value);
     if (parameter.given != nullptr) parameter.given(input);
   }
+  if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
   if (mesh) return input;
+  if (animation) {
+    CheckAnimation(input, o.animation);
+    return input;
+  }
   const std::optional<ImageFormat> format = FormatOfName(o.output);
   if (input.transparent && format != ImageFormat::png && format != ImageFormat::tiff)
     Refuse("--render", o.output, "cannot be transparent: only PNG and TIFF keep a transparent background");
@@ -262,32 +340,7 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh) {
 
 // The text's mesh of the checked input, through the mesh library, which needs no GL context.
 int RunMesh(const TPictureInput& input, const std::string& path) {
-  mesh::MeshOptions options;
-  options.path = path;
-  options.text = input.text;
-  options.face = input.outlineFace;
-  options.kerning = input.kerning;
-  options.height = input.meshHeight;
-  options.depth = input.meshDepth;
-  options.deviation = input.meshDeviation;
-  const TSceneSettings& s = input.settings;
-  const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
-  options.look.colour = {c.r, c.g, c.b, 1};
-  if (input.mode == kFoamPage) {
-    mesh::FoamSettings& foam = options.foam.emplace();
-    foam.fontFile = FindDataFile(input.foamFontFile);
-    foam.codes = Latin1Codes(input.text);
-    foam.scale = {s.letterScale.x, s.letterScale.y, 1};
-    foam.ballsPerUnit = input.ballsPerUnit;
-    foam.minRadius = s.rotationVector.x;
-    foam.maxRadius = s.rotationVector.y;
-    foam.deviation = {s.moveVector.x, s.moveVector.y, s.moveVector.z};
-    foam.kind = input.kind;
-    foam.multicolored = input.multicolored;
-    foam.seed = input.seed;
-    options.ballQuality = input.ballQuality;
-  }
-  return mesh::RunMeshExport(options, std::cerr);
+  return mesh::RunMeshExport(MeshOptionsOf(input, path), std::cerr);
 }
 
 }  // namespace
@@ -300,11 +353,12 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   TCommandLine line;
   try {
     app->parse(argc, argv);
-    if (app->count("--render") + app->count("--mesh") == 0)
-      throw TBadArgument{"--render is required (or --mesh, for the text's solid)"};
-    if (app->count("--render") > 0 && app->count("--mesh") > 0)
-      throw TBadArgument{"--render and --mesh: give one of them, a picture or a mesh"};
-    line.input = InputOf(texts, app->count("--mesh") > 0);
+    const std::size_t outputs = app->count("--render") + app->count("--mesh") + app->count("--animate");
+    if (outputs == 0)
+      throw TBadArgument{"--render is required (or --animate, for an animation, or --mesh, for the text's solid)"};
+    if ((app->count("--render") > 0) + (app->count("--mesh") > 0) + (app->count("--animate") > 0) > 1)
+      throw TBadArgument{"--render, --animate and --mesh: give one of them, a picture, an animation or a mesh"};
+    line.input = InputOf(texts, app->count("--mesh") > 0, app->count("--animate") > 0);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) {  // --help, --version
       line.status = app->exit(e);
@@ -320,6 +374,7 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv) {
   }
   line.picturePath = texts.output;
   line.meshPath = texts.mesh;
+  line.animationPath = texts.animation;
   return line;
 }
 
@@ -328,10 +383,25 @@ int RunCommandLine(int argc, char** argv) {
   if (line.status >= 0) return line.status;
   const TPictureInput& input = line.input;
   if (!line.meshPath.empty()) return RunMesh(input, line.meshPath);
+  if (!line.animationPath.empty()) return RunAnimation(input, line.animationPath);
   try {
+    // A face asked for and not installed is drawn all the same, with the substitute named.
+    if (input.mode == kOutlinePage && FaceAskedFor(input)) {
+      if (const std::string note = SubstituteNote(OutlineFace(input)); !note.empty()) {
+        std::fprintf(stderr, "glintara: %s\n", note.c_str());
+      }
+    }
     const THeadlessContext context;
+    RGBImage picture;
     std::string warning;
-    WriteImageFile(RenderPicture(input, &warning), line.picturePath);
+    {
+      TProgressLine progress(stderr, !input.quiet, "Sample");
+      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) {
+        progress.Show(drawn, total);
+        return true;
+      });
+    }
+    WriteImageFile(picture, line.picturePath);
     if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);

@@ -1,6 +1,6 @@
 // The command line: `glintara --render OUT.png [options]` writes one picture without a window
-// or a display, `glintara --mesh OUT.stl [options]` the text's solid; --help and --version
-// print and exit.
+// or a display, `glintara --animate OUT.webp [options]` its animation, `glintara --mesh OUT.stl
+// [options]` the text's solid; --help and --version print and exit.
 #pragma once
 
 #include "render/picture_input.h"
@@ -16,12 +16,15 @@ bool WantsCommandLine(int argc, char** argv);
 
 // The command line parsed and checked, before anything is drawn or written.
 struct TCommandLine {
-  // -1 when a picture or a mesh is to be made; otherwise the exit status to end with at once:
-  // 0 help or version printed, 2 a bad argument (its message printed on standard error).
+  // -1 when a picture, an animation or a mesh is to be made; otherwise the exit status to end
+  // with at once: 0 help or version printed, 2 a bad argument (its message printed on
+  // standard error).
   int status = -1;
   TPictureInput input;
-  std::string picturePath;  // --render; empty with --mesh
-  std::string meshPath;     // --mesh; empty with --render
+  // The one file to write, by the option that named it; the other two are empty.
+  std::string picturePath;    // --render
+  std::string meshPath;       // --mesh
+  std::string animationPath;  // --animate
 };
 
 // Parses and checks the options as RunCommandLine does, without any GL or any file written.

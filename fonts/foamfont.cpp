@@ -5,6 +5,7 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,8 @@ tglFoamFont::tglFoamFont(ItemId id, const std::string& fileName) : tglFont(id, f
 
 void tglFoamFont::DrawText(const std::string& text) {
   textBalls_ = 0;
+  ballsMin = TVec3{1, 1, 1};
+  ballsMax = TVec3{-1, -1, -1};
   tglFont::DrawText(text);
 }
 
@@ -98,6 +101,11 @@ void tglFoamFont::DrawSegment(const TVec3& start, const TVec3& delta) {
                        start.y + delta.y * t + static_cast<float>(r2) * deviation.y / 100,
                        start.z + delta.z * t + static_cast<float>(r3) * deviation.z / 100};
     const float radius = minRadius + static_cast<float>(r4) * (maxRadius - minRadius) / 100;
+    if (ballsMin.x > ballsMax.x) ballsMin = ballsMax = centre;
+    ballsMin = TVec3{std::min(ballsMin.x, centre.x - radius), std::min(ballsMin.y, centre.y - radius),
+                     std::min(ballsMin.z, centre.z - radius)};
+    ballsMax = TVec3{std::max(ballsMax.x, centre.x + radius), std::max(ballsMax.y, centre.y + radius),
+                     std::max(ballsMax.z, centre.z + radius)};
     if (onBallColor) onBallColor(*this);
     if (onDrawBall)
       onDrawBall(centre, radius);

@@ -46,7 +46,12 @@ class tglFoamFont : public tglFont {
   std::int64_t maxBallsPerGlyph = 50'000;
   std::int64_t maxBallsPerText = 500'000;
 
-  // Draws the text as tglFont does, with the ball count of the text started from 0.
+  // The box of every ball of the last DrawText (centre ± radius), in the font's scaled units
+  // before pos; empty (ballsMin above ballsMax) when it drew none.
+  TVec3 ballsMin, ballsMax;
+
+  // Draws the text as tglFont does, with the ball count of the text started from 0 and the
+  // balls' box emptied.
   void DrawText(const std::string& text) override;
   // The foam walk: every primitive is an open polyline through its vertices, each segment
   // drawn by DrawSegment. The points are scaled but pos is not added. A proportional font

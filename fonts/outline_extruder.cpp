@@ -13,12 +13,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_MULTIPLE_MASTERS_H
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -446,6 +448,37 @@ FT_UInt GlyphIndexOf(FT_Face face, std::uint8_t code, bool symbolFace) {
   return unicode == 0 && code != 0 ? 0 : FT_Get_Char_Index(face, unicode);
 }
 
+// Sets the design coordinates "tag=value,…" on a variable face, from those of its named
+// instance (or its defaults); axes the face lacks are left out. False when it has no axes.
+bool SetVariations(FT_Library library, FT_Face face, const std::string& variations) {
+  FT_MM_Var* axes = nullptr;
+  if (!FT_HAS_MULTIPLE_MASTERS(face) || FT_Get_MM_Var(face, &axes) != 0) return false;
+  std::vector<FT_Fixed> coords(axes->num_axis);
+  if (FT_Get_Var_Design_Coordinates(face, axes->num_axis, coords.data()) != 0) {
+    for (FT_UInt a = 0; a < axes->num_axis; ++a) coords[a] = axes->axis[a].def;
+  }
+  for (size_t start = 0; start < variations.size();) {
+    const size_t end = std::min(variations.find(',', start), variations.size());
+    const std::string item = variations.substr(start, end - start);
+    start = end + 1;
+    const size_t equals = item.find('=');
+    if (equals == std::string::npos) continue;
+    std::string tag = item.substr(0, equals);
+    tag.erase(0, tag.find_first_not_of(' '));
+    tag.resize(4, ' ');
+    const FT_ULong code = FT_MAKE_TAG(tag[0], tag[1], tag[2], tag[3]);
+    const double value = std::strtod(item.c_str() + equals + 1, nullptr);
+    for (FT_UInt a = 0; a < axes->num_axis; ++a) {
+      if (axes->axis[a].tag == code) {
+        coords[a] = std::clamp(static_cast<FT_Fixed>(std::lround(value * 65536)), axes->axis[a].minimum, axes->axis[a].maximum);
+      }
+    }
+  }
+  const bool set = FT_Set_Var_Design_Coordinates(face, axes->num_axis, coords.data()) == 0;
+  FT_Done_MM_Var(library, axes);
+  return set;
+}
+
 void Fail(std::string* error, const std::string& why) {
   if (error != nullptr) *error = why;
 }
@@ -497,6 +530,10 @@ GlyphExtruder::GlyphExtruder(const FaceFile& file, const OutlineStyle& style) : 
   }
   if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0) {
     error_ = "face file \"" + file.path + "\" has no outlines";
+    return;
+  }
+  if (!file.variations.empty() && !SetVariations(library_, face_, file.variations)) {
+    error_ = "face file \"" + file.path + "\" has no axes for \"" + file.variations + "\"";
     return;
   }
   symbolFace_ = FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0 &&

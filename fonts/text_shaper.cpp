@@ -11,6 +11,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace glintara {
 
@@ -27,6 +28,14 @@ struct TextShaper::Face {
     font = hb_font_create(face);
     const unsigned namedInstance = static_cast<unsigned>(f.index) >> 16;  // fontconfig's numbering
     if (namedInstance > 0) hb_font_set_var_named_instance(font, namedInstance - 1);
+    std::vector<hb_variation_t> axes;
+    for (size_t start = 0; start < f.variations.size();) {
+      const size_t end = std::min(f.variations.find(',', start), f.variations.size());
+      hb_variation_t axis;
+      if (hb_variation_from_string(f.variations.data() + start, static_cast<int>(end - start), &axis)) axes.push_back(axis);
+      start = end + 1;
+    }
+    if (!axes.empty()) hb_font_set_variations(font, axes.data(), static_cast<unsigned>(axes.size()));
     const int unitsPerEm = static_cast<int>(std::max(1u, hb_face_get_upem(face)));
     hb_font_set_scale(font, unitsPerEm, unitsPerEm);
     emPerUnit = 1.0 / unitsPerEm;
@@ -81,21 +90,36 @@ hb_script_t HarfBuzzScript(UScriptCode script) {
 
 }  // namespace
 
-TextShaper::TextShaper(const std::string& faceName) {
-  const FaceFile chosen = ResolveFace(faceName);
+TextShaper::TextShaper(const std::string& faceName) : TextShaper(ResolveFace(faceName), faceName) {}
+
+TextShaper::TextShaper(const FaceFile& chosen, const std::string& faceName) {
   // Fallbacks are sought for the face found, not for the name asked: an alias such as
   // "Comic Sans MS" would otherwise bring in the faces fontconfig lists for its generic kind.
   faceName_ = chosen.family.empty() ? faceName : chosen.family;
   faces_.push_back(std::make_unique<Face>(chosen));
 }
 
-TextShaper::TextShaper(const FaceFile& chosen) : faceName_(chosen.family) {
-  faces_.push_back(std::make_unique<Face>(chosen));
-}
-
 TextShaper::~TextShaper() = default;
 
 const FaceFile& TextShaper::File(int face) const { return faces_.at(face)->file; }
+
+float TextShaper::LineHeight() const {
+  hb_font_extents_t extents{};
+  if (!hb_font_get_h_extents(faces_[0]->font, &extents)) return 1;
+  const double height = (extents.ascender - extents.descender + extents.line_gap) * faces_[0]->emPerUnit;
+  return height > 0 ? static_cast<float>(height) : 1.0f;
+}
+
+bool TextShaper::InkBox(int face, unsigned glyph, float box[4]) const {
+  const Face& f = *faces_.at(face);
+  hb_glyph_extents_t e{};
+  if (!hb_font_get_glyph_extents(f.font, glyph, &e) || e.width == 0 || e.height == 0) return false;
+  box[0] = static_cast<float>(e.x_bearing * f.emPerUnit);
+  box[2] = static_cast<float>((e.x_bearing + e.width) * f.emPerUnit);
+  box[3] = static_cast<float>(e.y_bearing * f.emPerUnit);
+  box[1] = static_cast<float>((e.y_bearing + e.height) * f.emPerUnit);
+  return true;
+}
 
 bool TextShaper::HasGlyph(int face, char32_t c) const {
   hb_codepoint_t glyph = 0;
@@ -114,7 +138,7 @@ int TextShaper::FaceFor(char32_t c) {
   if (HasGlyph(0, c)) return 0;
   if (const auto known = faceOfChar_.find(c); known != faceOfChar_.end()) return known->second;
   int face = 0;  // the chosen face's missing-glyph shape when no installed face has c
-  const FaceFile file = FallbackFace(faceName_, c);
+  const FaceFile file = FallbackFace(faceName_, c, FallbackLanguage(c, hanLanguage));
   if (!file.path.empty()) {
     face = OpenFace(file);
     if (!HasGlyph(face, c)) face = 0;
@@ -164,7 +188,9 @@ ShapedLine TextShaper::Shape(const std::u16string& line, bool kerning) {
                         static_cast<int>(end - head.at));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, HarfBuzzScript(head.script));
-    hb_buffer_set_language(buffer, hb_language_get_default());
+    const std::string language = FallbackLanguage(head.c, hanLanguage);
+    hb_buffer_set_language(buffer, language.empty() ? hb_language_get_default()
+                                                    : hb_language_from_string(language.c_str(), -1));
     hb_shape(face.font, buffer, kerning ? nullptr : &noKerning, kerning ? 0 : 1);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);

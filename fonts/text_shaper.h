@@ -26,18 +26,24 @@ struct ShapedLine {
 };
 
 // Shapes text with a chosen face and the installed faces that stand in for it. A character
-// the chosen face has no glyph for comes from the first face fontconfig names for it; only
+// the chosen face has no glyph for comes from the first face fontconfig names for it that
+// has it, faces supporting the language of the character's script first; only
 // where no installed face has it does the chosen face's missing-glyph shape stand. Faces are
 // opened when first needed and stay open for the shaper's life.
 class TextShaper {
  public:
   // The chosen face is the installed face (or the substitute) ResolveFace finds for faceName.
   explicit TextShaper(const std::string& faceName);
-  // The chosen face given directly; fallbacks are sought for its family.
-  explicit TextShaper(const FaceFile& chosen);
+  // The chosen face given as found (its variations applied); faceName is what fallbacks are
+  // sought for when the face has no family name.
+  TextShaper(const FaceFile& chosen, const std::string& faceName);
   ~TextShaper();
   TextShaper(const TextShaper&) = delete;
   TextShaper& operator=(const TextShaper&) = delete;
+
+  // The fontconfig language ("zh-cn", "zh-tw", "ja", "ko") Han characters the chosen face
+  // lacks are sought in; empty: the user's locale's, else "zh-cn" (see FallbackLanguage).
+  std::string hanLanguage;
 
   // One line of composed text (no line breaks): right-to-left runs read right to left,
   // combining marks sit on their letters; kerning (the face's "kern" feature) on or off,
@@ -46,6 +52,13 @@ class TextShaper {
 
   // The file of face index `face` of Shape's glyphs.
   const FaceFile& File(int face) const;
+
+  // The chosen face's line height in em: ascender less descender plus line gap (1 when the
+  // face gives none).
+  float LineHeight() const;
+  // The box of a glyph's outline in em from its origin: x0, y0, x1, y1. False, leaving box as
+  // it was, for a glyph without outline (a space).
+  bool InkBox(int face, unsigned glyph, float box[4]) const;
 
  private:
   struct Face;

@@ -55,20 +55,26 @@ OutlineStyle StyleOf(float extrusion, float deviation, const BevelStyle& bevel) 
 }  // namespace
 
 tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
-                     const BevelStyle& bevel, const std::string& faceFile)
+                     const BevelStyle& bevel)
+    : tglTTfont(id, extrusion, deviation, ResolveFace(faceName), faceName, bevel) {}
+
+tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName,
+                     const BevelStyle& bevel)
     : tglAbstractFont(id, 0, 0, 0),
       serial(NewFontSerial()),
       faceName_(faceName),
-      faceFile_(faceFile),
+      face_(face),
       extrusion_(extrusion),
       deviation_(deviation),
       bevel_(bevel) {
   listBase = glGenLists(kListCount);
   std::string why = "no display lists are available (is a GL context current?)";
-  const OutlineStyle style = StyleOf(extrusion, deviation, bevel);
-  const bool made = listBase != 0 && (faceFile.empty() ? CompileOutlineLists(faceName, listBase, style, &why)
-                                                       : CompileOutlineLists(FaceFile{faceFile, 0, faceName}, listBase,
-                                                                             style, &why));
+  bool made = false;
+  if (listBase != 0 && face.path.empty()) {
+    why = "no scalable face is installed to stand for \"" + faceName + "\"";
+  } else if (listBase != 0) {
+    made = CompileOutlineLists(face, listBase, StyleOf(extrusion, deviation, bevel), &why);
+  }
   MaskFPExceptions();
   if (!made) {
     if (listBase != 0) glDeleteLists(listBase, kListCount);
@@ -87,61 +93,46 @@ void tglTTfont::Teardown() {
 
 unsigned tglTTfont::GlyphGeneration() const { return glyphs_ != nullptr ? glyphs_->Generation() : 0; }
 
-void tglTTfont::OpenShaper() {
-  if (shaper_ != nullptr) return;
-  shaper_ = faceFile_.empty() ? std::make_unique<TextShaper>(faceName_)
-                              : std::make_unique<TextShaper>(FaceFile{faceFile_, 0, faceName_});
-  glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
+TextShaper& tglTTfont::Shaper() {
+  if (shaper_ == nullptr) {
+    shaper_ = std::make_unique<TextShaper>(face_, faceName_);
+    shaper_->hanLanguage = hanLanguage;
+    glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
+  }
+  return *shaper_;
 }
 
-bool tglTTfont::ShapesAsCodes(const std::u16string& text, const std::string& codes) {
-  OpenShaper();
-  std::string drawn = codes;
-  std::erase_if(drawn, [](char c) { return c == '\r' || c == '\n'; });
-  size_t next = 0;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = std::min(text.find(u'\r', start), text.size());
-    std::u16string line = text.substr(start, end - start);
-    std::erase(line, u'\n');
-    for (const ShapedGlyph& g : shaper_->Shape(line, false).glyphs) {
-      if (next == drawn.size() || g.face != 0 ||
-          g.glyph != glyphs_->GlyphOfCode(static_cast<std::uint8_t>(drawn[next++]))) {
-        return false;
-      }
+LaidOutText tglTTfont::LaidOut(const std::u16string& text, bool kerning, const TextLayout& layout) {
+  return LayOutText(Shaper(), text, kerning, layout);
+}
+
+bool tglTTfont::ShapesAsCodes(const std::u16string& line, const std::string& codes) {
+  std::size_t next = 0;
+  for (const ShapedGlyph& g : Shaper().Shape(line, false).glyphs) {
+    if (next == codes.size() || g.face != 0 ||
+        g.glyph != glyphs_->GlyphOfCode(static_cast<std::uint8_t>(codes[next++]))) {
+      return false;
     }
-    start = end + 1;
   }
-  return next == drawn.size();
+  return next == codes.size();
 }
 
 // Sets: the modelview matrix, restored within the list.
-void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLuint list) {
-  OpenShaper();
-  std::vector<ShapedLine> lines;
-  std::vector<ShapedGlyph> all;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = std::min(text.find(u'\r', start), text.size());
-    std::u16string line = text.substr(start, end - start);
-    std::erase(line, u'\n');
-    lines.push_back(shaper_->Shape(line, kerning));
-    all.insert(all.end(), lines.back().glyphs.begin(), lines.back().glyphs.end());
-    start = end + 1;
-  }
-  glyphs_->Make(all);
+void tglTTfont::CompileShapedText(const std::u16string& text, bool kerning, GLuint list, const TextLayout& layout) {
+  const LaidOutText laid = LayOutText(Shaper(), text, kerning, layout);
+  glyphs_->Make(laid.glyphs);
   MaskFPExceptions();
   glNewList(list, GL_COMPILE);
-  for (size_t l = 0; l < lines.size(); ++l) {
-    for (const ShapedGlyph& g : lines[l].glyphs) {
-      const GLuint glyphList = glyphs_->ListOf(g.face, g.glyph);
-      glPushMatrix();
-      glTranslatef(g.x, g.y - static_cast<float>(l), 0);
-      if (glyphList != 0) {
-        glCallList(glyphList);
-      } else {
-        glyphs_->DrawUnlisted(g.face, g.glyph);
-      }
-      glPopMatrix();
+  for (const ShapedGlyph& g : laid.glyphs) {
+    const GLuint glyphList = glyphs_->ListOf(g.face, g.glyph);
+    glPushMatrix();
+    glTranslatef(g.x, g.y, 0);
+    if (glyphList != 0) {
+      glCallList(glyphList);
+    } else {
+      glyphs_->DrawUnlisted(g.face, g.glyph);
     }
+    glPopMatrix();
   }
   glEndList();
   MaskFPExceptions();
@@ -211,8 +202,27 @@ void tglTTString::Teardown() {
   tglobj::Teardown();
 }
 
+namespace {
+
+// The 8-bit codes a text is drawn as when it needs no shaping: kerning off, no letter spacing,
+// one line without tabs, every character in Windows-1252.
+std::optional<std::string> PlainCodes(const std::u16string& composed, bool kerning, const TextLayout& layout) {
+  if (kerning || layout.letterSpacing != 0 || composed.find_first_of(u"\r\n\t") != std::u16string::npos) {
+    return std::nullopt;
+  }
+  return Windows1252Codes(composed);
+}
+
+}  // namespace
+
+LaidOutText tglTTString::Layout() const {
+  if (text.empty() || font == nullptr || font->listBase == 0) return {};
+  return font->LaidOut(ComposedUtf16(text), kerning, layout);
+}
+
 bool tglTTString::Current() const {
-  return hasLayout_ && laidOut_.text == text && laidOut_.kerning == kerning && laidOut_.fontSerial == font->serial &&
+  return hasLayout_ && laidOut_.text == text && laidOut_.kerning == kerning && laidOut_.layout == layout &&
+         laidOut_.fontSerial == font->serial &&
          (!laidOut_.shaped || laidOut_.generation == font->GlyphGeneration());
 }
 
@@ -223,12 +233,12 @@ void tglTTString::DrawSelf() {
   glGetIntegerv(GL_LIST_INDEX, &compiling);
   if (!Current() && compiling == 0) {
     const std::u16string composed = ComposedUtf16(text);
-    std::optional<std::string> codes = kerning ? std::nullopt : Windows1252Codes(composed);
+    std::optional<std::string> codes = PlainCodes(composed, kerning, layout);
     if (codes.has_value() && !font->ShapesAsCodes(composed, *codes)) codes.reset();  // ligatures
-    laidOut_ = {text, kerning, font->serial, 0, !codes.has_value(), codes.value_or("")};
+    laidOut_ = {text, kerning, layout, font->serial, 0, !codes.has_value(), codes.value_or("")};
     if (laidOut_.shaped) {
       if (list_ == 0) list_ = glGenLists(1);
-      if (list_ != 0) font->CompileShapedText(composed, kerning, list_);
+      if (list_ != 0) font->CompileShapedText(composed, kerning, list_, layout);
       laidOut_.generation = font->GlyphGeneration();
     }
     hasLayout_ = true;

@@ -9,6 +9,8 @@
 
 #include "fonts/abstractfont.h"
 #include "fonts/bevel_style.h"
+#include "fonts/face_lookup.h"
+#include "fonts/text_layout.h"
 #include "scene/vect3d.h"
 
 namespace glintara {
@@ -31,25 +33,36 @@ class tglTTfont : public tglAbstractFont {
   // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
   // cannot be made, after releasing them. Needs the rendering context current; masks
   // floating-point exceptions again afterwards. The glyphs are bevelled as `bevel` says (the
-  // default: not at all). With faceFile given, the face is that file's first one instead
-  // (fallback faces are still sought for faceName).
+  // default: not at all).
   tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
-            const BevelStyle& bevel = {}, const std::string& faceFile = "");
+            const BevelStyle& bevel = {});
+  // The same from a face already looked up (variations and all); faceName names it in errors
+  // and is what fallback faces are sought for when the face has no family name.
+  tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName,
+            const BevelStyle& bevel = {});
 
   GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
+  // The language Han characters the face lacks are sought in (TextShaper::hanLanguage); read
+  // by the first shaped text.
+  std::string hanLanguage;
 
   // Compiles into `list` the drawing of a composed text shaped with this face (kerning on or
-  // off, standard ligatures on): lines split at carriage returns, line feeds ignored, the
-  // first baseline at y = 0 and each further line one em below, each line from x = 0. The
+  // off, standard ligatures on) and laid out in lines as LayOutText lays it out (by default:
+  // lines broken at line feeds and carriage returns, one em apart, each from x = 0). The
   // pen is where it was afterwards. Glyph lists it needs are made first (see GlyphLists);
   // those of an earlier generation may be gone, so a list compiled here is good only while
   // GlyphGeneration() stays what it was. Needs a current context and no list being compiled.
-  void CompileShapedText(const std::u16string& text, bool kerning, GLuint list);
+  void CompileShapedText(const std::u16string& text, bool kerning, GLuint list, const TextLayout& layout = {});
+  // A composed text laid out as CompileShapedText lays it out (glyphs and their ink's boxes in
+  // em, front at z = 0, the depth being Extrusion()); draws nothing.
+  LaidOutText LaidOut(const std::u16string& text, bool kerning, const TextLayout& layout);
+  float Extrusion() const { return extrusion_; }
+  const FaceFile& Face() const { return face_; }
   unsigned GlyphGeneration() const;
-  // Whether the composed text, shaped with kerning off, draws exactly the glyphs of its
+  // Whether one composed line, shaped with kerning off, draws exactly the glyphs of its
   // Windows-1252 codes, one per code in their order (no ligature, no mark moved, nothing from
-  // another face): then its code lists draw it as shaping would. Line breaks are not glyphs.
-  bool ShapesAsCodes(const std::u16string& text, const std::string& codes);
+  // another face): then its code lists draw it as shaping would.
+  bool ShapesAsCodes(const std::u16string& line, const std::string& codes);
   // A number no other font made in this program has, for telling fonts apart.
   const unsigned serial;
 
@@ -74,13 +87,13 @@ class tglTTfont : public tglAbstractFont {
 
  private:
   const std::string faceName_;
-  const std::string faceFile_;  // "": the installed face of faceName_
+  const FaceFile face_;
   const float extrusion_, deviation_;
   const BevelStyle bevel_;
-  void OpenShaper();  // makes shaper_ and glyphs_ when there are none
   std::unique_ptr<TextShaper> shaper_;   // owned; made when first needed
   std::unique_ptr<GlyphLists> glyphs_;   // owned; made with shaper_
 
+  TextShaper& Shaper();
   // glPushMatrix, then pos (less yOffset × scale.y), the three rotations (all issued, also
   // for zero angles) and scale.
   void OpenFontTransform(float yOffset) const;
@@ -88,12 +101,11 @@ class tglTTfont : public tglAbstractFont {
 
 // A scene object drawing a text with a tglTTfont, scaled by its own scale, from its origin
 // with the first baseline at y = 0; the font's position, rotation and scale play no part.
-// The text is Unicode, composed to NFC before it is drawn. With kerning off, every character
-// in Windows-1252 and shaping drawing just the glyphs of those codes (no ligature, as "fi"
-// makes in many faces; see tglTTfont::ShapesAsCodes) it is drawn as the font's 8-bit codes
-// with one glCallLists, on one line, carriage returns and line feeds being drawn as the glyphs the face has for those
-// codes. Otherwise it is shaped (CompileShapedText): kerned when kerning is on, lines broken at
-// carriage returns, any script, fallback faces for characters the font's face lacks.
+// The text is Unicode, composed to NFC before it is drawn. With kerning off, no letter spacing
+// and one line without tabs all in Windows-1252 it is drawn as the font's 8-bit codes with one
+// glCallLists. Otherwise it is shaped (CompileShapedText): kerned when kerning is on, lines
+// broken at line feeds, carriage returns and their pairs, laid out as `layout` says, any
+// script, fallback faces for characters the font's face lacks.
 class tglTTString : public tglobj {
  public:
   tglTTString(ItemId id, float x, float y, float z, float sx, float sy, float sz, const std::string& text,
@@ -103,6 +115,11 @@ class tglTTString : public tglobj {
   std::string text;     // UTF-8; bytes that are no UTF-8 draw as U+FFFD
   tglTTfont* font;      // whose lists are called; not owned, must outlive every Draw
   bool kerning = true;  // shaped with the face's kerning
+  TextLayout layout;    // lines' alignment and spacing, letter spacing
+
+  // The text laid out as it is drawn, in em before `scale`, front at z = 0 and back at the
+  // font's -Extrusion(); no glyphs for an empty text or no font. Shapes the text; draws nothing.
+  LaidOutText Layout() const;
 
   // Draws nothing for an empty text, a null font or a font without lists. A shaped text is
   // laid out again when text, kerning, font or the font's glyph generation change; drawn while
@@ -119,6 +136,7 @@ class tglTTString : public tglobj {
   struct LaidOut {
     std::string text;
     bool kerning = true;
+    TextLayout layout;
     unsigned fontSerial = 0;
     unsigned generation = 0;
     bool shaped = false;  // false: drawn as `codes`; true: as `list`

@@ -25,17 +25,6 @@ std::u16string Utf16Of(const std::string& utf8) {
 
 }  // namespace
 
-bool IsUtf8(std::string_view bytes) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const auto length = static_cast<std::int64_t>(bytes.size());
-  for (std::int64_t i = 0; i < length;) {
-    UChar32 c = 0;
-    U8_NEXT(s, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
-
 char32_t Windows1252ToUnicode(std::uint8_t code) {
   // 0x80 … 0x9F; 0 marks the codes the page leaves undefined.
   static constexpr char32_t kHighControls[32] = {
@@ -45,6 +34,18 @@ char32_t Windows1252ToUnicode(std::uint8_t code) {
       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   if (code >= 0x80 && code <= 0x9F) return kHighControls[code - 0x80];
   return code;
+}
+
+std::optional<std::size_t> FirstInvalidUtf8(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto length = static_cast<int32_t>(bytes.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t at = i;
+    UChar32 c = 0;
+    U8_NEXT(data, i, length, c);
+    if (c < 0) return static_cast<std::size_t>(at);
+  }
+  return std::nullopt;
 }
 
 std::u16string ComposedUtf16(const std::string& utf8) {

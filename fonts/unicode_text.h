@@ -2,16 +2,16 @@
 // and as the 8-bit codes of Windows-1252 that the 256 code lists draw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace glintara {
 
-// True when the bytes are UTF-8 throughout: every sequence complete and in its shortest form,
-// no surrogate, nothing beyond U+10FFFF.
-bool IsUtf8(std::string_view bytes);
+// The byte offset of the first byte that does not begin a well-formed UTF-8 character (an
+// overlong form, a surrogate or a cut sequence); nothing when the whole text is UTF-8.
+std::optional<std::size_t> FirstInvalidUtf8(const std::string& bytes);
 
 // The text in UTF-16, composed (NFC: "e" + U+0301 becomes "é"). Bytes that are no UTF-8 become
 // U+FFFD each.

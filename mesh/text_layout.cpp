@@ -104,7 +104,7 @@ TextLayout LayOutText(const std::string& utf8, const std::string& faceName, bool
 
 TextLayout LayOutText(const std::string& utf8, const FaceFile& face, bool kerning) {
   return LayOut(
-      utf8, kerning, [&] { return face; }, [&] { return std::make_unique<TextShaper>(face); });
+      utf8, kerning, [&] { return face; }, [&] { return std::make_unique<TextShaper>(face, face.family); });
 }
 
 }  // namespace glintara::mesh

@@ -21,7 +21,8 @@ TPictureInput FrameInput(const TPictureInput& input, double fps, int k) {
   return frame;
 }
 
-int RenderFrames(const TPictureInput& input, double fps, int frameCount, const TFrameSink& onFrame) {
+int RenderFrames(const TPictureInput& input, double fps, int frameCount, const TFrameSink& onFrame,
+                 const TFrameSampleHook& onSample) {
   assert(fps > 0 && frameCount >= 0);
   TPicture picture;
   {
@@ -33,9 +34,11 @@ int RenderFrames(const TPictureInput& input, double fps, int frameCount, const T
   int handed = 0;
   try {
     for (int k = 0; k < frameCount; ++k) {
+      if (onSample) picture.onSample = [&onSample, k](int drawn, int total) { return onSample(k, drawn, total); };
       TFrameReport report;
       RGBImage frame = DrawOffscreen(picture, FrameInput(input, fps, k), &report, true);
       if (report.kind == TFrameReport::incomplete) throw Exception("The scene could not be built");
+      if (report.stopped) break;
       ++handed;
       if (!onFrame(k, std::move(frame))) break;
     }

@@ -18,8 +18,13 @@ using TFrameSink = std::function<bool(int k, RGBImage&& frame)>;
 // size, antialiasing and transparency): frame k is input with time = FrameTime(k, fps) and
 // frameInterval = 1 / fps, its `subdivisions` samples spread over input.shutter of the
 // interval. Foam pictures do not move: all their frames are the same. Returns the frames
-// handed to onFrame. Throws glintara::Exception as RenderPicture does, before the first frame.
-int RenderFrames(const TPictureInput& input, double fps, int frameCount, const TFrameSink& onFrame);
+// handed to onFrame. `onSample`, when set, is called after each sample of a frame with the
+// frame's number and its samples drawn of the frame's total (as TPicture::onSample, counted
+// over its tiles); answering false stops the animation there, and that frame, incomplete, is
+// not handed on. Throws glintara::Exception as RenderPicture does, before the first frame.
+using TFrameSampleHook = std::function<bool(int k, int drawn, int total)>;
+int RenderFrames(const TPictureInput& input, double fps, int frameCount, const TFrameSink& onFrame,
+                 const TFrameSampleHook& onSample = {});
 
 // Frame k of the animation alone: input at that moment with that interval.
 TPictureInput FrameInput(const TPictureInput& input, double fps, int k);

@@ -3,6 +3,8 @@
 #include "render/picture.h"
 
 #include "fonts/foamfont.h"
+#include "fonts/unit_spheres.h"
+#include "render/text_framing.h"
 #include "fonts/letter_composition.h"
 #include "fonts/vfontfile.h"
 #include "fonts/vfstring.h"
@@ -10,6 +12,12 @@
 #include "render/data_files.h"
 #include "render/text_codes.h"
 #include "scene/enhcol.h"
+#include "scene/random.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
 #include "scene/errors.h"
 
 #include <GL/gl.h>
@@ -17,6 +25,42 @@
 #include <filesystem>
 
 namespace glintara {
+namespace {
+
+// The codes with every line break (line feed, carriage return, or the pair) written as the
+// pair, which is what starts a new line in a vector font: back to the start, one unit down.
+std::string VectorFontLines(const std::string& codes) {
+  std::string lines;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == '\r' || codes[i] == '\n') {
+      lines += "\r\n";
+      if (codes[i] == '\r' && i + 1 < codes.size() && codes[i + 1] == '\n') ++i;
+    } else {
+      lines += codes[i];
+    }
+  }
+  return lines;
+}
+
+// Slices and stacks enough for the balls' outline to stay within half a pixel of the sphere
+// when the largest ball is `radius` pixels across its middle: n with r(1 − cos(π/n)) ≤ ½,
+// between the default 8 and the most the unit spheres hold.
+int BallQualityFor(double radius) {
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kFewest = 8;  // the balls' quality at start
+  if (!(radius > 0.5)) return static_cast<int>(kFewest);
+  const double n = std::ceil(kPi / std::acos(1 - 0.5 / radius));
+  return static_cast<int>(std::clamp(n, kFewest, double{kLastSphereQuality}));
+}
+
+// Pixels per scene unit at the root's distance in a picture of `height` pixels, times the
+// fitted frame's zoom.
+double PixelsPerUnit(int height, double zoom) {
+  const double f = 1 / std::tan(15.0 * 3.14159265358979323846 / 180);
+  return zoom * f / -kRootZ * std::max(height, 1) / 2;
+}
+
+}  // namespace
 
 // Builds the foam branch under sceneRoot, which Prepare has just made with every reference
 // cleared. The foam references are set as their objects join the tree, so that after a build
@@ -43,7 +87,11 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
   font->ballsPerUnit = input.ballsPerUnit;
   font->minRadius = s.rotationVector.x;
   font->maxRadius = s.rotationVector.y;
-  font->ballQuality = input.ballQuality;
+  // 0: the balls' quality follows their size on the picture (the fitted frame's zoom is known
+  // once the text is built, which a fitted picture then builds again).
+  const bool followsSize = input.ballQuality <= 0;
+  font->ballQuality = followsSize ? BallQualityFor(s.rotationVector.y * PixelsPerUnit(input.height, 1))
+                                  : input.ballQuality;
   font->deviation = s.moveVector;
   if (input.kind == ballKindCubes) font->onDrawBall = DrawCubeBall;
   if (input.kind == ballKindTetrahedrons) font->onDrawBall = DrawTetraBall;
@@ -67,11 +115,25 @@ void TPicture::BuildFoamBranch(const TPictureInput& input) {
   // Made empty and given its text before the one build that counts: a build at the creation
   // scale would only be thrown away, and with many balls it costs as much as the real one.
   Owned<tglString> text(tglString::Create(2, s.position.x, s.position.y, s.position.z, "", fontInTree));
-  text->text = Latin1Codes(input.text);
+  text->text = VectorFontLines(Latin1Codes(input.text));
   text->scale.x = s.letterScale.x;
   text->scale.y = s.letterScale.y;
   ballColor = s.textureColor;
   text->Rebuild();
+  if (followsSize && input.frame == frameFit) {
+    TFramedText framed;
+    framed.boxes = {TBox3{fontInTree->ballsMin, fontInTree->ballsMax}};
+    framed.poses = {TTextPose{}};
+    framed.view = input.view;
+    const int quality = BallQualityFor(
+        s.rotationVector.y * PixelsPerUnit(input.height, FitMatrix(framed, input.width, input.height, input.margin)[0]));
+    if (quality != fontInTree->ballQuality) {
+      fontInTree->ballQuality = quality;
+      RandSeed(input.seed);  // the same balls as a build at that quality from the start
+      ballColor = s.textureColor;
+      text->Rebuild();
+    }
+  }
   text->SetColor(0.2f, 0.8f, 0.2f, 1);
   text->enhancedColor = material;
   tglString* textInTree = text.release();

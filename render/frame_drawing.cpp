@@ -2,8 +2,12 @@
 // turned, then the samples of the outline mode or the one pass of the foam mode.
 #include "render/picture.h"
 
+#include "fonts/foamfont.h"
+#include "fonts/ttfont.h"
 #include "fonts/vfstring.h"
 #include "render/coverage_alpha.h"
+#include "render/outline_text.h"
+#include "render/text_framing.h"
 #include "render/frame_sampling.h"
 #include "scene/fpmask.h"
 #include "scene/normals.h"
@@ -14,6 +18,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <chrono>
 
@@ -42,6 +47,16 @@ bool DrawingToWindow() {
 void MultiplyPerspective(int width, int height) {
   const double aspect = static_cast<double>(std::max(width, 1)) / std::max(height, 1);
   gluPerspective(kFieldOfView, aspect, kNear, kFar);
+}
+
+// What the fitted frame fits in the foam mode: the balls' box, standing still.
+TFramedText FoamFramedText(const TPictureInput& input, const tglFoamFont& font) {
+  TFramedText framed;
+  framed.boxes = {TBox3{font.ballsMin, font.ballsMax}};
+  framed.poses = {TTextPose{}};
+  framed.rootZ = kRootZ;
+  framed.view = input.view;
+  return framed;
 }
 
 }  // namespace
@@ -115,6 +130,21 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   if (sceneRoot != nullptr) {
     report.kind = TFrameReport::cleared;
     sceneRoot->SetRotation(input.view.x, input.view.y, input.view.z);
+    // The fitted frame zooms and shifts the projection; the modelview, and so the lighting,
+    // stays the scene's.
+    // Sets: the projection matrix, restored below.
+    const bool fitted = input.frame == frameFit && (input.mode == kOutlinePage ? outlineText != nullptr
+                                                    : input.mode == kFoamPage ? foamFont != nullptr
+                                                                              : false);
+    if (fitted) {
+      const TFramedText framed = input.mode == kOutlinePage ? OutlineFramedText(input, outlineText->Layout())
+                                                            : FoamFramedText(input, *foamFont);
+      const std::array<double, 16> fit = FitMatrix(framed, input.width, input.height, input.margin);
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glMultMatrixd(fit.data());
+      glMatrixMode(GL_MODELVIEW);
+    }
     // A branch is unset after a prepare that ended with an error: only the root and what was
     // built are there, and the frame is reported incomplete.
     if (input.mode == kOutlinePage) {
@@ -133,6 +163,11 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
       } else {
         report.kind = TFrameReport::incomplete;
       }
+    }
+    if (fitted) {
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
     }
   }
   // A blurred frame's alpha is its samples' sum; a frame drawn over itself is marked once.

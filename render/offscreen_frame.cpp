@@ -169,8 +169,10 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   return image;
 }
 
-RGBImage RenderPicture(const TPictureInput& input, std::string* warning) {
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning,
+                       const std::function<bool(int drawn, int total)>& onSample) {
   TPicture picture;
+  picture.onSample = onSample;
   {
     // Set up and prepared with a framebuffer bound, as a context without a window has none.
     const TOffscreenTarget setUp(1, 1);

@@ -7,6 +7,7 @@
 #include "render/picture_input.h"
 
 #include <cstddef>
+#include <functional>
 
 namespace glintara {
 
@@ -52,7 +53,9 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
 // prepared with input.seed, one frame offscreen (DrawOffscreen). The same input gives the same
 // pixels. Throws glintara::Exception when a font or the target cannot be made; an incomplete
 // scene (a font that failed) is refused the same way rather than drawn as an empty picture.
-// `warning`, when given, receives what the scene could not show as asked (TPicture::warning).
-RGBImage RenderPicture(const TPictureInput& input, std::string* warning = nullptr);
+// `warning`, when given, receives what the scene could not show as asked (TPicture::warning);
+// onSample, when set, is the picture's sample hook (TPicture::onSample) for the frame.
+RGBImage RenderPicture(const TPictureInput& input, std::string* warning = nullptr,
+                       const std::function<bool(int drawn, int total)>& onSample = {});
 
 }  // namespace glintara

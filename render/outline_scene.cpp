@@ -1,8 +1,10 @@
-// The outline mode's scene: extruded TrueType letters of the text under a plasma texture, with
-// a recolourer and a jumper that animate them, all owned by the text.
+// The outline mode's scene: extruded TrueType letters of the text under a plasma texture (or in
+// a plain material), with a recolourer and a jumper that animate them, all owned by the text.
 #include "render/picture.h"
 
 #include "fonts/ttfont.h"
+#include "render/outline_text.h"
+#include "scene/enhcol.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
 #include "scene/texture.h"
@@ -10,28 +12,50 @@
 namespace glintara {
 namespace {
 
-constexpr float kExtrusion = 0.07f;       // depth of the letters
-constexpr float kChordalDeviation = 0.05f;  // largest distance of a glyph's chords from its curves
+// The plain material's parts for a colour c under light 0 and the GL's global ambient (each
+// 0.2) and light 0's diffuse (0.75): a face turned straight to the light shows
+// 0.2·a + 0.2·a + 0.75·d = c with a = c / 2, and no highlight.
+constexpr float kPlainAmbient = 0.5f;
+constexpr float kPlainDiffuse = 0.8f / 0.75f;
 
 }  // namespace
 
 void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   const TSceneSettings& s = input.settings;
-  auto* texture = new tglPlasmatic(0, s.textureColor.r, s.textureColor.g, s.textureColor.b, s.textureColor.a);
-  sceneRoot->Add(texture);
-  plasmaTexture = texture;
-  plasmaTexture->visible = true;
+  const bool plain = input.material == materialPlain;
+  tglobj* holder = sceneRoot;  // what the text hangs under: the texture, or the root when plain
+  tglenhcol* plainMaterial = nullptr;
+  if (!plain) {
+    auto* texture = new tglPlasmatic(0, s.textureColor.r, s.textureColor.g, s.textureColor.b, s.textureColor.a);
+    sceneRoot->Add(texture);
+    plasmaTexture = texture;
+    plasmaTexture->visible = true;
+    holder = texture;
+  } else {
+    plainMaterial = new tglenhcol(0, 0, 0, 0);
+    sceneRoot->Add(plainMaterial);
+    const TRGBA& c = s.objectColor;
+    plainMaterial->SetMaterialColor(MaterialPart::ambient, c.r * kPlainAmbient, c.g * kPlainAmbient,
+                                    c.b * kPlainAmbient, 1);
+    plainMaterial->SetMaterialColor(MaterialPart::diffuse, c.r * kPlainDiffuse, c.g * kPlainDiffuse,
+                                    c.b * kPlainDiffuse, 1);
+    plainMaterial->SetMaterialColor(MaterialPart::specular, 0, 0, 0, 1);
+  }
 
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
-  auto* font =
-      new tglTTfont(0, kExtrusion, kChordalDeviation, input.outlineFace, input.bevel, input.outlineFontFile);
+  const FaceFile face = OutlineFace(input);
+  faceNote = SubstituteNote(face);
+  auto* font = new tglTTfont(0, input.depth, OutlineDeviation(input), face, OutlineFaceQuery(input), input.bevel);
+  font->hanLanguage = input.lang;
   sceneRoot->Add(font);
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,
                                s.letterScale.z, input.text, font);
   text->kerning = input.kerning;
+  text->layout = OutlineTextLayout(input);
   text->materialParts = MaterialPart::ambient | MaterialPart::diffuse | MaterialPart::specular;
-  plasmaTexture->Add(text);
+  text->enhancedColor = plainMaterial;
+  holder->Add(text);
   outlineText = text;
 
   auto* recolorer = new tglrecolorer(1);

@@ -28,9 +28,7 @@ TParameterValue Triple(double x, double y, double z) { return {{x, y, z}, {}}; }
 TParameterValue Text(const char* text) { return {{}, text}; }
 
 void Assign(int& member, const TParameterValue& value) { member = static_cast<int>(value.numbers[0]); }
-[[maybe_unused]] void Assign(float& member, const TParameterValue& value) {
-  member = static_cast<float>(value.numbers[0]);
-}
+void Assign(float& member, const TParameterValue& value) { member = static_cast<float>(value.numbers[0]); }
 [[maybe_unused]] void Assign(double& member, const TParameterValue& value) { member = value.numbers[0]; }
 void Assign(bool& member, const TParameterValue& value) { member = value.numbers[0] != 0; }
 void Assign(std::uint32_t& member, const TParameterValue& value) {
@@ -73,6 +71,12 @@ void SetFirstWeight(TPictureInput& input, const TParameterValue& value) {
   input.firstWeight = ClampFirstWeight(value.numbers[0]);
 }
 
+// The letters' depth, the same in pictures and in the text's mesh.
+void SetDepth(TPictureInput& input, const TParameterValue& value) {
+  input.depth = static_cast<float>(value.numbers[0]);
+  input.meshDepth = value.numbers[0];
+}
+
 void Accumulate(TPictureInput& input) { input.accumulate = true; }
 
 void SetTime(TPictureInput& input, const TParameterValue& value) { input.time = value.numbers[0]; }
@@ -103,15 +107,51 @@ std::vector<TParameter> MakeTable() {
       {.name = "mode", .option = "--mode", .kind = choice, .defaultValue = Number(kOutlinePage),
        .choices = {"outline", "foam"}, .help = "the render mode", .set = SetMode},
       {.name = "font", .option = "--font", .key = "/Outline/Face", .kind = text,
-       .defaultValue = Text("Comic Sans MS"), .help = "outline mode: the font's face name",
+       .defaultValue = Text("Comic Sans MS"),
+       .help = "outline mode: the face: a family, \"Family Style\" as font dialogs name it, or a fontconfig pattern (\"DejaVu Serif:bold\")",
        .valueName = "FACE", .set = Bind<&TPictureInput::outlineFace>},
       {.name = "font-file", .option = "--font-file", .kind = file, .defaultValue = Text(""),
-       .help = "outline mode: an outline font file (.ttf, .otf, .ttc, .otc) whose first face is used instead "
-               "of the installed face of --font",
-       .set = Bind<&TPictureInput::outlineFontFile>},
+       .help = "outline mode: a font file drawn instead of --font's face", .set = Bind<&TPictureInput::fontFile>},
+      {.name = "face-index", .option = "--face-index", .kind = integer, .defaultValue = Number(0), .least = 0,
+       .most = 65535, .help = "outline mode: which face of a font collection --font-file draws",
+       .set = Bind<&TPictureInput::faceIndex>},
+      {.name = "font-variations", .option = "--font-variations", .kind = text, .defaultValue = Text(""),
+       .help = "outline mode: a variable face's axes, such as wght=700,wdth=80", .valueName = "AXES",
+       .set = Bind<&TPictureInput::fontVariations>},
+      {.name = "lang", .option = "--lang", .kind = text, .defaultValue = Text(""),
+       .help = "outline mode: the language Han characters the face lacks are drawn in (zh-cn, zh-tw, ja, ko); "
+               "default: the locale's, else zh-cn",
+       .valueName = "LANG", .set = Bind<&TPictureInput::lang>},
       {.name = "kerning", .option = "--no-kerning", .key = "/Outline/Kerning", .kind = flag,
        .defaultValue = Number(1), .help = "outline mode: letters set by their advances alone, not kerned",
        .set = Bind<&TPictureInput::kerning>},
+      {.name = "align", .option = "--align", .kind = choice, .defaultValue = Number(alignLeft),
+       .commandLineDefault = Number(alignCenter), .choices = {"left", "center", "right"},
+       .help = "outline mode: how the lines stand against each other (right-to-left lines mirrored)",
+       .set = Bind<&TPictureInput::align>},
+      {.name = "line-spacing", .option = "--line-spacing", .kind = number, .defaultValue = Number(0), .least = 0,
+       .most = 100, .help = "outline mode: baseline to baseline in the face's line heights; 0: one em",
+       .set = Bind<&TPictureInput::lineSpacing>},
+      {.name = "letter-spacing", .option = "--letter-spacing", .kind = number, .defaultValue = Number(0),
+       .least = -10, .most = 10, .help = "outline mode: em added to every letter's advance (may be negative)",
+       .valueName = "EM", .set = Bind<&TPictureInput::letterSpacing>},
+      {.name = "material", .option = "--material", .key = "/Outline/Material", .kind = choice,
+       .defaultValue = Number(materialPlasma), .choices = {"plasma", "plain"},
+       .help = "outline mode: the plasma texture, or the object colour alone", .set = Bind<&TPictureInput::material>},
+      {.name = "depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
+       .most = 100, .help = "outline mode and mesh: the letters' depth", .valueName = "EM", .set = SetDepth},
+      {.name = "curve-deviation", .option = "--curve-deviation", .kind = number, .defaultValue = Number(0.05),
+       .commandLineDefault = Number(0), .least = 0, .most = 1,
+       .help = "outline mode: largest distance of the letters' polygons from their curves; 0: half a pixel at "
+               "the size drawn",
+       .valueName = "EM", .set = Bind<&TPictureInput::deviation>},
+      {.name = "frame", .option = "--frame", .kind = choice, .defaultValue = Number(frameScene),
+       .commandLineDefault = Number(frameFit), .choices = {"scene", "fit"},
+       .help = "fit: the text's whole second of motion fills the picture, centred; scene: placed by the scene",
+       .set = Bind<&TPictureInput::frame>},
+      {.name = "margin", .option = "--margin", .kind = number, .defaultValue = Number(0.06), .least = 0, .most = 0.45,
+       .help = "with --frame fit: the space kept clear round the text, a fraction of the shorter side",
+       .set = Bind<&TPictureInput::margin>},
       // The choices in BevelProfile's order. Not saved: no window control shows them.
       {.name = "bevel", .option = "--bevel", .kind = number, .defaultValue = Number(0),
        .least = 0, .most = BevelStyle::kLargestWidth,
@@ -189,7 +229,9 @@ std::vector<TParameter> MakeTable() {
        .defaultValue = Number(10), .least = 1, .most = 200, .help = "foam mode: balls per unit of stroke",
        .set = Bind<&TPictureInput::ballsPerUnit>},
       {.name = "ball-quality", .option = "--ball-quality", .key = "/Foam/Quality", .kind = integer,
-       .defaultValue = Number(8), .least = 2, .most = 40, .help = "foam mode: ball tessellation",
+       .defaultValue = Number(8), .commandLineDefault = Number(0), .least = 2, .most = 40,
+       .help = "foam mode: ball tessellation; 0, the command line's default: enough for the balls' size on "
+               "the picture",
        .set = Bind<&TPictureInput::ballQuality>},
       {.name = "view", .option = "--view", .kind = vector, .defaultValue = Triple(0, -10, 0),
        .least = -kLargestFloat, .most = kLargestFloat, .help = "view angles about x, y, z in degrees",
@@ -205,6 +247,9 @@ std::vector<TParameter> MakeTable() {
       // How an animation is encoded.
       {.name = "fps", .option = "--fps", .kind = number, .defaultValue = Number(30), .least = 0.01, .most = 1000,
        .help = "animation: frames per second", .set = SetFps},
+      {.name = "duration", .option = "--duration", .kind = number, .defaultValue = Number(1), .least = 0.001,
+       .most = 86400, .help = "animation: its length in seconds; the scene's second repeats past 1",
+       .valueName = "SECONDS", .set = Bind<&TPictureInput::duration>},
       {.name = "loop", .option = "--loop", .kind = integer, .defaultValue = Number(0), .least = 0, .most = 65535,
        .help = "WebP and GIF animation: times it is played, 0 for ever", .set = SetLoops},
       {.name = "quality", .option = "--quality", .kind = integer, .defaultValue = Number(90), .least = 0, .most = 100,
@@ -212,13 +257,12 @@ std::vector<TParameter> MakeTable() {
        .set = SetQuality, .given = Lossy},
       {.name = "crf", .option = "--crf", .kind = integer, .defaultValue = Number(20), .least = 0, .most = 51,
        .help = "MP4 animation: the constant rate factor, 0 (lossless) to 51 (smallest)", .set = SetCrf},
+      {.name = "quiet", .option = "--quiet", .kind = flag, .defaultValue = Number(0),
+       .help = "no progress line on the terminal", .set = Bind<&TPictureInput::quiet>},
       // The text's mesh (--mesh).
       {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
        .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",
        .set = Bind<&TPictureInput::meshHeight>},
-      {.name = "mesh-depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
-       .most = 100, .help = "mesh: the letters' depth in em, as in pictures", .valueName = "EM",
-       .set = Bind<&TPictureInput::meshDepth>},
       {.name = "mesh-deviation", .option = "--mesh-deviation", .kind = number, .defaultValue = Number(0.005),
        .least = 0.0002, .most = 0.5, .help = "mesh: the largest distance from the true letter outlines, in em",
        .valueName = "EM", .set = Bind<&TPictureInput::meshDeviation>},

@@ -57,6 +57,10 @@ struct TParameter {
   // its foam default (defaultValue is the outline one). -1 for every other setting.
   int settingsRow = -1;
   std::optional<TParameterValue> foamDefault;
+  // The command line's own default where it differs from the window's (defaultValue, which
+  // TPictureInput starts from): a picture made on the command line is a title card, fitted and
+  // centred, while the window keeps its first picture until the user asks otherwise.
+  std::optional<TParameterValue> commandLineDefault;
   double least = 0, most = 0;              // integer, number, vector, colour, size
   std::vector<std::string_view> choices;   // choice: the names, index order
   std::string_view help;

@@ -9,6 +9,7 @@
 #include "scene/globj.h"
 
 #include <functional>
+#include <string>
 
 namespace glintara {
 
@@ -73,6 +74,9 @@ class TPicture {
   // part of the frame. Unset, every sample is drawn.
   std::function<bool(int drawn, int total)> onSample;
   TAccumBuffer accumBuffer;                // the frame's motion-blur sum, probed at GL set-up
+  // Set by Prepare: what the user is told of the face, such as the substitute drawn for a
+  // face not installed (SubstituteNote); empty when there is nothing to tell.
+  std::string faceNote;
   // Borrowed, may be null: the multisampled offscreen target being drawn, whose samples are
   // resolved before each blurred sample is summed.
   const TOffscreenTarget* drawTarget = nullptr;

@@ -15,6 +15,14 @@
 
 namespace glintara {
 
+// Where the picture puts the text: as the scene places it, or fitted to the picture.
+enum TFrameMode : int { frameScene = 0, frameFit = 1 };
+// How the outline text's lines stand against each other (see TextAlign).
+enum TTextAlign : int { alignLeft = 0, alignCenter = 1, alignRight = 2 };
+// The outline letters' material: the plasma texture tinted by the colours, or the object
+// colour alone, lit so that a face turned to the light shows exactly that colour.
+enum TMaterial : int { materialPlasma = 0, materialPlain = 1 };
+
 // The shapes the foam mode draws for its balls (the "Kind" group's order).
 enum TBallKind : int { ballKindBalls = 0, ballKindCubes = 1, ballKindTetrahedrons = 2 };
 
@@ -27,11 +35,32 @@ struct TPictureInput {
   int mode{};                          // kOutlinePage, kFoamPage or kBackgroundPage
   std::string text;                    // UTF-8
   TSceneSettings settings;             // the rows in the mode's meanings
-  std::string outlineFace;             // the outline font's face name (fontconfig)
-  // An outline font file whose first face the outline text takes (a dropped file); fallback
-  // faces are sought for outlineFace. "": the installed face of outlineFace.
-  std::string outlineFontFile;
+  std::string outlineFace;             // the outline font's face query (ResolveFace)
+  // A font file read directly instead (face faceIndex of a collection); empty: outlineFace.
+  std::string fontFile;
+  int faceIndex{};
+  // A variable face's axes, "wght=700,wdth=80", in the outlines and the shaping alike; empty:
+  // the face's own (or its named instance's).
+  std::string fontVariations;
+  // The fontconfig language Han characters the face lacks are drawn in ("zh-cn", "zh-tw",
+  // "ja", "ko"); empty: the user's locale's, else "zh-cn".
+  std::string lang;
   bool kerning{};                      // "Kerning": the outline text kerned as the face says
+  // Outline text's lines: alignment, baseline distance (a multiple of the face's line height;
+  // 0: one em) and letter spacing (em added to each advance, may be negative).
+  int align{};                         // TTextAlign
+  float lineSpacing{};
+  float letterSpacing{};
+  int material{};                      // TMaterial
+  float depth{};                       // of the outline letters, em
+  // Largest distance of the outline letters' polygons from their true curves, em; 0: half a
+  // pixel at the size drawn, between kCoarsestDeviation and kFinestDeviation (outline_text.h).
+  float deviation{};
+  // frameFit: the text's whole second of motion (every sample, the view turned, the letter
+  // scale) is fitted into the picture, centred, `margin` (a fraction of the shorter side) kept
+  // clear on every side; the position then moves the text within that frame.
+  int frame{};                         // TFrameMode
+  float margin{};
   BevelStyle bevel;                    // of the outline letters' edges (its rows: bevel …)
   std::string foamFontFile;            // the vector font, as FindDataFile looks it up
   // Outline frame.
@@ -69,6 +98,8 @@ struct TPictureInput {
   int width{};                         // target size, pixels (the default drawing area)
   int height{};
   TAnimationOptions animation;         // how an animation of the picture is encoded
+  double duration{};                   // an animation's length, seconds (> 0); frames: fps · duration
+  bool quiet{};                        // the command line shows no progress on its terminal
   // The text's mesh (`--mesh`): the em height in millimetres, the depth in em, and the largest
   // distance of the mesh from the true outlines, in em.
   double meshHeight{};

@@ -2,14 +2,10 @@
 // freed with the references into it, a new root; then the branch of the input's mode.
 #include "render/picture.h"
 
+#include "render/text_framing.h"
 #include "scene/random.h"
 
 namespace glintara {
-namespace {
-
-constexpr float kRootZ = -15.0f;  // the root sits this far in front of the eye
-
-}  // namespace
 
 TPicture::~TPicture() { FreeScene(); }
 
@@ -34,6 +30,7 @@ void TPicture::FreeScene() {
 void TPicture::Prepare(const TPictureInput& input) {
   RandSeed(input.seed);
   FreeScene();
+  faceNote.clear();
   warning.clear();
   sceneRoot = new tglobj(0, 0, 0, kRootZ);
   if (input.mode == kOutlinePage) BuildOutlineBranch(input);

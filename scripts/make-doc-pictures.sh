@@ -82,6 +82,9 @@ env -u DISPLAY "$app" --render "$docs/cli-hello.png" --text "Hello" --size 640x3
 env -u DISPLAY "$app" --render "$docs/cli-foam.png" --mode foam --text "Foam" --size 640x300 \
   --position -4.5,-1,0 --kind cubes --multicolored --background 0.1,0.22,0.45 --seed 7
 echo "saved docs/cli-hello.png docs/cli-foam.png"
+# The README's animation: the default scene's second as an animated WebP.
+env -u DISPLAY "$app" --animate "$docs/glintara.webp" --size 640x360
+echo "saved docs/glintara.webp"
 # The default picture at 3840 × 2160, antialiased, on a transparent background, and the same
 # picture drawn at 960 × 540 for the README's page.
 env -u DISPLAY "$app" --render "$docs/default-3840x2160.png" --size 3840x2160 --transparent

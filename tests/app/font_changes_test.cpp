@@ -177,5 +177,27 @@ TEST_F(FormTest, ChangeFontDialogRendersWithTheChosenFace) {
   }
 }
 
+// A face chosen in the font dialog that is not installed is drawn with the substitute, which
+// the status line names; an installed face adds nothing.
+TEST_F(FormTest, AFaceNotInstalledIsNamedInTheStatusLine) {
+  const struct {
+    bool noted;
+    const char* face;
+  } rows[] = {{true, "NoSuchFontXYZ"}, {false, "DejaVu Serif"}};
+  for (const auto& row : rows) {
+    PanelObserver panel(form->GLPanel1);
+    {
+      DialogScript script;
+      ChooseFont answer(row.face, true);
+      script.AddExpectation(answer);
+      form->Button2Click(form->Button2);
+    }
+    ASSERT_GE(panel.counts.draws, 1) << row.face;  // the picture with the face chosen is drawn
+    const std::string status = form->StatusLine->GetLabel().utf8_string();
+    EXPECT_EQ(row.noted, status.find("no installed face is named \"NoSuchFontXYZ\"") != std::string::npos) << status;
+    EXPECT_EQ(row.noted, status.find("drawn with") != std::string::npos) << status;
+  }
+}
+
 }  // namespace
 }  // namespace glintara::test

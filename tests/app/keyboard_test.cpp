@@ -49,7 +49,8 @@ TEST_F(KeyboardTest, TabFollowsTheSidePanelDownAndWraps) {
   const std::vector<wxWindow*> order = {form->Edit1,   form->Edit2,   form->TrackBar1, form->Edit3,
                                         form->TrackBar2, form->Edit4, form->TrackBar3, form->Button3,
                                         form->Button6, form->Button5, form->Button4, form->Button1,
-                                        form->Button7, form->Button10, form->Button9};
+                                        form->Button7, form->Button10, form->Button11, form->Button12,
+                                        form->Button9};
   form->Edit1->SetFocus();
   PumpEvents();
   for (std::size_t i = 1; i < order.size(); ++i) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -500,7 +501,8 @@ TEST(CommandLineTest, TheLastOfARepeatedOptionWinsAndUnknownOptionsAreRefusedWit
 TEST(CommandLineTest, TimeGivesTheStillAtThatMomentOfTheSecond) {
   TempFolder folder;
   const std::string at = folder.Path("at.png"), placed = folder.Path("placed.png");
-  const std::vector<std::string> common{"--size", "64x48", "--rotation", "0,0,0"};
+  // Placed by the scene: a fitted frame would fit each picture's own motion.
+  const std::vector<std::string> common{"--size", "64x48", "--rotation", "0,0,0", "--frame", "scene"};
   const struct {
     std::vector<std::string> atMoment;  // besides the common arguments
     std::vector<std::string> fromStart;
@@ -558,14 +560,156 @@ TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
     if (row.kind == TParameterKind::colour) {
       EXPECT_NE(std::string::npos, entry->find(names + " R,G,B")) << *entry;
     }
-    const std::string value = ParameterText(row, row.defaultValue);
+    // The command line's own default where the row has one (a fitted, centred title card).
+    const std::string value = ParameterText(row, row.commandLineDefault.value_or(row.defaultValue));
     if (row.given != nullptr) continue;  // its help says what leaving it out does
+    if (value.empty() && (row.kind == TParameterKind::text || row.kind == TParameterKind::file)) continue;  // none
     const std::string shown = row.kind == TParameterKind::flag ? "default: " + std::string(row.name) + " " + value
                                                                : "(default " + value;
     EXPECT_NE(std::string::npos, entry->find(shown)) << *entry;
     if (row.foamDefault && ParameterText(row, *row.foamDefault) != value) {
       EXPECT_NE(std::string::npos, entry->find("foam " + ParameterText(row, *row.foamDefault))) << *entry;
     }
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
+
+namespace glintara::test {
+namespace {
+
+// The title card of one command: by default the text's whole motion is fitted, centred, with
+// the margin kept (a few pixels of anti-aliased edge aside), whatever the aspect.
+TEST(CommandLineTest, ADefaultPictureIsAWholeCentredTitleCard) {
+  TempFolder folder;
+  const struct {
+    int width, height;
+  } sizes[] = {{640, 240}, {240, 640}};
+  for (const auto& size : sizes) {
+    const std::string path = folder.Path("card" + std::to_string(size.width) + ".png");
+    const ProgramRun run = Glintara({"--render", path, "--text", "Happy New Year 2027", "--size",
+                                     std::to_string(size.width) + "x" + std::to_string(size.height)});
+    ASSERT_EQ(0, run.status) << run.err;
+    const Picture p = Decode(path);
+    const double clear = 0.06 * std::min(size.width, size.height) - 1;
+    EXPECT_GE(p.x0, clear);
+    EXPECT_GE(p.y0, clear);
+    EXPECT_LE(p.x1, size.width - clear);
+    EXPECT_LE(p.y1, size.height - clear);
+    EXPECT_NEAR((p.x0 + p.x1) / 2.0, size.width / 2.0, 0.05 * size.width);
+    EXPECT_NEAR((p.y0 + p.y1) / 2.0, size.height / 2.0, 0.05 * size.height);
+  }
+}
+
+// A face asked for and not installed is drawn with fontconfig's substitute, named on standard
+// error; the picture is written (exit 0). An installed face, a style of it, and the default
+// face say nothing.
+TEST(CommandLineTest, AnUnknownFaceNamesItsSubstitute) {
+  TempFolder folder;
+  const struct {
+    bool noted;
+    std::vector<std::string> options;
+  } rows[] = {
+      {true, {"--font", "NoSuchFontXYZ"}},
+      {false, {"--font", "DejaVu Serif Bold"}},
+      {false, {"--font", "DejaVu Serif:bold"}},
+      {false, {}},
+  };
+  for (const auto& row : rows) {
+    std::vector<std::string> options{"--render", folder.Path("face.png"), "--size", "64x64"};
+    options.insert(options.end(), row.options.begin(), row.options.end());
+    const ProgramRun run = Glintara(options);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(row.noted, run.err.find("\"NoSuchFontXYZ\": drawn with \"") != std::string::npos) << run.err;
+    if (!row.noted) EXPECT_EQ("", run.err);
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
+
+namespace glintara::test {
+namespace {
+
+// The exit status of the program run by the shell with `input` as its standard input and its
+// standard error in `err`.
+int GlintaraWithInput(const std::string& arguments, const std::string& inputFile, const std::string& errFile) {
+  const std::string command = std::string("env -u DISPLAY ") + GLINTARA_APP_PATH + " " + arguments + " < '" + inputFile +
+                              "' 2> '" + errFile + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --text-file reads the text from a file or, for "-", from standard input: the same picture as
+// --text of the same text. Bytes that are not UTF-8 are refused naming the first one's offset,
+// with nothing written (exit 2).
+TEST(CommandLineTest, TheTextComesFromAFileOrStandardInput) {
+  TempFolder folder;
+  const std::string text = "Happy\nNew Year";
+  const std::string textFile = folder.Path("text.txt"), badFile = folder.Path("bad.txt"), err = folder.Path("err");
+  std::ofstream(textFile, std::ios::binary) << text;
+  std::ofstream(badFile, std::ios::binary) << "Happy \xC3\x28 day";
+  ASSERT_EQ(0, Glintara({"--render", folder.Path("given.png"), "--size", "200x120", "--text", text}).status);
+  const struct {
+    int status;
+    const char* why;  // in the message; empty: none
+    std::string options, input;
+  } rows[] = {
+      {0, "", "--text-file '" + textFile + "'", "/dev/null"},
+      {0, "", "--text-file -", textFile},
+      {2, "byte 6 (0xC3)", "--text-file -", badFile},
+      {2, "byte 6 (0xC3)", "--text-file '" + badFile + "'", "/dev/null"},
+      {2, "cannot be read", "--text-file '" + folder.Path("none.txt") + "'", "/dev/null"},
+      {2, "is empty", "--text-file -", "/dev/null"},
+  };
+  for (const auto& row : rows) {
+    const std::string out = folder.Path("read.png");
+    std::remove(out.c_str());
+    EXPECT_EQ(row.status, GlintaraWithInput("--render '" + out + "' --size 200x120 " + row.options, row.input, err))
+        << row.options;
+    EXPECT_NE(std::string::npos, FileBytes(err).find(row.why)) << FileBytes(err);
+    if (row.status == 0) {
+      EXPECT_EQ(FileBytes(folder.Path("given.png")), FileBytes(out)) << row.options;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(out)) << row.options;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glintara::test
+
+namespace glintara::test {
+namespace {
+
+// What the program shows on a terminal (a pseudo-terminal made by script(1)), both streams.
+std::string OnATerminal(const std::string& arguments) {
+  const std::string command = std::string("env -u DISPLAY GLINTARA_PROGRESS_AFTER=0 script -qec \"") + GLINTARA_APP_PATH + " " + arguments +
+                              "\" /dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  return text;
+}
+
+// A picture shows, on a terminal, one line counting its samples up to all of them once it has
+// run longer than its delay (none here, so the test does not hang on the machine's speed); --quiet shows none (and off a terminal none shows: see the
+// empty standard error of the other tests).
+TEST(CommandLineTest, ALongPictureShowsItsProgressOnATerminal) {
+  TempFolder folder;
+  const std::string slow = "--render '" + folder.Path("slow.png") + "' --size 960x540 --subdivisions 200 --accum linear";
+  const struct {
+    bool shown;
+    std::string arguments;
+  } rows[] = {{true, slow}, {false, slow + " --quiet"}};
+  for (const auto& row : rows) {
+    const std::string shown = OnATerminal(row.arguments);
+    EXPECT_EQ(row.shown, shown.find("of 201") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_EQ(row.shown, shown.find("Sample 201 of 201") != std::string::npos) << shown.substr(0, 400);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("slow.png")));
   }
 }
 

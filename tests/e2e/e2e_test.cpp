@@ -745,6 +745,10 @@ TEST(HelpTest, HelpWithoutAViewerSaysSo) {
 class SeededWindowTest : public EndToEndTest {
  protected:
   static constexpr const char* kSeed = "7";
+  // The command line fits and centres its title card and follows the picture's size with its
+  // curves; the window's first picture is placed by the scene, as these options ask.
+  static constexpr const char* kWindowsFraming[] = {"--frame", "scene", "--align", "left", "--curve-deviation", "0.05",
+                                                    "--ball-quality", "8"};
   void SetUp() override {
     setenv("GLINTARA_SEED", kSeed, 1);
     EndToEndTest::SetUp();
@@ -778,6 +782,7 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
     const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
     std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed,
                                      "--size", std::to_string(width) + "x" + std::to_string(height)};
+    command.insert(command.end(), std::begin(kWindowsFraming), std::end(kWindowsFraming));
     command.insert(command.end(), row.options.begin(), row.options.end());
     const CommandResult cli = RunCommand(command, "");
     ASSERT_EQ(0, cli.status) << row.name;
@@ -822,9 +827,10 @@ TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPic
     alpha >> skip >> skip >> skip >> skip >> cornerAlpha;
     EXPECT_EQ(0, cornerAlpha) << row.name;
     const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
-    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--transparent",
-                                          "--size", std::to_string(row.width) + "x" + std::to_string(row.height)},
-                                         "");
+    std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--transparent",
+                                     "--size", std::to_string(row.width) + "x" + std::to_string(row.height)};
+    command.insert(command.end(), std::begin(kWindowsFraming), std::end(kWindowsFraming));
+    const CommandResult cli = RunCommand(command, "");
     ASSERT_EQ(0, cli.status) << row.name;
     std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
     int largest = -2;
@@ -876,9 +882,10 @@ TEST_F(SeededWindowTest, TypedTextIsTheCommandLinesPictureOfThatText) {
   } rows[] = {{true, typed}, {false, "Hot"}};
   for (const auto& row : rows) {
     const std::string rendered = folder.Path(row.same ? "typed-cli.png" : "other-cli.png");
-    const CommandResult cli = RunCommand({GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--text", row.text,
-                                          "--size", std::to_string(width) + "x" + std::to_string(height)},
-                                         "");
+    std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--text", row.text,
+                                     "--size", std::to_string(width) + "x" + std::to_string(height)};
+    command.insert(command.end(), std::begin(kWindowsFraming), std::end(kWindowsFraming));
+    const CommandResult cli = RunCommand(command, "");
     ASSERT_EQ(0, cli.status) << row.text;
     std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
     std::string skip;

@@ -8,6 +8,7 @@
 #   digest       a hash of the pixels alone, equal for equal pictures in any file format
 #   diff:PATH    the largest difference of one channel of one pixel from the picture in PATH
 #                ("-1" when their sizes differ)
+#   mean:P1,P2,…  the same for the mean of the pictures P1, P2, … (paths without commas)
 #   over:R,G,B:PATH  the same for the picture composited over the colour R,G,B (0 … 255)
 #   same:PATH    1 when the picture in PATH has the same mode, size and bytes (alpha
 #                included), else 0
@@ -41,6 +42,13 @@ for query in sys.argv[2:]:
             print(-1)
         else:
             print(max(abs(a - b) for p, q in zip(rgb.getdata(), other.getdata()) for a, b in zip(p, q)))
+    elif query.startswith("mean:"):
+        others = [list(Image.open(path).convert("RGB").getdata()) for path in query[5:].split(",")]
+        if any(len(other) != rgb.width * rgb.height for other in others):
+            print(-1)
+        else:
+            print(max(abs(a - sum(q[c] for q in qs) / len(qs))
+                      for p, *qs in zip(rgb.getdata(), *others) for c, a in enumerate(p)))
     elif query.startswith("over:"):
         colour, path = query[5:].split(":", 1)
         backdrop = Image.new("RGBA", image.size, tuple(int(v) for v in colour.split(",")) + (255,))

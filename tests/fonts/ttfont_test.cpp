@@ -243,16 +243,13 @@ TEST_F(TTfontTest, MeasureTextReadsThePenWithoutDrawing) {
   }
 }
 
-// tglTTString, drawn with its own scale (the font's position and scale play no part): with
-// kerning off a text within Windows-1252 goes on one line as the font's codes, carriage
-// returns and line feeds drawn as the face's glyphs for those codes; shaped, lines break at
-// carriage returns and line feeds are ignored. Nothing for an empty text or a null font.
+// tglTTString, drawn with its own scale (the font's position and scale play no part): kerned
+// or not, lines break at carriage returns, line feeds and their pairs, each one em below the
+// last. Nothing for an empty text or a null font.
 TEST_F(TTfontTest, StringDrawsItsTextWithItsOwnScale) {
   Owned<tglTTfont> font = MakeFont(kFace);
   font->SetPosition(9, 9, 9);  // not used by the string
   const GlyphShape bar = ShapeOf(font->listBase + 'I');
-  const GlyphShape cr = ShapeOf(font->listBase + '\r');
-  const GlyphShape lf = ShapeOf(font->listBase + '\n');
   const struct {
     bool kerning;
     tglTTfont* font;
@@ -264,11 +261,13 @@ TEST_F(TTfontTest, StringDrawsItsTextWithItsOwnScale) {
       {false, nullptr, "II", {}},
       {false, font.get(), "II", {{&bar, 0, 0}, {&bar, bar.advance, 0}}},
       {true, font.get(), "II", {{&bar, 0, 0}, {&bar, bar.advance, 0}}},
-      {false, font.get(), "I\rI", {{&bar, 0, 0}, {&cr, bar.advance, 0}, {&bar, bar.advance + cr.advance, 0}}},
-      {false, font.get(), "I\nI", {{&bar, 0, 0}, {&lf, bar.advance, 0}, {&bar, bar.advance + lf.advance, 0}}},
+      {false, font.get(), "I\rI", {{&bar, 0, 0}, {&bar, 0, -1}}},
+      {false, font.get(), "I\nI", {{&bar, 0, 0}, {&bar, 0, -1}}},
+      {false, font.get(), "I\r\nI\n\nI", {{&bar, 0, 0}, {&bar, 0, -1}, {&bar, 0, -3}}},
       {true, font.get(), "I\rI", {{&bar, 0, 0}, {&bar, 0, -1}}},
       {true, font.get(), "I\r\rI\r", {{&bar, 0, 0}, {&bar, 0, -2}}},
-      {true, font.get(), "I\nI", {{&bar, 0, 0}, {&bar, bar.advance, 0}}},
+      {true, font.get(), "I\nI", {{&bar, 0, 0}, {&bar, 0, -1}}},
+      {true, font.get(), "I\r\nI\r\n", {{&bar, 0, 0}, {&bar, 0, -1}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(row.text) + (row.kerning ? " kerned" : ""));

@@ -60,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!IsComposed(composed)) Fail("the composed text is not in NFC");
   // Composing is done once: the composed text composes to itself.
   const std::string composedUtf8 = glintara::ComposedUtf8(bytes);
-  if (glintara::IsUtf8(bytes) != ConvertsStrictly(bytes)) Fail("IsUtf8 disagrees with ICU's strict conversion");
-  if (!glintara::IsUtf8(composedUtf8)) Fail("the composed UTF-8 is no UTF-8");
+  // The first bad byte: none exactly when ICU converts the bytes strictly, and none before it.
+  const std::optional<std::size_t> bad = glintara::FirstInvalidUtf8(bytes);
+  if (bad.has_value() == ConvertsStrictly(bytes)) Fail("FirstInvalidUtf8 disagrees with ICU's strict conversion");
+  if (bad && (*bad >= bytes.size() || !ConvertsStrictly(bytes.substr(0, *bad))))
+    Fail("FirstInvalidUtf8 names a byte after a bad one, or none of the text's");
+  if (glintara::FirstInvalidUtf8(composedUtf8)) Fail("the composed UTF-8 is no UTF-8");
   if (glintara::ComposedUtf16(composedUtf8) != composed) Fail("composing twice differs from composing once");
   if (glintara::ComposedUtf8(composedUtf8) != composedUtf8) Fail("the composed UTF-8 composes to another text");
   // A text that is UTF-8 already keeps its characters' count within the normaliser's bound.
