@@ -78,6 +78,8 @@ TPictureInput TForm1::PictureInput() {
   input.outlineFace = FontDialog1.FaceName().utf8_string();
   input.fontFile = outlineFontFile;
   input.kerning = CheckBox3->GetValue();
+  input.bevel.width = static_cast<float>(SpinEdit4->GetValue());
+  input.bevel.profile = static_cast<BevelProfile>(std::max(0, ComboBox1->GetSelection()));
   input.foamFontFile = foamFontFile;
   input.subdivisions = Subdivisions(SpinEdit1);
   input.accumulate = CheckBox1->GetValue();

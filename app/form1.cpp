@@ -195,19 +195,20 @@ void TForm1::CreatePages() {
   RadioGroup1 = new TRadioGroup(TabSheet1, "Settings",
                                 {"Position", "Move vector", "Rotation vector", "Jump vector",
                                  "Letter scale", "Texture color", "Object color"},
-                                0, wxPoint(0, 4), wxSize(157, 169));
-  Button2 = MakeButton(TabSheet1, "&Change font", 4, 176, 149, 23);
-  Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 207));
+                                0, wxPoint(0, 4), wxSize(157, 145));
+  Button2 = MakeButton(TabSheet1, "&Change font", 4, 152, 72, 23);
+  CreateBevelControls(152);
+  Label1 = new wxStaticText(TabSheet1, wxID_ANY, "Subdivisions:", wxPoint(4, 209));
   const TPictureInput defaults;
-  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 202, 73, Parameter("subdivisions"), 3);
-  CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 229));
+  SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 204, 73, Parameter("subdivisions"), 3);
+  CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 231));
   CheckBox1->SetToolTip("Slow rendering");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, defaults.scheme,
-                                wxPoint(0, 250), wxSize(157, 90));
-  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 344, 149, 23);
+                                wxPoint(0, 252), wxSize(157, 90));
+  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 346, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
-  CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 229));
+  CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 231));
   CheckBox1->SetValue(defaults.accumulate);
   CheckBox3->SetValue(defaults.kerning);
   CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
@@ -231,6 +232,30 @@ void TForm1::CreatePages() {
   RadioGroup5 = new TRadioGroup(TabSheet3, "Background",
                                 {"Reserved", "Reserved", "Reserved", "Reserved", "Reserved", "Color"},
                                 -1, wxPoint(4, 4), wxSize(157, 109));
+}
+
+// The bevel's controls: the profile's choice beside "&Change font" (on the row at y), and
+// under them "Bevel:" with the width's spin box; each as wide as the toolkit draws it at least,
+// against the page's right edge.
+void TForm1::CreateBevelControls(int y) {
+  const TParameter& width = Parameter("bevel");
+  const TParameter& profile = Parameter("bevel-profile");
+  wxArrayString choices;
+  for (const std::string_view name : profile.choices) choices.Add(wxString::FromUTF8(name.data(), name.size()));
+  ComboBox1 = new wxChoice(TabSheet1, wxID_ANY, wxPoint(81, y), wxSize(72, 23), choices);
+  ComboBox1->SetSelection(static_cast<int>(profile.defaultValue.numbers[0]));
+  ComboBox1->SetToolTip("The bevel's cross-section: round, chamfer or step");
+  const int choiceWidth = std::max(72, ComboBox1->GetBestSize().x);
+  ComboBox1->SetSize(153 - choiceWidth, y, choiceWidth, 23);
+  Label5 = new wxStaticText(TabSheet1, wxID_ANY, "Bevel:", wxPoint(4, y + 31));
+  SpinEdit4 = new wxSpinCtrlDouble(TabSheet1, wxID_ANY, "", wxPoint(76, y + 26), wxSize(77, 23), wxSP_ARROW_KEYS,
+                                   width.least, width.most, width.defaultValue.numbers[0], 0.005);
+  SpinEdit4->SetDigits(3);
+  SpinEdit4->SetToolTip("Bevel width in em: the letters' faces shrink inward, the outline stays (0: none)");
+  gtk_entry_set_width_chars(GTK_ENTRY(SpinEdit4->GetHandle()), 4);
+  int minWidth = 0, naturalWidth = 0;
+  gtk_widget_get_preferred_width(SpinEdit4->GetHandle(), &minWidth, &naturalWidth);
+  if (minWidth > 77) SpinEdit4->SetSize(153 - minWidth, y + 26, minWidth, 23);
 }
 
 // Every handler runs through the guard (handler_guard.h): an error ends the user's action with

@@ -20,6 +20,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -85,6 +86,9 @@ class TForm1 : public wxFrame, public TPicture {
   TRadioGroup* RadioGroup2;    // "Accum attenuation"
   wxTextCtrl* Edit5;           // weight of the first pass
   wxCheckBox* CheckBox3;       // "&Kerning": the text shaped with the face's kerning
+  wxChoice* ComboBox1;         // the bevel's profile, in the "bevel-profile" row's choices
+  wxStaticText* Label5;        // "Bevel:"
+  wxSpinCtrlDouble* SpinEdit4; // the bevel's width in em, in the "bevel" range (0: none)
   // Page 1 "Foam"
   wxPanel* TabSheet2;
   TRadioGroup* RadioGroup3;    // the foam settings rows
@@ -227,6 +231,7 @@ class TForm1 : public wxFrame, public TPicture {
   void CreateSidePanel();
   void SetOpeningSize();
   void CreatePages();
+  void CreateBevelControls(int y);
   void BindHandlers();
   void CreateStatusLine();
 };

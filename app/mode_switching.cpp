@@ -64,7 +64,7 @@ void TForm1::CheckBox1Click(wxObject*) {
 }
 
 // The page shown back to how the program starts it: its settings rows and its own controls
-// (outline: subdivisions, Accum with its scheme and weight, kerning, the face; foam: balls per unit,
+// (outline: subdivisions, Accum with its scheme and weight, kerning, the bevel, the face; foam: balls per unit,
 // multicolour, quality, kind, the font file; background: black). Rebuilds and draws when there
 // is a picture.
 void TForm1::Button10Click(wxObject*) {
@@ -78,6 +78,8 @@ void TForm1::Button10Click(wxObject*) {
     RadioGroup2->SetItemIndex(defaults.scheme);
     Edit5->ChangeValue(FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]));
     CheckBox3->SetValue(defaults.kerning);
+    SpinEdit4->SetValue(defaults.bevel.width);
+    ComboBox1->SetSelection(static_cast<int>(defaults.bevel.profile));
     FontDialog1 = TFontDialog();
     outlineFontFile.clear();
     list = RadioGroup1;

@@ -209,6 +209,15 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
     }
   RestoreChoice(form.RadioGroup2, config, "scheme");
   RestoreCheck(form.CheckBox3, config, "kerning");
+  if (const auto width = ReadText(config, Key("bevel"))) {
+    const TParameter& setting = Parameter("bevel");
+    double value = 0;
+    if (width->ToCDouble(&value) && value >= setting.least && value <= setting.most) form.SpinEdit4->SetValue(value);
+  }
+  if (const auto profile = ReadInteger(config, Key("bevel-profile"), 0,
+                                       static_cast<long>(Parameter("bevel-profile").choices.size()) - 1)) {
+    form.ComboBox1->SetSelection(static_cast<int>(*profile));
+  }
   // The box's own text, in the number format it was typed in; the frame reads it as it reads
   // anything typed there. A number outside the setting's range shows as the frame would take
   // it (ClampFirstWeight).
@@ -260,6 +269,8 @@ void StoreSettings(const TForm1& form, wxConfigBase& config) {
   config.Write(Key("accumulate"), form.CheckBox1->GetValue() ? 1 : 0);
   config.Write(Key("scheme"), form.RadioGroup2->ItemIndex());
   config.Write(Key("kerning"), form.CheckBox3->GetValue() ? 1 : 0);
+  config.Write(Key("bevel"), wxString::FromCDouble(form.SpinEdit4->GetValue()));
+  config.Write(Key("bevel-profile"), form.ComboBox1->GetSelection());
   config.Write(Key("first-weight"), form.Edit5->GetValue());
   config.Write(Key("font"), form.FontDialog1.FaceName());
   config.Write(Key("outline-font-file"), wxString::FromUTF8(form.outlineFontFile));

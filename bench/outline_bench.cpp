@@ -4,6 +4,7 @@
 // equals FTGL's, with the default helper threads and with none; prints the medians, the
 // ratios, triangles per glyph and chord errors. Then our bevelled lists against the flat ones,
 // with the same glyphs bevelled by Blender's text (run headless in the same run) beside them.
+#include "fonts/outline_bevel.h"
 #include "fonts/outline_extruder.h"
 #include "fonts/unicode_text.h"
 #include "median_reporter.h"
@@ -297,7 +298,9 @@ int main(int argc, char** argv) {
   const double bevelledAlone = reporter.medians["BM_OurBevelledLists_GlThreadAlone"];
   const double bevelledTriangles = BevelledTrianglesPerGlyph();
   const BlenderMeasure blender = MeasureBlender();
-  std::printf("\nbevelled by %.2f em, round, 4 segments   triangles/glyph  median time  time/flat\n", kBevelWidth);
+  const int segments = outline::OutlineBevel::WithinDeviation(BevelledStyle(kDeviation).bevel, kDeviation).segments;
+  std::printf("\nbevelled by %.2f em, round, 4 segments (%d within the deviation)   triangles/glyph  median time"
+              "  time/flat\n", kBevelWidth, segments);
   std::printf("ours, default deviation                 %7.1f          %7.2f ms   %.3f (goal <= 2.5)\n",
               bevelledTriangles, bevelled, ours > 0 ? bevelled / ours : 0.0);
   std::printf("ours, on the GL's thread alone                           %7.2f ms   %.3f\n", bevelledAlone,

@@ -16,43 +16,58 @@
 
 namespace glintara {
 
-int RunAnimation(const TPictureInput& input, const std::string& path) {
+TAnimationResult WriteAnimation(const TPictureInput& input, const std::string& path, bool showProgress,
+                                const std::function<bool()>& stopRequested) {
   const double fps = input.animation.fps;
   const int frames = FrameCount(fps, input.duration);
-  const TStopSignals signals;
-  int stoppedAfter = -1;  // frames encoded before a stop signal; -1: not stopped
+  TAnimationResult result;
+  result.frames = frames;
   try {
-    const THeadlessContext context;
     std::optional<TAnimationWriter> writer;
     writer.emplace(path, input.width, input.height, input.transparent, input.animation);
-    TProgressLine progress(stderr, !input.quiet, "Frame");
+    TProgressLine progress(stderr, showProgress && !input.quiet, "Frame");
     progress.Show(0, frames);
     RenderFrames(
         input, fps, frames,
         [&](int k, RGBImage&& frame) {
           writer->AddFrame(std::move(frame));
           progress.Show(k + 1, frames);
-          return signals.Received() == 0;
+          return !stopRequested();
         },
-        [&](int, int, int) { return signals.Received() == 0; });
-    if (signals.Received() != 0) {
-      stoppedAfter = writer->FramesAdded();
+        [&](int, int, int) { return !stopRequested(); });
+    if (stopRequested()) {
+      result.stoppedAfter = writer->FramesAdded();
       writer->Cancel();
+      result.status = 1;
+      result.reason = "stopped after " + std::to_string(result.stoppedAfter) + " of " + std::to_string(frames) +
+                      " frames; nothing written";
     } else {
       writer->Finish();
     }
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "glintara: not enough memory for frames of %d × %d pixels\n", input.width, input.height);
-    return 1;
+    result.status = 1;
+    result.reason = "not enough memory for frames of " + std::to_string(input.width) + " × " +
+                    std::to_string(input.height) + " pixels";
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "glintara: %s\n", e.what());
-    return 1;
+    result.status = 1;
+    result.reason = e.what();
   }
-  if (stoppedAfter >= 0) {
-    std::fprintf(stderr, "glintara: stopped after %d of %d frames; nothing written\n", stoppedAfter, frames);
-    signals.EndAsSignalled();
+  return result;
+}
+
+int RunAnimation(const TPictureInput& input, const std::string& path) {
+  const TStopSignals signals;
+  TAnimationResult result;
+  try {
+    const THeadlessContext context;
+    result = WriteAnimation(input, path, true, [&signals] { return signals.Received() != 0; });
+  } catch (const std::exception& e) {
+    result.status = 1;
+    result.reason = e.what();
   }
-  return 0;
+  if (result.status != 0) std::fprintf(stderr, "glintara: %s\n", result.reason.c_str());
+  if (result.stoppedAfter >= 0) signals.EndAsSignalled();
+  return result.status;
 }
 
 }  // namespace glintara

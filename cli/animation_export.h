@@ -4,6 +4,7 @@
 
 #include "render/picture_input.h"
 
+#include <functional>
 #include <string>
 
 namespace glintara {
@@ -15,5 +16,20 @@ namespace glintara {
 // between samples: the writer is cancelled, nothing is written, and the process ends as that
 // signal ends it.
 int RunAnimation(const TPictureInput& input, const std::string& path);
+
+// How writing an animation went: status 0 written, 1 not (`reason` says why, one line without
+// the program's name; nothing written); stoppedAfter counts the frames encoded before a stop,
+// -1 when not stopped.
+struct TAnimationResult {
+  int status = 0;
+  std::string reason;
+  int frames = 0;
+  int stoppedAfter = -1;
+};
+
+// The same on the current context, without signals: stopRequested is asked between samples
+// and frames; the progress line shows when showProgress and input.quiet is off.
+TAnimationResult WriteAnimation(const TPictureInput& input, const std::string& path, bool showProgress,
+                                const std::function<bool()>& stopRequested);
 
 }  // namespace glintara

@@ -5,6 +5,8 @@
 
 #include "cli/animation_export.h"
 #include "cli/mesh_input.h"
+#include "cli/batch.h"
+#include "cli/command_job.h"
 #include "cli/number_options.h"
 #include "cli/progress_line.h"
 #include "fonts/unicode_text.h"
@@ -12,6 +14,7 @@
 #include "image/image_file.h"
 #include "mesh/mesh_export.h"
 #include "render/data_files.h"
+#include "render/font_cache.h"
 #include "render/headless_context.h"
 #include "render/offscreen_frame.h"
 #include "render/outline_text.h"
@@ -31,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -41,11 +45,6 @@ namespace {
 constexpr int kExitWritten = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBadArgument = 2;
-
-// A bad argument: the option and the value it was given, and why it is refused.
-struct TBadArgument {
-  std::string text;
-};
 
 [[noreturn]] void Refuse(const std::string& option, const std::string& value, const std::string& why) {
   throw TBadArgument{option + ": \"" + value + "\" " + why};
@@ -58,6 +57,9 @@ constexpr const char* kUsage =
     "                                                 numbered PNG frames: frame-%04d.png)\n"
     "       glintara --mesh OUT.stl [OPTIONS]         writes the text's letters as a closed solid\n"
     "                                                 (.stl, .obj, .glb or .3mf), without GL\n"
+    "       glintara --batch JOBS.jsonl [--shard I/N] [--workers N] [--verbose]\n"
+    "                                                 writes the file of each line's job, one JSON\n"
+    "                                                 object of options a line, in one process\n"
     "       glintara --help | --version\n";
 
 // The usage in place of CLI11's one line, before the description.
@@ -75,6 +77,9 @@ struct TOptionTexts {
   std::string textFile;               // --text-file: the text's file, "-" for standard input
   std::string mesh;                   // --mesh: the mesh file to write instead of a picture
   std::string animation;              // --animate: the animation to write instead of a picture
+  std::string batch;                  // --batch: the file of jobs
+  std::string shard;                  // --shard I/N
+  std::string workers;                // --workers N
   std::vector<std::string> values;    // by row of Parameters()
   std::vector<CLI::Option*> options;  // by row; null for a row with no option. CLI11 owns them.
 };
@@ -166,6 +171,20 @@ std::unique_ptr<CLI::App> MakeApp(TOptionTexts& o) {
   app->add_option("--mesh", o.mesh, "the text's mesh file to write instead of a picture")
       ->type_name("OUT.stl")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--batch", o.batch,
+                  "the jobs to run, one JSON object a line: each key an option's long name without its dashes "
+                  "(\"render\" or \"mesh\" among them), each value its text, a number, an array or true")
+      ->type_name("JOBS.jsonl")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--shard", o.shard,
+                  "with --batch: only every N-th job, starting from job I (counted from 0; blank lines are no jobs)")
+      ->type_name("I/N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--workers", o.workers,
+                  "with --batch: the processes the jobs are split over, each with its own GL context (default 1)")
+      ->type_name("N")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_flag("--verbose")->description("with --batch: each file written and the fonts built and reused");
   const std::vector<TParameter>& table = Parameters();
   o.values.resize(table.size());
   o.options.resize(table.size());
@@ -326,7 +345,17 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
     if (parameter.given != nullptr) parameter.given(input);
   }
   if (!o.textFile.empty()) input.text = TextOfFile(o.textFile);
-  if (mesh) return input;
+  if (mesh) {
+    const TParameter& finest = Parameter("mesh-deviation");
+    const auto given = std::find_if(table.begin(), table.end(), [](const TParameter& p) { return p.name == "deviation"; });
+    const std::size_t row = static_cast<std::size_t>(given - table.begin());
+    if (input.meshDeviation < finest.least || input.meshDeviation > finest.most)
+      Refuse("--deviation", o.values[row],
+             "is no deviation a mesh can be made at: from " + ParameterText(finest, {{finest.least, 0, 0}, {}}) +
+                 " to " + ParameterText(finest, {{finest.most, 0, 0}, {}}) + " em, or 0 for " +
+                 ParameterText(finest, finest.defaultValue) + " em");
+    return input;
+  }
   if (animation) {
     CheckAnimation(input, o.animation);
     return input;
@@ -339,78 +368,148 @@ TPictureInput InputOf(const TOptionTexts& o, bool mesh, bool animation) {
 
 
 // The text's mesh of the checked input, through the mesh library, which needs no GL context.
-int RunMesh(const TPictureInput& input, const std::string& path) {
-  return mesh::RunMeshExport(MeshOptionsOf(input, path), std::cerr);
+// Its messages go to `errors`.
+int RunMesh(const TPictureInput& input, const std::string& path, std::ostream& errors) {
+  return mesh::RunMeshExport(MeshOptionsOf(input, path), errors);
+}
+
+// The options given besides these, counted.
+std::size_t OthersGiven(const CLI::App& app, std::initializer_list<std::string_view> these) {
+  std::size_t given = 0;
+  for (const CLI::Option* option : app.get_options()) {
+    if (std::find(these.begin(), these.end(), option->get_name()) == these.end()) given += option->count();
+  }
+  return given;
+}
+
+// Checks the options of one picture or mesh; throws TBadArgument.
+TCommandJob JobOf(const CLI::App& app, const TOptionTexts& texts) {
+  if (app.count("--batch") > 0 || app.count("--shard") > 0 || app.count("--workers") > 0 ||
+      app.count("--verbose") > 0)
+    throw TBadArgument{"--batch, --shard, --workers and --verbose go with --batch alone, never in a job"};
+  const bool render = app.count("--render") > 0, mesh = app.count("--mesh") > 0, animate = app.count("--animate") > 0;
+  if (!render && !mesh && !animate)
+    throw TBadArgument{"--render is required (or --animate, for an animation, or --mesh, for the text's solid)"};
+  if (render + mesh + animate > 1)
+    throw TBadArgument{"--render, --animate and --mesh: give one of them, a picture, an animation or a mesh"};
+  TCommandJob job;
+  job.input = InputOf(texts, mesh, animate);
+  if (mesh) job.mesh = texts.mesh;
+  if (animate) job.animate = texts.animation;
+  if (render) job.render = texts.output;
+  return job;
+}
+
+// The batch's own options checked and run; throws TBadArgument.
+int RunBatchOptions(const CLI::App& app, const TOptionTexts& texts) {
+  if (OthersGiven(app, {"--batch", "--shard", "--workers", "--verbose"}) > 0)
+    throw TBadArgument{
+        "--batch takes every other option from its file: only --shard, --workers and --verbose go with it"};
+  TBatchShard shard;
+  if (app.count("--shard") > 0) {
+    const std::optional<TBatchShard> given = ParseBatchShard(texts.shard);
+    if (!given) Refuse("--shard", texts.shard, "is not I/N with N from 1 and I from 0 to N - 1");
+    shard = *given;
+  }
+  int workers = 1;
+  if (app.count("--workers") > 0) {
+    const std::optional<long long> given = ParseWhole(texts.workers);
+    if (!given || *given < 1 || *given > kMostBatchWorkers)
+      Refuse("--workers", texts.workers, "is not a whole number from 1 to " + std::to_string(kMostBatchWorkers));
+    workers = static_cast<int>(*given);
+  }
+  return RunBatch(texts.batch, shard, app.count("--verbose") > 0, workers);
 }
 
 }  // namespace
 
-bool WantsCommandLine(int argc, char**) { return argc > 1; }
-
-TCommandLine ParseCommandLine(int argc, const char* const* argv) {
+TCommandJob ParseCommandJob(const std::vector<std::string>& arguments) {
   TOptionTexts texts;
   const std::unique_ptr<CLI::App> app = MakeApp(texts);
-  TCommandLine line;
   try {
-    app->parse(argc, argv);
-    const std::size_t outputs = app->count("--render") + app->count("--mesh") + app->count("--animate");
-    if (outputs == 0)
-      throw TBadArgument{"--render is required (or --animate, for an animation, or --mesh, for the text's solid)"};
-    if ((app->count("--render") > 0) + (app->count("--mesh") > 0) + (app->count("--animate") > 0) > 1)
-      throw TBadArgument{"--render, --animate and --mesh: give one of them, a picture, an animation or a mesh"};
-    line.input = InputOf(texts, app->count("--mesh") > 0, app->count("--animate") > 0);
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app->parse(reversed);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) {  // --help, --version
-      line.status = app->exit(e);
-      return line;
-    }
-    std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
-    line.status = kExitBadArgument;
-    return line;
-  } catch (const TBadArgument& bad) {
-    std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
-    line.status = kExitBadArgument;
-    return line;
+    if (e.get_exit_code() == 0) throw TBadArgument{"--help and --version print: they make no job"};
+    throw TBadArgument{e.what()};
   }
-  line.picturePath = texts.output;
-  line.meshPath = texts.mesh;
-  line.animationPath = texts.animation;
-  return line;
+  return JobOf(*app, texts);
 }
 
+TJobResult RunCommandJob(const TCommandJob& job, TOutlineFontCache* fonts, bool onTerminal) {
+  if (!job.mesh.empty()) {
+    std::ostringstream errors;
+    TJobResult result;
+    result.status = RunMesh(job.input, job.mesh, errors);
+    result.reason = errors.str();
+    constexpr std::string_view kProgram = "glintara: ";
+    if (result.reason.starts_with(kProgram)) result.reason.erase(0, kProgram.size());
+    while (!result.reason.empty() && result.reason.back() == '\n') result.reason.pop_back();
+    return result;
+  }
+  if (!job.animate.empty()) {
+    const TAnimationResult written = WriteAnimation(job.input, job.animate, onTerminal, [] { return false; });
+    return {written.status, written.reason, ""};
+  }
+  TJobResult result;
+  try {
+    TProgressLine progress(stderr, onTerminal && !job.input.quiet, "Sample");
+    const RGBImage picture = RenderPicture(
+        job.input, &result.warning,
+        [&progress](int drawn, int total) {
+          progress.Show(drawn, total);
+          return true;
+        },
+        fonts);
+    WriteImageFile(picture, job.render);
+  } catch (const std::bad_alloc&) {
+    result.status = kExitFailed;
+    result.reason = "not enough memory for a picture of " + std::to_string(job.input.width) + " × " +
+                    std::to_string(job.input.height) + " pixels";
+  } catch (const std::exception& e) {
+    result.status = kExitFailed;
+    result.reason = e.what();
+  }
+  return result;
+}
+
+bool WantsCommandLine(int argc, char**) { return argc > 1; }
+
 int RunCommandLine(int argc, char** argv) {
-  const TCommandLine line = ParseCommandLine(argc, argv);
-  if (line.status >= 0) return line.status;
-  const TPictureInput& input = line.input;
-  if (!line.meshPath.empty()) return RunMesh(input, line.meshPath);
-  if (!line.animationPath.empty()) return RunAnimation(input, line.animationPath);
+  TOptionTexts texts;
+  const std::unique_ptr<CLI::App> app = MakeApp(texts);
+  TCommandJob job;
+  try {
+    app->parse(argc, argv);
+    if (app->count("--batch") > 0) return RunBatchOptions(*app, texts);
+    job = JobOf(*app, texts);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app->exit(e);  // --help, --version
+    std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", e.what(), kUsage);
+    return kExitBadArgument;
+  } catch (const TBadArgument& bad) {
+    std::fprintf(stderr, "glintara: %s\n%sRun with --help for the options.\n", bad.text.c_str(), kUsage);
+    return kExitBadArgument;
+  }
+  if (!job.mesh.empty()) return RunMesh(job.input, job.mesh, std::cerr);
+  if (!job.animate.empty()) return RunAnimation(job.input, job.animate);
+  TJobResult result;
   try {
     // A face asked for and not installed is drawn all the same, with the substitute named.
-    if (input.mode == kOutlinePage && FaceAskedFor(input)) {
-      if (const std::string note = SubstituteNote(OutlineFace(input)); !note.empty()) {
+    if (job.input.mode == kOutlinePage && FaceAskedFor(job.input)) {
+      if (const std::string note = SubstituteNote(OutlineFace(job.input)); !note.empty()) {
         std::fprintf(stderr, "glintara: %s\n", note.c_str());
       }
     }
     const THeadlessContext context;
-    RGBImage picture;
-    std::string warning;
-    {
-      TProgressLine progress(stderr, !input.quiet, "Sample");
-      picture = RenderPicture(input, &warning, [&progress](int drawn, int total) {
-        progress.Show(drawn, total);
-        return true;
-      });
-    }
-    WriteImageFile(picture, line.picturePath);
-    if (!warning.empty()) std::fprintf(stderr, "glintara: %s\n", warning.c_str());
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "glintara: not enough memory for a picture of %d × %d pixels\n", input.width, input.height);
-    return kExitFailed;
+    result = RunCommandJob(job, nullptr, true);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "glintara: %s\n", e.what());
-    return kExitFailed;
+    result.status = kExitFailed;
+    result.reason = e.what();
   }
-  return kExitWritten;
+  if (!result.warning.empty()) std::fprintf(stderr, "glintara: %s\n", result.warning.c_str());
+  if (result.status != kExitWritten) std::fprintf(stderr, "glintara: %s\n", result.reason.c_str());
+  return result.status;
 }
 
 }  // namespace glintara

@@ -19,6 +19,7 @@ mesh::MeshOptions MeshOptionsOf(const TPictureInput& input, const std::string& p
   options.height = input.meshHeight;
   options.depth = input.meshDepth;
   options.deviation = input.meshDeviation;
+  options.bevel = input.bevel;
   const TSceneSettings& s = input.settings;
   const TRGBA& c = input.mode == kFoamPage ? s.textureColor : s.objectColor;  // the letters' colour
   options.look.colour = {c.r, c.g, c.b, 1};

@@ -77,6 +77,17 @@ BevelStyle OutlineBevel::Clamped(const BevelStyle& style, double extrusion) {
   return s;
 }
 
+BevelStyle OutlineBevel::WithinDeviation(const BevelStyle& style, double deviation) {
+  BevelStyle s = style;
+  if (s.profile != BevelProfile::round) return s;
+  // A chord over dφ of the quarter ellipse lies within r (1 − cos(dφ / 2)) of it, r its larger axis.
+  const double radius = std::max(s.width, s.depth);
+  int segments = std::min(2, s.segments);  // a ring between the ends carries the highlight's normal
+  while (segments < s.segments && radius * (1 - std::cos(M_PI / 4 / segments)) > deviation / 4) ++segments;
+  s.segments = segments;
+  return s;
+}
+
 // The mitred inset made point by point: each point moves to where the two edges meeting there,
 // moved inward by `by`, cross. Taken only when that is as simple as the ring it came from:
 // every edge keeps its direction and some length, no corner is sharper than the mitre limit
@@ -168,8 +179,8 @@ bool OutlineBevel::MitredInset(const FlatOutline& from, double by, FlatOutline& 
   return true;
 }
 
-void OutlineBevel::Inset(const FlatOutline& from, double by, FlatOutline& to) {
-  if (mitred_ && MitredInset(from, by, to)) return;
+bool OutlineBevel::Inset(const FlatOutline& from, double by, FlatOutline& to) {
+  if (mitred_ && MitredInset(from, by, to)) return true;
   paths_.resize(from.ContourCount());
   for (std::size_t c = 0; c < from.ContourCount(); ++c) {
     ClipperLib::Path& path = paths_[c];
@@ -194,6 +205,7 @@ void OutlineBevel::Inset(const FlatOutline& from, double by, FlatOutline& to) {
     }
   }
   union_.Run(insetContours_, 1.0, false, false, to);
+  return false;
 }
 
 void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& normals) const {
@@ -213,18 +225,19 @@ void OutlineBevel::RingNormals(const FlatOutline& ring, std::vector<Vec2>& norma
 // cannot be filled by the caps' triangulation from those, all over again with Clipper's insets
 // alone (whose face the extruder fills through GLU where the triangulation cannot).
 bool OutlineBevel::Run(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
-                       BevelSurface& surface, std::string& why) {
+                       BevelSurface& surface, std::string& why, BevelMesh* mesh) {
   mitred_ = true;
-  if (RunOnce(boundaries, style, face, surface, why)) return true;
+  if (RunOnce(boundaries, style, face, surface, why, mesh)) return true;
   mitred_ = false;
   why.clear();
-  return RunOnce(boundaries, style, face, surface, why);
+  return RunOnce(boundaries, style, face, surface, why, mesh);
 }
 
 bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& style, FlatOutline& face,
-                           BevelSurface& surface, std::string& why) {
+                           BevelSurface& surface, std::string& why, BevelMesh* mesh) {
   surface.Clear();
   face.Clear();
+  if (mesh != nullptr) mesh->Clear();
   stops_.clear();
   const int n = style.segments;
   switch (style.profile) {
@@ -248,6 +261,7 @@ bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& styl
   // The rings, each inset from the one before; once one is empty the rest are too.
   if (rings_.size() < stops_.size()) rings_.resize(stops_.size());  // no ring moves while insetting
   rings_[0] = boundaries;
+  ringMitred_.assign(stops_.size(), 0);
   std::size_t rings = 1;
   double ringInset = 0;  // em, of the last ring
   const std::size_t bound = kPointsPerBoundaryPoint * boundaries.points.size() + kExtraPoints;
@@ -255,7 +269,7 @@ bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& styl
     const double inset = stop.inset * style.width;
     const FlatOutline& last = rings_[rings - 1];
     if (inset - ringInset >= kRingSpacing && !last.points.empty()) {
-      Inset(last, inset - ringInset, rings_[rings]);
+      ringMitred_[rings] = Inset(last, inset - ringInset, rings_[rings]);
       if (solution_.size() + rings_[rings].points.size() > bound) {
         why = "an inset of " + std::to_string(inset) + " em makes more than " + std::to_string(bound) + " points";
         return false;
@@ -267,16 +281,29 @@ bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& styl
   }
   if (normals_.size() < rings) normals_.resize(rings);
   for (std::size_t r = 0; r < rings; ++r) RingNormals(rings_[r], normals_[r]);
+  // The mesh's vertices: each ring's points once per height it stands at.
+  stopFirst_.assign(stops_.size(), 0);
+  for (std::size_t s = 0; mesh != nullptr && s < stops_.size(); ++s) {
+    const Stop& stop = stops_[s];
+    if (s > 0 && stop.ring == stops_[s - 1].ring && stop.height == stops_[s - 1].height) {
+      stopFirst_[s] = stopFirst_[s - 1];
+      continue;
+    }
+    stopFirst_[s] = static_cast<std::uint32_t>(mesh->positions.size());
+    const double z = -style.depth * (1 - stop.height);
+    for (const OutlinePoint& p : rings_[stop.ring].points) mesh->positions.push_back({p.p.x, p.p.y, z});
+  }
   bool ok = true;
   for (std::size_t s = 0; ok && s + 1 < stops_.size(); ++s) {
     const Stop &outer = stops_[s], &inner = stops_[s + 1];
     if (outer.ring != inner.ring) {
-      AddBand(outer, inner, style, why, ok, surface);
+      AddBand(s, style, why, ok, surface, mesh);
     } else if (outer.height != inner.height && !rings_[outer.ring].points.empty()) {
-      AddRiser(outer, inner, style, surface);
+      AddRiser(s, style, surface, mesh);
     }
   }
   if (!ok) return false;
+  if (mesh != nullptr) mesh->outlineFirst = stopFirst_.front(), mesh->faceFirst = stopFirst_.back();
   face = rings_[stops_.back().ring];
   if (mitred_ && !triangulation_.Run(face, kGrid)) {  // Clipper's face goes to GLU when need be
     why = "the face inset by " + std::to_string(style.width) + " em cannot be filled";
@@ -287,8 +314,10 @@ bool OutlineBevel::RunOnce(const FlatOutline& boundaries, const BevelStyle& styl
 
 // The area between the outer stop's ring and the inner one's, at their heights: normals across
 // the width and depth of a round profile's ellipse there, else those of the band's slope.
-void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyle& style, std::string& why, bool& ok,
-                           BevelSurface& surface) {
+void OutlineBevel::AddBand(std::size_t outerStop, const BevelStyle& style, std::string& why, bool& ok,
+                           BevelSurface& surface, BevelMesh* mesh) {
+  const Stop &outer = stops_[outerStop], &inner = stops_[outerStop + 1];
+  if (AddQuadBand(outerStop, style, surface, mesh)) return;
   const FlatOutline &a = rings_[outer.ring], &b = rings_[inner.ring];
   band_.Clear();
   bandRing_.clear();
@@ -315,20 +344,23 @@ void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyl
           std::to_string(inner.inset * style.width) + " em cannot be filled";
     return;
   }
-  const double w = style.width, d = style.depth;
+  if (mesh != nullptr) {
+    const std::uint32_t first[2] = {stopFirst_[outerStop], stopFirst_[outerStop + 1]};
+    auto vertex = [&](std::uint32_t point) { return first[bandRing_[point]] + bandPoint_[point]; };
+    const std::uint32_t* strip = triangulation_.Points().data();
+    for (const std::uint32_t size : triangulation_.StripSizes()) {
+      for (std::uint32_t k = 0; k + 2 < size; ++k) {
+        const std::uint32_t i0 = strip[k % 2 == 0 ? k : k + 1], i1 = strip[k % 2 == 0 ? k + 1 : k], i2 = strip[k + 2];
+        if (i0 == i1 || i1 == i2 || i2 == i0) continue;
+        mesh->triangles.push_back({vertex(i0), vertex(i1), vertex(i2)});
+      }
+      strip += size;
+    }
+  }
+  const double d = style.depth;
   const Stop* stops[2] = {&outer, &inner};
   const std::vector<Vec2>* normals[2] = {&normals_[outer.ring], &normals_[inner.ring]};
-  auto normalAt = [&](int side, Vec2 n2) {
-    double across, up;  // the normal's parts along the outward normal in the plane and along z
-    if (style.profile == BevelProfile::round) {
-      across = d * (1 - stops[side]->inset), up = w * stops[side]->height;
-    } else {
-      across = d * (inner.height - outer.height), up = w * (inner.inset - outer.inset);
-    }
-    const double length = std::hypot(across, up);
-    if (length <= 0) return std::array<double, 3>{0, 0, 1};
-    return std::array<double, 3>{across / length * n2.x, across / length * n2.y, up / length};
-  };
+  auto normalAt = [&](int side, Vec2 n2) { return ProfileNormal(outerStop, side, n2, style); };
   // Each triangle takes the profile's normal at a corner where that lies within the crease of
   // its own facet's, else the facet's (where the band closes over a stroke, at one ring's
   // height); a strip runs on while its triangles agree on the normals of the corners they share.
@@ -392,9 +424,91 @@ void OutlineBevel::AddBand(const Stop& outer, const Stop& inner, const BevelStyl
   }
 }
 
+// The profile's unit normal at a point of the band below outerStop, on its outer ring (side 0)
+// or inner one (1), whose outward unit normal in the plane is inPlane: across the width and
+// depth of a round profile's ellipse there, else that of the band's slope.
+std::array<double, 3> OutlineBevel::ProfileNormal(std::size_t outerStop, int side, Vec2 inPlane,
+                                                  const BevelStyle& style) const {
+  const Stop &outer = stops_[outerStop], &inner = stops_[outerStop + 1];
+  const Stop& at = side == 0 ? outer : inner;
+  const double w = style.width, d = style.depth;
+  double across, up;  // the normal's parts along the outward normal in the plane and along z
+  if (style.profile == BevelProfile::round) {
+    across = d * (1 - at.inset), up = w * at.height;
+  } else {
+    across = d * (inner.height - outer.height), up = w * (inner.inset - outer.inset);
+  }
+  const double length = std::hypot(across, up);
+  if (length <= 0) return {0, 0, 1};
+  return {across / length * inPlane.x, across / length * inPlane.y, up / length};
+}
+
+// The band between a ring and the mitred inset made point by point from it, as one strip of
+// quads per contour (point i of each ring to point i + 1), the profile's normal at every
+// corner. Returns false, adding nothing, when the inner ring was not made so from the outer,
+// or when a quad's corner normal strays beyond the crease from its facet's (the band is then
+// filled by the triangulation, whose facets take the crease).
+bool OutlineBevel::AddQuadBand(std::size_t outerStop, const BevelStyle& style, BevelSurface& surface,
+                               BevelMesh* mesh) {
+  const Stop &outer = stops_[outerStop], &inner = stops_[outerStop + 1];
+  if (inner.ring != outer.ring + 1 || !ringMitred_[inner.ring]) return false;
+  const FlatOutline &a = rings_[outer.ring], &b = rings_[inner.ring];
+  if (a.points.size() != b.points.size() || a.starts != b.starts) return false;
+  const float za = float(-style.depth * (1 - outer.height)), zb = float(-style.depth * (1 - inner.height));
+  corners_.resize(2 * a.points.size());
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    const auto na = ProfileNormal(outerStop, 0, normals_[outer.ring][i], style);
+    const auto nb = ProfileNormal(outerStop, 1, normals_[inner.ring][i], style);
+    corners_[2 * i] = {{float(b.points[i].p.x), float(b.points[i].p.y), zb}, {float(nb[0]), float(nb[1]), float(nb[2])}};
+    corners_[2 * i + 1] = {{float(a.points[i].p.x), float(a.points[i].p.y), za},
+                           {float(na[0]), float(na[1]), float(na[2])}};
+  }
+  // Each quad's two triangles, inner i, outer i, inner j and inner j, outer i, outer j, wound
+  // counter-clockwise seen from above (the fill lies left of each ring's edges).
+  auto agrees = [&](const Corner& p, const Corner& q, const Corner& r) {
+    const double ux = q.p[0] - p.p[0], uy = q.p[1] - p.p[1], uz = q.p[2] - p.p[2];
+    const double vx = r.p[0] - p.p[0], vy = r.p[1] - p.p[1], vz = r.p[2] - p.p[2];
+    double f[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+    const double length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    if (!(length > 0)) return false;
+    for (const Corner* c : {&p, &q, &r}) {
+      if ((c->n[0] * f[0] + c->n[1] * f[1] + c->n[2] * f[2]) / length < kBandCreaseCosine) return false;
+    }
+    return true;
+  };
+  for (std::size_t c = 0; c < a.ContourCount(); ++c) {
+    const std::size_t begin = a.Begin(c), end = a.End(c);
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::size_t j = i + 1 == end ? begin : i + 1;
+      const Corner &ii = corners_[2 * i], &oi = corners_[2 * i + 1], &ij = corners_[2 * j], &oj = corners_[2 * j + 1];
+      if (!agrees(ii, oi, ij) || !agrees(ij, oi, oj)) return false;
+    }
+  }
+  for (std::size_t c = 0; c < a.ContourCount(); ++c) {
+    const std::size_t begin = a.Begin(c), end = a.End(c);
+    for (std::size_t k = begin; k <= end; ++k) {
+      const std::size_t i = k == end ? begin : k;
+      for (const Corner& corner : {corners_[2 * i], corners_[2 * i + 1]}) {
+        surface.vertices.insert(surface.vertices.end(), {corner.p[0], corner.p[1], corner.p[2], corner.n[0],
+                                                         corner.n[1], corner.n[2]});
+      }
+    }
+    surface.stripSizes.push_back(static_cast<unsigned>(2 * (end - begin + 1)));
+    if (mesh == nullptr) continue;
+    const std::uint32_t outerFirst = stopFirst_[outerStop], innerFirst = stopFirst_[outerStop + 1];
+    for (std::size_t i = begin; i < end; ++i) {
+      const auto p = static_cast<std::uint32_t>(i), q = static_cast<std::uint32_t>(i + 1 == end ? begin : i + 1);
+      mesh->triangles.push_back({innerFirst + p, outerFirst + p, innerFirst + q});
+      mesh->triangles.push_back({innerFirst + q, outerFirst + p, outerFirst + q});
+    }
+  }
+  return true;
+}
+
 // A vertical wall along the ring both stops share, from the lower one's height up to the
 // higher one's, one strip round each of the ring's contours.
-void OutlineBevel::AddRiser(const Stop& low, const Stop& high, const BevelStyle& style, BevelSurface& surface) {
+void OutlineBevel::AddRiser(std::size_t lowStop, const BevelStyle& style, BevelSurface& surface, BevelMesh* mesh) {
+  const Stop &low = stops_[lowStop], &high = stops_[lowStop + 1];
   const FlatOutline& ring = rings_[low.ring];
   const std::vector<Vec2>& normals = normals_[low.ring];
   const float zLow = float(-style.depth * (1 - low.height)), zHigh = float(-style.depth * (1 - high.height));
@@ -407,6 +521,14 @@ void OutlineBevel::AddRiser(const Stop& low, const Stop& high, const BevelStyle&
       surface.vertices.insert(surface.vertices.end(), {x, y, zHigh, nx, ny, 0, x, y, zLow, nx, ny, 0});
     }
     surface.stripSizes.push_back(static_cast<unsigned>(2 * (count + 1)));
+    if (mesh == nullptr) continue;
+    // The fill lies left of each edge i → j, so the riser faces right.
+    const std::uint32_t lowFirst = stopFirst_[lowStop], highFirst = stopFirst_[lowStop + 1];
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto i = static_cast<std::uint32_t>(begin + k), j = static_cast<std::uint32_t>(begin + (k + 1) % count);
+      mesh->triangles.push_back({highFirst + i, lowFirst + i, lowFirst + j});
+      mesh->triangles.push_back({highFirst + i, lowFirst + j, highFirst + j});
+    }
   }
 }
 

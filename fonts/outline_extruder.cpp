@@ -494,7 +494,8 @@ struct GlyphExtruder::Parts {
         emPerUnit(1.0 / unitsPerEm),
         flattener((Deviation(style) - outline::OutlineUnion::kSnap) * unitsPerEm,
                   4 * outline::OutlineUnion::kSnap * unitsPerEm),
-        bevelStyle(outline::OutlineBevel::Clamped(style.bevel, style.extrusion)) {}
+        bevelStyle(outline::OutlineBevel::WithinDeviation(outline::OutlineBevel::Clamped(style.bevel, style.extrusion),
+                                                          Deviation(style))) {}
   static double Deviation(const OutlineStyle& style) {
     return std::isfinite(style.deviation) ? std::max(style.deviation, 1e-4f) : 1e-4;
   }
@@ -503,7 +504,7 @@ struct GlyphExtruder::Parts {
   outline::OutlineFlattener flattener;
   outline::OutlineUnion outlineUnion;
   FlatOutline contours, boundaries;
-  BevelStyle bevelStyle;  // clamped; no bevel when its width is 0
+  BevelStyle bevelStyle;  // clamped, round segments within the deviation; no bevel when its width is 0
   outline::OutlineBevel bevel;
   FlatOutline face;  // the bevelled front face's boundaries
   outline::CapTriangulation triangulation;

@@ -1,8 +1,10 @@
 // The solid of an area pushed back along -z: the cap triangulation's strips as indexed
-// triangles, front and back, and two triangles of wall per boundary edge.
+// triangles, front and back, and two triangles of wall per boundary edge; the bevel's bands by
+// index, mirrored to the back.
 #include "mesh/extruded_solid.h"
 
 #include "fonts/cap_triangulation.h"
+#include "fonts/outline_bevel.h"
 #include "fonts/outline_union.h"
 
 namespace glintara::mesh {
@@ -44,6 +46,64 @@ bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, doubl
     for (std::uint32_t i = begin; i < end; ++i) {
       const std::uint32_t j = i + 1 < end ? i + 1 : begin;
       const std::uint32_t fi = base + i, fj = base + j, bi = base + count + i, bj = base + count + j;
+      solid.triangles.push_back({fi, bi, bj});
+      solid.triangles.push_back({fi, bj, fj});
+    }
+  }
+  return true;
+}
+
+bool AppendBevelledExtrusion(const outline::FlatOutline& boundaries, double depth, const BevelStyle& style,
+                             double mmPerEm, IndexedSolid& solid, std::string* error) {
+  if (boundaries.points.empty()) return true;
+  outline::OutlineBevel bevel;
+  outline::FlatOutline face;
+  outline::BevelSurface surface;
+  outline::BevelMesh front;
+  std::string why;
+  if (!bevel.Run(boundaries, style, face, surface, why, &front)) {
+    if (error != nullptr) *error = "the letters cannot be bevelled: " + why;
+    return false;
+  }
+  outline::CapTriangulation triangulation;
+  if (!face.points.empty() && !triangulation.Run(face, outline::OutlineUnion::kGrid)) {
+    if (error != nullptr) *error = "the letters' bevelled faces cannot be triangulated";
+    return false;
+  }
+  // The front bevel's vertices, then their mirrors z → -depth - z at the back.
+  const auto base = static_cast<std::uint32_t>(solid.positions.size());
+  const auto count = static_cast<std::uint32_t>(front.positions.size());
+  solid.positions.reserve(solid.positions.size() + 2 * count);
+  for (const bool back : {false, true}) {
+    for (const std::array<double, 3>& p : front.positions) {
+      solid.positions.push_back({p[0] * mmPerEm, p[1] * mmPerEm, (back ? -depth - p[2] : p[2]) * mmPerEm});
+    }
+  }
+  for (const std::array<std::uint32_t, 3>& t : front.triangles) {
+    solid.triangles.push_back({base + t[0], base + t[1], base + t[2]});
+    solid.triangles.push_back({base + count + t[0], base + count + t[2], base + count + t[1]});
+  }
+  const std::uint32_t* point = triangulation.Points().data();
+  const std::uint32_t frontFace = base + front.faceFirst, backFace = frontFace + count;
+  for (const std::uint32_t size : face.points.empty() ? std::vector<std::uint32_t>{} : triangulation.StripSizes()) {
+    for (std::uint32_t k = 0; k + 2 < size; ++k) {
+      std::uint32_t a = point[k], b = point[k + 1];
+      const std::uint32_t c = point[k + 2];
+      if (k % 2 == 1) std::swap(a, b);
+      if (a == b || b == c || a == c) continue;
+      solid.triangles.push_back({frontFace + a, frontFace + b, frontFace + c});
+      solid.triangles.push_back({backFace + a, backFace + c, backFace + b});
+    }
+    point += size;
+  }
+  // The walls between the bevels' outer rings, facing right of each boundary edge i → j.
+  const std::uint32_t frontOutline = base + front.outlineFirst, backOutline = frontOutline + count;
+  for (std::size_t c = 0; c < boundaries.ContourCount(); ++c) {
+    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c));
+    const auto end = static_cast<std::uint32_t>(boundaries.End(c));
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const std::uint32_t j = i + 1 < end ? i + 1 : begin;
+      const std::uint32_t fi = frontOutline + i, fj = frontOutline + j, bi = backOutline + i, bj = backOutline + j;
       solid.triangles.push_back({fi, bi, bj});
       solid.triangles.push_back({fi, bj, fj});
     }

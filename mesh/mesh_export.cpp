@@ -2,6 +2,7 @@
 // through the safe file writer.
 #include "mesh/mesh_export.h"
 
+#include "fonts/outline_bevel.h"
 #include "image/safe_file.h"
 #include "mesh/ball_solids.h"
 #include "mesh/extruded_solid.h"
@@ -39,10 +40,10 @@ std::string MeshOptionsFault(const MeshOptions& o) {
   if (!(std::isfinite(o.deviation) && o.deviation >= kLeastDeviation && o.deviation <= 0.5)) {
     return "deviation " + Number(o.deviation) + " em is not in [" + Number(kLeastDeviation) + ", 0.5]";
   }
-  return {};
+  return BevelStyleProblem(o.bevel);
 }
 
-bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error) {
+bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error, std::string* note) {
   if (options.foam) {
     std::vector<FoamBall> balls;
     if (!WalkFoamBalls(*options.foam, balls, error)) return false;
@@ -64,6 +65,12 @@ bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* 
     if (error != nullptr) *error = "the text draws nothing in \"" + layout.faces[0].path + "\"";
     return false;
   }
+  const BevelStyle bevel = outline::OutlineBevel::Clamped(options.bevel, options.depth);
+  if (bevel.width > 0) {
+    std::string why;
+    if (AppendBevelledExtrusion(boundaries, options.depth, bevel, options.height, solid, &why)) return true;
+    if (note != nullptr) *note = why;
+  }
   return AppendExtrusion(boundaries, options.depth, options.height, solid, error);
 }
 
@@ -73,11 +80,12 @@ int RunMeshExport(const MeshOptions& options, std::ostream& errors) {
     return 2;
   }
   IndexedSolid solid;
-  std::string why;
-  if (!MakeTextMesh(options, solid, &why)) {
+  std::string why, note;
+  if (!MakeTextMesh(options, solid, &why, &note)) {
     errors << "glintara: cannot make the mesh of \"" << options.text << "\": " << why << "\n";
     return 1;
   }
+  if (!note.empty()) errors << "glintara: the mesh of \"" << options.text << "\" is not bevelled: " << note << "\n";
   try {
     WriteFileSafely(EncodeMesh(solid, *MeshFormatOfName(options.path), options.look), options.path, "the mesh");
   } catch (const Exception& e) {

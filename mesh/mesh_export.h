@@ -2,6 +2,7 @@
 // the export run as the command line runs it. Needs no display, GL or toolkit.
 #pragma once
 
+#include "fonts/bevel_style.h"
 #include "mesh/foam_balls.h"
 #include "mesh/indexed_solid.h"
 #include "mesh/mesh_file.h"
@@ -20,6 +21,7 @@ struct MeshOptions {
   double height = 10;                 // millimetres per em
   double depth = 0.07;                // em, as in pictures
   double deviation = 0.005;           // em: largest distance of the mesh from the true outline
+  BevelStyle bevel;                   // as in pictures: the faces shrink inward, the outline stays
   MeshLook look;
   // Foam: the balls of the foam picture instead of the outline letters, one closed shell each
   // (height then is millimetres per scene unit); text, face, kerning, depth and deviation
@@ -35,14 +37,15 @@ std::string MeshOptionsFault(const MeshOptions& options);
 // The text's solid in millimetres (or, for foam, its balls' shells): the text laid out as the
 // picture lays it out, its glyphs
 // united (one shell per connected piece, none inside another's), extruded from z = 0 back to
-// z = -depth, welded and closed. Returns false and says why when no face is installed, the
+// z = -depth (bevelled as options.bevel says), welded and closed. A bevel that cannot be built
+// leaves the flat solid, and `note` (when given) says why. Returns false and says why when no face is installed, the
 // text draws nothing (blanks only), a glyph cannot be read or the caps cannot be filled.
-bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error);
+bool MakeTextMesh(const MeshOptions& options, IndexedSolid& solid, std::string* error, std::string* note = nullptr);
 
 // The whole export: checks the options, makes the solid and writes it through the safe file
 // writer (nothing written on any failure). Returns the exit status: 0 when written; 2 for
 // bad options; 1 when the solid cannot be made or the file cannot be written. Each failure
-// is one line on `errors` giving the reason.
+// is one line on `errors` giving the reason, and so is a bevel left out.
 int RunMeshExport(const MeshOptions& options, std::ostream& errors);
 
 }  // namespace glintara::mesh

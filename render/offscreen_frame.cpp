@@ -170,9 +170,10 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
 }
 
 RGBImage RenderPicture(const TPictureInput& input, std::string* warning,
-                       const std::function<bool(int drawn, int total)>& onSample) {
+                       const std::function<bool(int drawn, int total)>& onSample, TOutlineFontCache* fontCache) {
   TPicture picture;
   picture.onSample = onSample;
+  picture.fontCache = fontCache;
   {
     // Set up and prepared with a framebuffer bound, as a context without a window has none.
     const TOffscreenTarget setUp(1, 1);

@@ -54,8 +54,11 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
 // pixels. Throws glintara::Exception when a font or the target cannot be made; an incomplete
 // scene (a font that failed) is refused the same way rather than drawn as an empty picture.
 // `warning`, when given, receives what the scene could not show as asked (TPicture::warning);
-// onSample, when set, is the picture's sample hook (TPicture::onSample) for the frame.
+// onSample, when set, is the picture's sample hook (TPicture::onSample) for the frame. With a
+// font cache (borrowed, of the current context), the outline font is taken from it and stays
+// there for the next picture; the pixels are the same as without.
 RGBImage RenderPicture(const TPictureInput& input, std::string* warning = nullptr,
-                       const std::function<bool(int drawn, int total)>& onSample = {});
+                       const std::function<bool(int drawn, int total)>& onSample = {},
+                       TOutlineFontCache* fontCache = nullptr);
 
 }  // namespace glintara

@@ -5,6 +5,7 @@
 #include "fonts/ttfont.h"
 #include "render/outline_text.h"
 #include "scene/enhcol.h"
+#include "render/font_cache.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
 #include "scene/texture.h"
@@ -45,9 +46,16 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   // Throws "CANT CREATE TT FONT: …"; the prepare then ends with the root and the texture only.
   const FaceFile face = OutlineFace(input);
   faceNote = SubstituteNote(face);
-  auto* font = new tglTTfont(0, input.depth, OutlineDeviation(input), face, OutlineFaceQuery(input), input.bevel);
-  font->hanLanguage = input.lang;
-  sceneRoot->Add(font);
+  // A font of the cache is borrowed; otherwise the tree owns it.
+  tglTTfont* font = nullptr;
+  if (fontCache != nullptr) {
+    font = &fontCache->Font(face, OutlineFaceQuery(input), input.depth, OutlineDeviation(input), input.bevel,
+                            input.lang);
+  } else {
+    font = new tglTTfont(0, input.depth, OutlineDeviation(input), face, OutlineFaceQuery(input), input.bevel);
+    font->hanLanguage = input.lang;
+    sceneRoot->Add(font);
+  }
 
   auto* text = new tglTTString(0, s.position.x, s.position.y, s.position.z, s.letterScale.x, s.letterScale.y,
                                s.letterScale.z, input.text, font);

@@ -79,6 +79,11 @@ void SetDepth(TPictureInput& input, const TParameterValue& value) {
 
 void Accumulate(TPictureInput& input) { input.accumulate = true; }
 
+// A deviation given for the letters' curves is the mesh's too; 0 leaves the mesh its own.
+void MeshDeviationGiven(TPictureInput& input) {
+  if (input.deviation > 0) input.meshDeviation = input.deviation;
+}
+
 void SetTime(TPictureInput& input, const TParameterValue& value) { input.time = value.numbers[0]; }
 void SetShutter(TPictureInput& input, const TParameterValue& value) { input.shutter = value.numbers[0]; }
 // The animation's encoding (image/animation_writer.h).
@@ -140,11 +145,11 @@ std::vector<TParameter> MakeTable() {
        .help = "outline mode: the plasma texture, or the object colour alone", .set = Bind<&TPictureInput::material>},
       {.name = "depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
        .most = 100, .help = "outline mode and mesh: the letters' depth", .valueName = "EM", .set = SetDepth},
-      {.name = "curve-deviation", .option = "--curve-deviation", .kind = number, .defaultValue = Number(0.05),
+      {.name = "deviation", .option = "--deviation", .kind = number, .defaultValue = Number(0.05),
        .commandLineDefault = Number(0), .least = 0, .most = 1,
        .help = "outline mode: largest distance of the letters' polygons from their curves; 0: half a pixel at "
-               "the size drawn",
-       .valueName = "EM", .set = Bind<&TPictureInput::deviation>},
+               "the size drawn (a mesh: 0.005 em)",
+       .valueName = "EM", .set = Bind<&TPictureInput::deviation>, .given = MeshDeviationGiven},
       {.name = "frame", .option = "--frame", .kind = choice, .defaultValue = Number(frameScene),
        .commandLineDefault = Number(frameFit), .choices = {"scene", "fit"},
        .help = "fit: the text's whole second of motion fills the picture, centred; scene: placed by the scene",
@@ -152,8 +157,9 @@ std::vector<TParameter> MakeTable() {
       {.name = "margin", .option = "--margin", .kind = number, .defaultValue = Number(0.06), .least = 0, .most = 0.45,
        .help = "with --frame fit: the space kept clear round the text, a fraction of the shorter side",
        .set = Bind<&TPictureInput::margin>},
-      // The choices in BevelProfile's order. Not saved: no window control shows them.
-      {.name = "bevel", .option = "--bevel", .kind = number, .defaultValue = Number(0),
+      // The choices in BevelProfile's order. The width and the profile are the Glintara page's
+      // "Bevel" controls and saved; the depth and the segments have no control.
+      {.name = "bevel", .option = "--bevel", .key = "/Outline/Bevel", .kind = number, .defaultValue = Number(0),
        .least = 0, .most = BevelStyle::kLargestWidth,
        .help = "outline mode: bevel width in em: the faces shrink inward, the outline stays (0: none)",
        .valueName = "WIDTH", .set = SetBevelWidth},
@@ -161,12 +167,14 @@ std::vector<TParameter> MakeTable() {
        .defaultValue = Number(0), .least = 0, .most = BevelStyle::kLargestWidth,
        .help = "outline mode: how far each bevel reaches into the depth, em (0: the width; at most 2/5 of the depth)",
        .valueName = "DEPTH", .set = SetBevelDepth},
-      {.name = "bevel-profile", .option = "--bevel-profile", .kind = choice,
+      {.name = "bevel-profile", .option = "--bevel-profile", .key = "/Outline/BevelProfile", .kind = choice,
        .defaultValue = Number(0), .choices = {"round", "chamfer", "step"},
        .help = "outline mode: the bevel's cross-section", .valueName = "PROFILE", .set = SetBevelProfile},
       {.name = "bevel-segments", .option = "--bevel-segments", .kind = integer,
        .defaultValue = Number(4), .least = 1, .most = BevelStyle::kLargestSegments,
-       .help = "outline mode: rings of a round bevel, steps of a step one", .set = SetBevelSegments},
+       .help = "outline mode: rings of a round bevel (at most: pictures take fewer where the deviation hides "
+               "them), steps of a step one",
+       .set = SetBevelSegments},
       {.name = "vector-font", .option = "--vector-font", .key = "/Foam/FontFile", .kind = file,
        .defaultValue = Text("electro.fnt"), .help = "foam mode: the vector font file",
        .set = Bind<&TPictureInput::foamFontFile>},
@@ -263,9 +271,10 @@ std::vector<TParameter> MakeTable() {
       {.name = "mesh-height", .option = "--height", .kind = number, .defaultValue = Number(10), .least = 0.001,
        .most = 100000, .help = "mesh: the em height in millimetres", .valueName = "MM",
        .set = Bind<&TPictureInput::meshHeight>},
-      {.name = "mesh-deviation", .option = "--mesh-deviation", .kind = number, .defaultValue = Number(0.005),
-       .least = 0.0002, .most = 0.5, .help = "mesh: the largest distance from the true letter outlines, in em",
-       .valueName = "EM", .set = Bind<&TPictureInput::meshDeviation>},
+      // The mesh's deviation when --deviation is not given (or 0); given, --deviation sets it too.
+      {.name = "mesh-deviation", .kind = number, .defaultValue = Number(0.005), .least = 0.0002, .most = 0.5,
+       .help = "mesh: the largest distance from the true letter outlines, in em", .valueName = "EM",
+       .set = Bind<&TPictureInput::meshDeviation>},
       // The window's own settings.
       {.name = "page", .key = "/Page", .kind = integer, .defaultValue = Number(kOutlinePage), .least = kOutlinePage,
        .most = kBackgroundPage, .help = "the page shown: outline, foam or background"},

@@ -21,6 +21,7 @@ class tglFoamFont;
 class tglenhcol;
 class tglString;
 class TOffscreenTarget;
+class TOutlineFontCache;
 
 // Use: SetUpGL once per context, SetProjection for the target's size, Prepare whenever the
 // scene's inputs change, then DrawFrame for every frame. All calls need the context current.
@@ -80,6 +81,9 @@ class TPicture {
   // Borrowed, may be null: the multisampled offscreen target being drawn, whose samples are
   // resolved before each blurred sample is summed.
   const TOffscreenTarget* drawTarget = nullptr;
+  // Borrowed, may be null: where the outline scene takes its font (kept between pictures)
+  // instead of building one into the tree. It must live on this context and outlive the scene.
+  TOutlineFontCache* fontCache = nullptr;
 
  private:
   // The outline tree under sceneRoot (outline_scene.cpp).

@@ -20,7 +20,7 @@ GLINTARA_PACKAGES=(
   fonts-ebgaramond fonts-junicode fonts-symbola
   libftgl-dev
   libtinygltf-dev nlohmann-json3-dev lib3mf-dev libcgal-dev admesh blender openscad
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-16 libclang-rt-16-dev
   python3 python3-pil imagemagick
   locales
 )

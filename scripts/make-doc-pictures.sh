@@ -82,6 +82,11 @@ env -u DISPLAY "$app" --render "$docs/cli-hello.png" --text "Hello" --size 640x3
 env -u DISPLAY "$app" --render "$docs/cli-foam.png" --mode foam --text "Foam" --size 640x300 \
   --position -4.5,-1,0 --kind cubes --multicolored --background 0.1,0.22,0.45 --seed 7
 echo "saved docs/cli-hello.png docs/cli-foam.png"
+# The letters of the README's bevelled mesh, drawn in plain colour and turned to show their depth.
+env -u DISPLAY "$app" --render "$docs/mesh-letters.png" --text "Glintara" --font "Comic Neue" --depth 0.2 \
+  --bevel 0.02 --bevel-profile chamfer --material plain --object-color 0.85,0.75,0.4 --view 30,-25,0 \
+  --move 0,0,0 --rotation 0,0,0 --size 960x400 --background 0.12,0.13,0.16
+echo "saved docs/mesh-letters.png"
 # The README's animation: the default scene's second as an animated WebP.
 env -u DISPLAY "$app" --animate "$docs/glintara.webp" --size 640x360
 echo "saved docs/glintara.webp"

@@ -217,6 +217,8 @@ TEST_F(FormTest, TheControlsAtStartDescribeTheCommandLinesDefaultPicture) {
       EXPECT_EQ(defaults.settings.Row(row)[i], shown.settings.Row(row)[i]) << "row " << row << " component " << i;
   EXPECT_EQ(defaults.outlineFace, shown.outlineFace);
   EXPECT_EQ(defaults.kerning, shown.kerning);
+  EXPECT_EQ(defaults.bevel.width, shown.bevel.width);
+  EXPECT_EQ(defaults.bevel.profile, shown.bevel.profile);
   EXPECT_EQ(defaults.foamFontFile, shown.foamFontFile);
   EXPECT_EQ(defaults.subdivisions, shown.subdivisions);
   EXPECT_EQ(defaults.accumulate, shown.accumulate);

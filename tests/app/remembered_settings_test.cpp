@@ -8,6 +8,7 @@
 #include "app/remembered_settings.h"
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/notebook.h>
 #include <wx/sstream.h>
@@ -27,6 +28,8 @@ struct Shown {
   TSceneSettings rows;
   int subdivisions, scheme, ballsPerUnit, quality, kind;
   bool accum, multicolored, kerning;
+  double bevel;
+  int profile;
   wxString weight, face;
   std::string foamFont;
   TRGBA background;
@@ -43,7 +46,8 @@ bool operator==(const TSceneSettings& a, const TSceneSettings& b) {
 Shown ShownBy(const TForm1& f) {
   return {f.Edit1->GetValue(), f.PageControl1->GetSelection(), f.SceneSettings, f.SpinEdit1->GetValue(),
           f.RadioGroup2->ItemIndex(), f.SpinEdit2->GetValue(), f.SpinEdit3->GetValue(), f.RadioGroup4->ItemIndex(),
-          f.CheckBox1->GetValue(), f.CheckBox2->GetValue(), f.CheckBox3->GetValue(), f.Edit5->GetValue(), f.FontDialog1.FaceName(),
+          f.CheckBox1->GetValue(), f.CheckBox2->GetValue(), f.CheckBox3->GetValue(), f.SpinEdit4->GetValue(),
+          f.ComboBox1->GetSelection(), f.Edit5->GetValue(), f.FontDialog1.FaceName(),
           f.foamFontFile, f.backgroundColor};
 }
 
@@ -77,6 +81,8 @@ TEST_F(RememberedSettingsTest, WhatOneWindowStoresTheNextRestores) {
   form->RadioGroup4->SetItemIndex(2);
   form->CheckBox2->SetValue(true);
   form->CheckBox3->SetValue(false);
+  form->SpinEdit4->SetValue(0.035);
+  form->ComboBox1->SetSelection(2);
   form->FontDialog1.Face = "DejaVu Serif";
   form->foamFontFile = "hershey-script.fnt";
   form->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
@@ -134,6 +140,9 @@ TEST_F(RememberedSettingsTest, OutOfRangeNumbersAreTakenAsTheControlsTakeThem) {
        }},
       {"[Background]\nColor=-1 0.5 9 1\n", [](Shown& s) { s.background = {0, 0.5f, 1, 1}; }},
       {"[Outline]\nSubdivisions=1001\n[Foam]\nBallsPerUnit=0\nQuality=41\n", [](Shown&) {}},
+      {"[Outline]\nBevel=0.6\nBevelProfile=3\n", [](Shown&) {}},
+      {"[Outline]\nBevel=-0.01\nBevelProfile=-1\n", [](Shown&) {}},
+      {"[Outline]\nBevel=0.125\nBevelProfile=1\n", [](Shown& s) { s.bevel = 0.125, s.profile = 1; }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
@@ -163,6 +172,8 @@ TEST_F(RememberedSettingsTest, ResetToDefaultsBringsBackThePageShown) {
   form->SpinEdit1->SetValue(500);
   form->CheckBox1->SetValue(true);
   form->CheckBox3->SetValue(false);
+  form->SpinEdit4->SetValue(0.05);
+  form->ComboBox1->SetSelection(1);
   form->FontDialog1.Face = "DejaVu Serif";
   form->SpinEdit2->SetValue(99);  // a foam control: not the page shown
   UserInput input;

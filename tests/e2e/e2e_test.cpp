@@ -26,9 +26,9 @@ constexpr Spot kFoamTab{229, 22};
 constexpr Spot kBackgroundTab{285, 22};
 constexpr Spot kBackgroundColorItem{177, 135};  // "Color" on the Background page
 constexpr Spot kFoamChangeFont{236, 249};       // "Change Font" on the Foam page
-constexpr Spot kOutlineChangeFont{236, 223};    // "&Change font" on the outline page
-constexpr Spot kAccum{169, 271};                // "Accu&m" on the outline page
-constexpr Spot kKerning{260, 271};              // "&Kerning" on the outline page
+constexpr Spot kOutlineChangeFont{197, 199};    // "&Change font" on the outline page
+constexpr Spot kAccum{169, 273};                // "Accu&m" on the outline page
+constexpr Spot kKerning{260, 273};              // "&Kerning" on the outline page
 constexpr Spot kApply{83, 189};
 constexpr Spot kCopy{83, 211};
 constexpr Spot kSave{83, 236};
@@ -747,7 +747,7 @@ class SeededWindowTest : public EndToEndTest {
   static constexpr const char* kSeed = "7";
   // The command line fits and centres its title card and follows the picture's size with its
   // curves; the window's first picture is placed by the scene, as these options ask.
-  static constexpr const char* kWindowsFraming[] = {"--frame", "scene", "--align", "left", "--curve-deviation", "0.05",
+  static constexpr const char* kWindowsFraming[] = {"--frame", "scene", "--align", "left", "--deviation", "0.05",
                                                     "--ball-quality", "8"};
   void SetUp() override {
     setenv("GLINTARA_SEED", kSeed, 1);

@@ -1,5 +1,6 @@
 // Bevelled glyphs, extruded and read back from the real GL, are closed outward solids whose
 // triangles never cross, whose widest section is the flat glyph's outline, and whose faces shrink.
+#include "fonts/outline_bevel.h"
 #include "fonts/outline_extruder.h"
 #include "fonts/unicode_text.h"
 
@@ -330,6 +331,40 @@ TEST(BevelStyleTest, OutOfRangeValuesAreNamedWithTheRange) {
     style.depth = row.depth;
     style.segments = row.segments;
     EXPECT_EQ(row.expected, BevelStyleProblem(style));
+  }
+}
+
+// A round bevel's lists have no more rings than the deviation lets one see (chords within a
+// quarter of it from the profile), two at least for the highlight between the ends and no
+// more than asked; chamfer and step keep theirs.
+TEST(BevelStyleTest, RoundSegmentsAreAsFewAsTheDeviationLetsOneSee) {
+  const struct {
+    int expected;
+    BevelProfile profile;
+    float width, depth;
+    int segments;
+    double deviation;  // em
+  } rows[] = {
+      {2, BevelProfile::round, 0.02f, 0.02f, 4, 0.05},
+      {4, BevelProfile::round, 0.02f, 0.02f, 4, 0.0005},
+      {4, BevelProfile::round, 0.02f, 0.02f, 8, 0.002},
+      {5, BevelProfile::round, 0.2f, 0.028f, 32, 0.01},
+      {7, BevelProfile::round, 0.01f, 0.03f, 16, 0.001},
+      {1, BevelProfile::round, 0.02f, 0.02f, 1, 0.05},
+      {4, BevelProfile::chamfer, 0.02f, 0.02f, 4, 0.05},
+      {6, BevelProfile::step, 0.03f, 0.01f, 6, 0.05},
+  };
+  for (const auto& row : rows) {
+    BevelStyle style;
+    style.profile = row.profile;
+    style.width = row.width;
+    style.depth = row.depth;
+    style.segments = row.segments;
+    const BevelStyle s = outline::OutlineBevel::WithinDeviation(style, row.deviation);
+    EXPECT_EQ(row.expected, s.segments) << BevelProfileName(row.profile) << " " << row.width << " em by "
+                                        << row.deviation << " em";
+    EXPECT_EQ(row.width, s.width);
+    EXPECT_EQ(row.depth, s.depth);
   }
 }
 

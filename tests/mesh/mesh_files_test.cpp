@@ -393,7 +393,7 @@ TEST(MeshFiles, EveryFormatIsClosedOutwardUnitedAndAsLargeAsTheTrueOutline) {
       SCOPED_TRACE(std::string(c.text) + " in " + c.face + " as ." + f.extension);
       const fs::path file = dir / (std::string("text.") + f.extension);
       std::string errors;
-      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--mesh-deviation",
+      ASSERT_EQ(0, RunMesh({"--mesh", file.string(), "--text", c.text, "--font", c.face, "--deviation",
                             c.deviation},
                            &errors))
           << errors;
@@ -423,6 +423,80 @@ TEST(MeshFiles, EveryFormatIsClosedOutwardUnitedAndAsLargeAsTheTrueOutline) {
           EXPECT_NE(std::string::npos, report.find(clean)) << clean << "\n" << report;
         }
       }
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// The section of a closed outward mesh by the plane at height z: its area (mm², inside on the
+// left of each cut, which runs along up × the triangle's normal) and its length (mm).
+struct Section {
+  double area = 0, length = 0;
+};
+Section SectionAt(const Mesh& mesh, double z) {
+  Section section;
+  for (const auto& t : mesh.triangles) {
+    std::array<double, 2> cut[2];
+    int cuts = 0;
+    for (int k = 0; k < 3 && cuts < 2; ++k) {
+      const auto &a = mesh.points[t[k]], &b = mesh.points[t[(k + 1) % 3]];
+      if ((a[2] < z) == (b[2] < z)) continue;
+      const double f = (z - a[2]) / (b[2] - a[2]);
+      cut[cuts++] = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1])};
+    }
+    if (cuts != 2) continue;
+    const auto &a = mesh.points[t[0]], &b = mesh.points[t[1]], &c = mesh.points[t[2]];
+    const double nx = (b[1] - a[1]) * (c[2] - a[2]) - (b[2] - a[2]) * (c[1] - a[1]);
+    const double ny = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+    if ((cut[1][0] - cut[0][0]) * -ny + (cut[1][1] - cut[0][1]) * nx < 0) std::swap(cut[0], cut[1]);
+    section.area += (cut[0][0] * cut[1][1] - cut[1][0] * cut[0][1]) / 2;
+    section.length += std::hypot(cut[1][0] - cut[0][0], cut[1][1] - cut[0][1]);
+  }
+  return section;
+}
+
+// A bevelled text's solid, by index: closed, outward, free of self-intersections, cut at
+// mid-depth exactly where the flat solid is cut (the outline stays the widest section) and
+// smaller than the flat solid, the more so the wider the bevel.
+TEST(MeshFiles, BevelledTextIsClosedAndKeepsItsOutline) {
+  const fs::path dir = fs::temp_directory_path() / ("glintara-mesh-bevel-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const struct {
+    const char* text;
+    const char* face;
+    const char* profile;
+    std::vector<const char*> widths;  // em, growing
+  } rows[] = {
+      {"Glintara", "Comic Sans MS", "round", {"0.01", "0.02", "0.2"}},
+      {"Glintara", "Comic Sans MS", "chamfer", {"0.03"}},
+      {"@8Ç°Ä&ß", "Inter", "step", {"0.01", "0.03"}},
+      {"سلام عليكم", "Noto Naskh Arabic", "round", {"0.01", "0.03"}},
+  };
+  for (const auto& r : rows) {
+    const fs::path file = dir / "text.obj";
+    std::string errors, fault;
+    const std::vector<std::string> common = {"--mesh", file.string(), "--text", r.text, "--font", r.face};
+    ASSERT_EQ(0, RunMesh(common, &errors)) << errors;
+    const Mesh flat = ReadObj(file, fault);
+    const Section flatSection = SectionAt(flat, -kDepth / 2 * kHeight);
+    double larger = SignedVolume(flat);
+    for (const char* width : r.widths) {
+      SCOPED_TRACE(std::string(r.text) + " in " + r.face + ", " + r.profile + " bevel " + width + " em");
+      std::vector<std::string> args = common;
+      args.insert(args.end(), {"--bevel", width, "--bevel-profile", r.profile});
+      ASSERT_EQ(0, RunMesh(args, &errors)) << errors;
+      EXPECT_EQ("", errors);
+      const Mesh mesh = ReadObj(file, fault);
+      ASSERT_EQ("", fault);
+      EXPECT_EQ("", ClosureFault(mesh));
+      const double volume = SignedVolume(mesh);
+      EXPECT_GT(volume, 0);
+      EXPECT_LT(volume, larger);
+      larger = volume;
+      EXPECT_FALSE(SelfIntersects(mesh));
+      const Section section = SectionAt(mesh, -kDepth / 2 * kHeight);
+      EXPECT_NEAR(flatSection.area, section.area, 1e-6 * flatSection.area);
+      EXPECT_NEAR(flatSection.length, section.length, 1e-6 * flatSection.length);
     }
   }
   fs::remove_all(dir);
@@ -479,8 +553,8 @@ TEST(MeshFiles, FailuresSayWhyAndWriteNothing) {
   } rows[] = {
       {2, ".stl, .obj, .glb or .3mf", (dir / "text.png").string(), "--text", "A"},
       {2, "height -1 mm", (dir / "text.stl").string(), "--height", "-1"},
-      {2, "deviation 0 em", (dir / "text.stl").string(), "--mesh-deviation", "0"},
-      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--mesh-deviation", "0.0001"},
+      {2, "deviation -1 em", (dir / "text.stl").string(), "--deviation", "-1"},
+      {2, "deviation 0.0001 em", (dir / "text.stl").string(), "--deviation", "0.0001"},
       {1, "No such file or directory", (dir / "missing" / "text.stl").string(), "--text", "A"},
       {1, "the text draws nothing", (dir / "text.stl").string(), "--text", "   "},
   };
@@ -540,7 +614,8 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
   for (const char* extension : {"stl", "obj", "glb"}) {
     SCOPED_TRACE(extension);
     const std::vector<std::string> options = {"--text", "Ça va?", "--font", "Inter", "--height", "25",
-                                              "--depth", "0.1", "--mesh-deviation", "0.002", "--no-kerning"};
+                                              "--depth", "0.1", "--deviation", "0.002", "--no-kerning",
+                                              "--bevel", "0.02", "--bevel-profile", "chamfer"};
     const fs::path ours = dir / (std::string("app.") + extension), tools = dir / (std::string("tool.") + extension);
     std::vector<std::string> appArgs = {"--mesh", ours.string()}, toolArgs = {"--mesh", tools.string()};
     appArgs.insert(appArgs.end(), options.begin(), options.end());
@@ -557,8 +632,8 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
       {"names no mesh format", {"--mesh", (dir / "x.png").string()}},
       {"--height: \"0\" is not a number", {"--mesh", (dir / "x.stl").string(), "--height", "0"}},
       {"give one of them", {"--mesh", (dir / "x.stl").string(), "--render", (dir / "x.png").string()}},
-      {"--mesh-deviation: \"0.0001\" is not a number",
-       {"--mesh", (dir / "x.stl").string(), "--mesh-deviation", "0.0001"}},
+      {"--deviation: \"0.0001\" is no deviation a mesh can be made at",
+       {"--mesh", (dir / "x.stl").string(), "--deviation", "0.0001"}},
   };
   for (const auto& r : rows) {
     std::string errors;
