@@ -8,7 +8,7 @@
 #include "app/dialogs.h"
 #include "app/render_progress.h"
 #include "app/scoped_flag.h"
-#include "cli/number_options.h"
+#include "render/number_options.h"
 #include "image/animation_writer.h"
 #include "render/animation_frames.h"
 #include "render/frame_sampling.h"

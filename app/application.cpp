@@ -7,6 +7,7 @@
 #include "app/remembered_settings.h"
 
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include <gtk/gtk.h>
 
@@ -26,6 +27,7 @@ bool TApplication::OnInit() {
   }));
   SetTopWindow(form);
   form->Show();
+  if (!form->settingsNotice.empty()) form->StatusLine->SetLabel(wxString::FromUTF8(form->settingsNotice));
   return true;
 }
 

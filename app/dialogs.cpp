@@ -69,14 +69,15 @@ class TPictureChoiceHook : public wxFileDialogCustomizeHook {
   TPictureChoiceHook(TPictureChoice& choice, const wxString& drawingArea) : choice_(choice), drawingArea_(drawingArea) {}
 
   void AddCustomControls(wxFileDialogCustomize& customizer) override {
-    customizer.AddStaticText("Picture size:");
+    // The toolkit lays these out in one row under the files, no wider than the dialog: short
+    // labels, so that none is given less room than it needs (and cut).
+    customizer.AddStaticText("Size:");
     const wxString labels[] = {"&Drawing area" + (drawingArea_.empty() ? wxString() : " (" + drawingArea_ + ")"),
-                               wxString::FromUTF8("&2 × the drawing area"), wxString::FromUTF8("&4 × the drawing area"),
-                               wxString::FromUTF8("&Width × height:")};
+                               wxString::FromUTF8("&2 ×"), wxString::FromUTF8("&4 ×"), wxString::FromUTF8("&Width × height:")};
     for (int i = 0; i < 4; ++i) sizes_[i] = customizer.AddRadioButton(labels[i]);
     typedSize_ = customizer.AddTextCtrl();
     antialias_ = customizer.AddCheckBox("&Antialiasing");
-    transparent_ = customizer.AddCheckBox("&Transparent background (PNG, TIFF)");
+    transparent_ = customizer.AddCheckBox("&Transparent (PNG, TIFF)");
     sizes_[choice_.size]->SetValue(true);
     wxString typed = choice_.typedSize;
     if (typed.empty()) {
@@ -106,6 +107,24 @@ class TPictureChoiceHook : public wxFileDialogCustomizeHook {
 
 }  // namespace
 
+// The toolkit's dialog selects only the stem of the name it opens with, so a name typed with
+// its extension over it keeps the old extension behind the typed one ("x.png" gives
+// "x.png.png"), and a filter chosen later may append its own ("plain.png.bmp"). A name whose
+// last component ends in two image extensions is taken as typed: the last one is dropped.
+wxString TypedFileName(const wxString& path) {
+  const std::string name = path.utf8_string();
+  const std::size_t slash = name.rfind('/');
+  const std::size_t lastDot = name.rfind('.');
+  if (lastDot == std::string::npos || (slash != std::string::npos && lastDot < slash)) return path;
+  const std::string typed = name.substr(0, lastDot);
+  const std::size_t typedDot = typed.rfind('.');
+  if (typedDot == std::string::npos || (slash != std::string::npos && typedDot < slash) ||
+      typedDot == (slash == std::string::npos ? 0 : slash + 1))
+    return path;  // no extension before the last one (or a hidden file's leading dot)
+  if (!FormatOfName(name) || !FormatOfName(typed)) return path;
+  return wxString::FromUTF8(typed);
+}
+
 bool TSaveDialog::Execute(wxWindow* owner, const wxString& drawingArea) {
   // The last name chosen in this run brings its folder along; before it, the remembered
   // folder. (The toolkit's dialog shows nothing when given a folder and a full path together.)
@@ -115,7 +134,7 @@ bool TSaveDialog::Execute(wxWindow* owner, const wxString& drawingArea) {
   TPictureChoiceHook hook(choice, drawingArea);
   dialog.SetCustomizeHook(hook);
   if (dialog.ShowModal() != wxID_OK) return false;
-  FileName = dialog.GetPath();
+  FileName = TypedFileName(dialog.GetPath());
   Folder = dialog.GetDirectory();
   FilterIndex = dialog.GetFilterIndex();
   Choice = choice;

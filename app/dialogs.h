@@ -64,6 +64,11 @@ class TSaveDialog {
   wxString Folder;  // the dialog opens here; the folder of the last confirmed name
 };
 
+// The name the user typed in the save dialog for the path it returned: the path without its
+// last extension when the name before it ends in an image extension too ("x.png.png",
+// "plain.png.bmp"), else the path itself.
+wxString TypedFileName(const wxString& path);
+
 // The message with line breaks put in so that no line is longer than `columns` characters:
 // at blanks where it can, otherwise after a '/' or, in a longer run, anywhere, so that a long
 // file name wraps too. Existing line breaks stay.

@@ -2,11 +2,11 @@
 // notifications passed to the window's TPicture with the input gathered from the controls.
 #include "app/form1.h"
 
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "app/radio_group.h"
 #include "app/render_progress.h"
 #include "app/scoped_flag.h"
-#include "app/spin_text.h"
+#include "window_core/spin_text.h"
 #include "render/accum_weights.h"
 #include "render/frame_capture.h"
 #include "render/mode_defaults.h"
@@ -25,8 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-
-#include <GL/gl.h>
 
 namespace glintara {
 namespace {
@@ -126,21 +124,33 @@ void TForm1::ResizeSettled() {
     resizeRedraw.StartOnce(kResizeSettleMs);
     return;
   }
-  if (!GLPanel1->HasContext() || DrawingAreaPixels() == drawnSize) return;
+  if (!GLPanel1->HasContext() || DrawingAreaPixels() == drawnSize || DrawingAreaPixels() == stoppedSize) return;
   GLPanel1->Redraw();
 }
 
+// The shown frame's scene is kept apart from the one built here by its preparation's input, so
+// that the picture shown can still be exported after a stopped or failed one (image_export.cpp).
 void TForm1::GLPanel1GLPrep(wxObject*) {
   sceneSeed = NextSceneSeed();
-  Prepare(PictureInput());
+  preparedInput = PictureInput();
+  shownFromScene = false;
+  sceneFailed = true;
+  Prepare(preparedInput);
+  sceneFailed = false;
 }
 
-void TForm1::GLPanel1GLDraw(wxObject*) {
+bool TForm1::GLPanel1GLDraw(wxObject*) {
   // A long frame lets paint requests and the stop keys through (TRenderProgress), never
   // another frame: one asked for inside it is refused.
-  if (frameRunning) return;
-  TFrameReport report;
+  if (frameRunning) return false;
   const TPictureInput input = PictureInput();
+  if (sceneFailed && !keptFrame.Empty()) {
+    // The shown picture stays until a scene can be built again (the message said why).
+    DrawKeptFrame(input, keptFrame, input.width, input.height);
+    StatusLine->SetLabel("The new picture could not be built: the previous picture is kept");
+    return false;
+  }
+  TFrameReport report;
   bool closeRequested = false;
   {
     const TScopedFlag running(frameRunning);
@@ -155,14 +165,17 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     closeRequested = progress.CloseRequested();
   }
   if (report.stopped) {
-    // The previous picture goes back where the stopped frame was drawn, and is what the
-    // window shows and exports.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (keptFrame.width == input.width && keptFrame.height == input.height) DrawRawFrame(keptFrame);
+    // The previous picture goes back where the stopped frame was drawn (stretched over an area
+    // whose size changed since), and stays what the window exports.
+    stoppedSize = DrawingAreaPixels();
+    DrawKeptFrame(input, keptFrame, stoppedSize.x, stoppedSize.y);
     StatusLine->SetLabel(StoppedText(report.drawn, report.samples));
   } else {
     lastFrame = report;
     shownInput = input;
+    shownPreparedInput = preparedInput;
+    shownFromScene = true;
+    stoppedSize = wxSize();
     drawnSize = wxSize(input.width, input.height);
     // The first weight the frame used is shown as it was clamped.
     if (lastFrame.kind == TFrameReport::outline && lastFrame.accumulated && lastFrame.scheme != accumNone)
@@ -176,6 +189,7 @@ void TForm1::GLPanel1GLDraw(wxObject*) {
     resizeRedraw.StartOnce(kResizeSettleMs);
   }
   if (closeRequested) CallAfter([this] { Close(); });
+  return !report.stopped;
 }
 
 }  // namespace glintara

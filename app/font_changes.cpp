@@ -1,7 +1,7 @@
 // The foam font's ball shapes and colour walk as the main window supplies them, the three
 // controls that change fonts or colouring ("Multicolored", "Change Font", "&Change font"), and
 // font files dropped on the window.
-#include "app/font_files.h"
+#include "window_core/font_files.h"
 #include "render/ball_shapes.h"
 #include "render/data_files.h"
 #include "app/form1.h"
@@ -23,10 +23,6 @@
 #include <system_error>
 
 namespace glintara {
-
-void TForm1::Cube(const TVec3& position, float size) { DrawCubeBall(position, size); }
-
-void TForm1::Tetra(const TVec3& position, float size) { DrawTetraBall(position, size); }
 
 void TForm1::multicolor(tglFoamFont&) { WalkBallColor(ballColor); }
 

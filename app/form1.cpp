@@ -4,7 +4,7 @@
 
 #include "app/compact_style.h"
 #include "app/handler_guard.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "render/mode_defaults.h"
 #include "render/parameters.h"
 #include "app/radio_group.h"
@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace glintara {
 
@@ -159,6 +160,14 @@ TForm1::~TForm1() {
 
 void TForm1::CreateSidePanel() {
   Edit1 = MakeEdit(Panel3, wxString::FromUTF8(TPictureInput().text), 12, 4, 136, 23);
+  // The toolkit's text box holds at most 65535 characters and would cut a longer paste
+  // silently; with the limit set it refuses the paste or keystroke that goes beyond, and the
+  // status line says so.
+  Edit1->SetMaxLength(kMostTextCharacters);
+  Edit1->Bind(wxEVT_TEXT_MAXLEN, [this](wxCommandEvent&) {
+    StatusLine->SetLabel(wxString::Format("The text box holds at most %d characters: the longer text was left out",
+                                          kMostTextCharacters));
+  });
   Edit2 = MakeEdit(Panel3, FloatToFixedText(0), 12, 28, 137, 23);
   TrackBar1 = MakeTrackBar(Panel3, 4, 48);
   Edit3 = MakeEdit(Panel3, FloatToFixedText(0), 12, 76, 137, 23);
@@ -262,7 +271,14 @@ void TForm1::CreateBevelControls(int y) {
 // a message and never the program. The panel's set-up, prepare and draw notifications run
 // inside Prepare and Redraw, and so inside the guarded handler that asked for them.
 void TForm1::BindHandlers() {
-  Bind(wxEVT_SIZE, Guarded([this](wxSizeEvent&) { AlignControls(); }));
+  Bind(wxEVT_SIZE, Guarded([this](wxSizeEvent&) {
+    if (IsMaximized()) {
+      shownMaximized = true;
+    } else if (shownMaximized && unmaximizedPlace) {
+      SetSize(*std::exchange(unmaximizedPlace, std::nullopt));
+    }
+    AlignControls();
+  }));
   Bind(wxEVT_CHAR_HOOK, Guarded([this](wxKeyEvent& e) { FormShortcut(e); }));
   resizeRedraw.SetOwner(this);
   Bind(wxEVT_TIMER, Guarded([this](wxTimerEvent&) { ResizeSettled(); }), resizeRedraw.GetId());
@@ -271,8 +287,7 @@ void TForm1::BindHandlers() {
   GLPanel1->OnGLPrep = [this](wxObject* s) { GLPanel1GLPrep(s); };
   GLPanel1->OnResize = [this](wxObject* s) { SetProjection(s); };
   GLPanel1->OnGLDraw = [this](wxObject* s) {
-    GLPanel1GLDraw(s);
-    KeepFrame();
+    if (GLPanel1GLDraw(s)) KeepFrame();
   };
   GLPanel1->OnGLFailure = [this](wxObject*) { ReportPanelFailure(); };
   GLPanel1->OnMouseDown = Guarded([this](wxObject* s, TMouseButton b, TShiftState shift, int x, int y) {
@@ -347,7 +362,7 @@ void TForm1::Button7Click(wxObject*) {
   if (ShellOpen(this, help)) return;
   std::error_code ignored;
   const std::string path = std::filesystem::absolute(help, ignored).string();
-  wxMessageBox(wxString::FromUTF8("No program is registered to show HTML documents. The help is the file\n" + path),
+  wxMessageBox(wxString::FromUTF8("No program to show HTML documents could be started. The help is the file\n" + path),
                "HELP", wxOK | wxICON_INFORMATION, this);
 }
 

@@ -58,7 +58,8 @@ class TForm1 : public wxFrame, public TPicture {
   // ---- Controls -----------------------------------------------------------------------
   TGLPanel* GLPanel1;          // fills the client area left of Panel3
   wxPanel* Panel3;             // the side panel, aligned right
-  wxTextCtrl* Edit1;           // the text to render
+  wxTextCtrl* Edit1;           // the text to render, at most kMostTextCharacters
+  static constexpr int kMostTextCharacters = 65535;  // the toolkit's text box holds no more
   wxTextCtrl* Edit2;           // x (or R) of the selected settings row
   wxTextCtrl* Edit3;           // y (or G)
   wxTextCtrl* Edit4;           // z (or B)
@@ -119,6 +120,9 @@ class TForm1 : public wxFrame, public TPicture {
   TRGBA backgroundColor = TPictureInput().background;      // clear colour set on the Background page
   std::string foamFontFile = TPictureInput().foamFontFile;  // the foam mode's vector font file
   std::string outlineFontFile;             // an outline font file the face comes from; "" installed
+  // What the remembered settings could not restore (a font file that is gone), shown in the
+  // status line once the window is up; "" when all was restored.
+  std::string settingsNotice;
   // The seed of the last scene preparation: from the clock, or GLINTARA_SEED when set.
   std::uint32_t sceneSeed = 0;
 
@@ -137,16 +141,29 @@ class TForm1 : public wxFrame, public TPicture {
   // Places Panel3 at the right edge with its current width, GLPanel1 over the rest but for
   // the status line under it.
   void AlignControls();
+  // The place a window started maximised takes when it is first restored (the toolkit would
+  // give it its least size, never having shown it otherwise); none once used.
+  std::optional<wxRect> unmaximizedPlace;
+  bool shownMaximized = false;             // the window has been maximised on the screen
 
   // ---- GL set-up, projection, preparation and frame as the render core's client
   // (drawing_area.cpp) ---------------------------------------------------------------------
   void GLPanel1GLInit(wxObject* Sender);
   void SetProjection(wxObject* Sender);    // the panel's OnResize
-  void GLPanel1GLDraw(wxObject* Sender);
+  // Draws a frame; true when the back buffer then holds a new picture to keep, false when
+  // the kept one stays (a stopped frame, a scene that could not be built, a nested frame).
+  bool GLPanel1GLDraw(wxObject* Sender);
   // The picture the controls describe now, at the drawing area's size and with sceneSeed.
   // Reads a spin box being edited from its text, brought into range.
   TPictureInput PictureInput();
   TPictureInput shownInput;                // the input of the last frame drawn
+  TPictureInput preparedInput;             // the input of the last scene preparation
+  TPictureInput shownPreparedInput;        // the preparation's input of the shown frame's scene
+  bool shownFromScene = true;              // no preparation since the shown frame was drawn
+  bool sceneFailed = false;                // the last preparation threw: the scene is incomplete
+  // Device pixels of the drawing area when the user last stopped a frame, (0, 0) after a
+  // frame drawn whole: the resize timer draws no frame at the size of a stop.
+  wxSize stoppedSize;
   // The drawing area's size in device pixels (its client size times the content scale).
   wxSize DrawingAreaPixels() const;
   wxSize drawnSize;                        // device pixels of the last frame drawn whole
@@ -211,7 +228,8 @@ class TForm1 : public wxFrame, public TPicture {
   // options); none where CaptureFrame has none, during a frame, and when the user stopped it
   // (a long export shows its progress and stops as a long frame does). Throws
   // glintara::Exception when the GL cannot make the target.
-  std::optional<RGBImage> RenderExport(const TPictureInput& input);
+  // A stopped one is reported in the status line as a stopped copy when `copying`.
+  std::optional<RGBImage> RenderExport(const TPictureInput& input, bool copying = false);
   // Keeps the frame just drawn (still in the back buffer, before the panel presents it).
   void KeepFrame();
   RawFrame keptFrame;  // the frame KeepFrame kept, as read; empty when there is none
@@ -220,11 +238,7 @@ class TForm1 : public wxFrame, public TPicture {
   void SyncSliders();             // sliders from the three boxes
   // Pushes settings row `index` (foam meanings) into the living foam objects.
   void ApplyToFoamScene(int index, float x, float y, float z);
-  // The clear colour of every later frame, also when the context is made only later.
-  void SetClearColor(float r, float g, float b);
-  // The foam font's callbacks: a cube or tetrahedron per ball, the colour walk before it.
-  void Cube(const TVec3& position, float size);
-  void Tetra(const TVec3& position, float size);
+  // The foam font's callback: the colour walk before each ball.
   void multicolor(tglFoamFont& font);
 
  private:

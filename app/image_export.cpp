@@ -7,7 +7,7 @@
 #include "app/dialogs.h"
 #include "app/render_progress.h"
 #include "app/scoped_flag.h"
-#include "cli/number_options.h"
+#include "render/number_options.h"
 #include "image/image_file.h"
 #include "render/frame_capture.h"
 #include "render/offscreen_frame.h"
@@ -94,10 +94,15 @@ void TForm1::Button5Click(wxObject*) {
     wxMessageBox(NoPictureText(*this), "Save to file", wxOK | wxICON_INFORMATION, this);
     return;
   }
-  if (!SaveDialog1.Execute(this, wxString::FromUTF8(SizeText(shownInput.width, shownInput.height)))) return;
-  const std::string path = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
-  const std::optional<TPictureInput> input = ChosenPicture(shownInput, SaveDialog1.Choice, path);
-  if (!input) return;
+  // A size or an option that cannot be written is reported, and the dialog opens again with
+  // the name and the choice as they were given, until they can be or the user cancels.
+  std::string path;
+  std::optional<TPictureInput> input;
+  while (!input) {
+    if (!SaveDialog1.Execute(this, wxString::FromUTF8(SizeText(shownInput.width, shownInput.height)))) return;
+    path = ExportFileName(SaveDialog1.FileName.utf8_string(), SaveDialog1.ChosenFormat());
+    input = ChosenPicture(shownInput, SaveDialog1.Choice, path);
+  }
   std::optional<RGBImage> picture;
   try {
     const wxBusyCursor busy;  // the frame is drawn again: long with many blurred samples or pixels
@@ -115,7 +120,7 @@ void TForm1::Button5Click(wxObject*) {
   }
 }
 
-std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {
+std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input, bool copying) {
   if (!GLPanel1->HasContext() || keptFrame.Empty() || frameRunning) return std::nullopt;
   TFrameReport report;
   std::optional<RGBImage> picture;
@@ -123,16 +128,22 @@ std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {
   {
     // A long export shows its progress and stops on Esc or STOP as a long frame does.
     const TScopedFlag running(frameRunning);
+    // The scene is prepared anew for the picture shown when it has been rebuilt since (a
+    // frame stopped or a scene that failed after it); the window's own scene stays as it is.
+    std::optional<TPicture> shownScene;
+    if (!shownFromScene) shownScene.emplace().Prepare(shownPreparedInput);
+    TPicture& source = shownScene ? *shownScene : *this;
     TRenderProgress progress(StatusLine, Button1);
-    onSample = [&progress](int drawn, int total) { return progress.Sample(drawn, total); };
+    source.onSample = [&progress](int drawn, int total) { return progress.Sample(drawn, total); };
     const struct Unhook {
-      TForm1& form;
-      ~Unhook() { form.onSample = nullptr; }
-    } unhook{*this};
-    picture = DrawOffscreen(*this, input, &report);
+      TPicture& picture;
+      ~Unhook() { picture.onSample = nullptr; }
+    } unhook{source};
+    picture = DrawOffscreen(source, input, &report);
     closeRequested = progress.CloseRequested();
   }
-  StatusLine->SetLabel(report.stopped ? ExportStoppedText(report.drawn, report.samples)
+  const auto stoppedText = copying ? CopyStoppedText : ExportStoppedText;
+  StatusLine->SetLabel(report.stopped ? stoppedText(report.drawn, report.samples)
                                       : wxString::FromUTF8(RenderStatusText(lastFrame)));
   if (report.stopped) picture.reset();
   if (projectionStale) {
@@ -143,13 +154,20 @@ std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input) {
   return picture;
 }
 
+// The copy is the picture Save writes at the drawing area's size, drawn again offscreen the
+// same way (its edges antialiased as the save dialog's choice says), not the frame read from
+// the screen, whose edges differ.
 void TForm1::Button6Click(wxObject*) {
-  const std::optional<RGBImage> frame = CaptureFrame();
-  if (!frame) {
+  if (keptFrame.Empty()) {
     wxMessageBox(NoPictureText(*this), "Copy to clipboard", wxOK | wxICON_INFORMATION, this);
     return;
   }
-  CopyImageToClipboard(*frame);
+  std::optional<RGBImage> picture;
+  {
+    const wxBusyCursor busy;
+    picture = RenderExport(shownInput, true);
+  }
+  if (picture) CopyImageToClipboard(*picture);
 }
 
 }  // namespace glintara

@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/dialogs.h"
-#include "cli/mesh_input.h"
+#include "render/mesh_input.h"
 #include "mesh/mesh_file.h"
 
 #include <wx/filedlg.h>

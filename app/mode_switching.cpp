@@ -3,10 +3,10 @@
 // rendering context that could not be made, and Reset to defaults.
 #include "render/accum_weights.h"
 #include "app/form1.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "render/mode_defaults.h"
 #include "render/parameters.h"
-#include "app/panel_failure.h"
+#include "window_core/panel_failure.h"
 #include "app/radio_group.h"
 #include "app/scoped_flag.h"
 #include "scene/errors.h"
@@ -92,7 +92,6 @@ void TForm1::Button10Click(wxObject*) {
     list = RadioGroup3;
   } else {
     backgroundColor = defaults.background;
-    SetClearColor(backgroundColor.r, backgroundColor.g, backgroundColor.b);
   }
   LoadModeDefaults(SceneSettings, page, backgroundColor);
   RadioGroup1Click(list);

@@ -3,9 +3,10 @@
 #include "app/remembered_settings.h"
 
 #include "app/form1.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
+#include "render/data_files.h"
+#include "render/mode_defaults.h"
 #include "app/radio_group.h"
-#include "fonts/unicode_text.h"
 #include "render/accum_weights.h"
 #include "render/mode_defaults.h"
 #include "render/parameters.h"
@@ -180,7 +181,10 @@ void RestoreWindowPlace(TForm1& form, const wxConfigBase& config) {
     const wxPoint middle = place.GetPosition() + place.GetSize() / 2;
     if (wxDisplay::GetFromPoint(middle) != wxNOT_FOUND) form.SetSize(place);
   }
-  if (ReadFlag(config, "window-maximized").value_or(false)) form.Maximize();
+  if (ReadFlag(config, "window-maximized").value_or(false)) {
+    form.unmaximizedPlace = form.GetRect();
+    form.Maximize();
+  }
 }
 
 }  // namespace
@@ -231,8 +235,16 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
     }
   }
   if (const auto face = ReadText(config, Key("font")); face && !face->empty()) form.FontDialog1.Face = *face;
+  // A remembered font file that is gone gives the default font, and one line in the status
+  // line once the window shows (no message box before the window exists).
+  std::error_code missing;
   if (const auto file = ReadText(config, Key("outline-font-file")); file && !file->empty()) {
-    form.UseOutlineFontFile(file->utf8_string(), false);
+    if (std::filesystem::is_regular_file(file->utf8_string(), missing)) {
+      form.UseOutlineFontFile(file->utf8_string(), false);
+    } else {
+      form.FontDialog1 = TFontDialog();
+      form.settingsNotice = "The remembered font file " + file->utf8_string() + " cannot be read: the default font is used";
+    }
   }
 
   RestoreSpin(form.SpinEdit2, config, "balls-per-unit");
@@ -240,7 +252,11 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
   RestoreSpin(form.SpinEdit3, config, "ball-quality");
   RestoreChoice(form.RadioGroup4, config, "kind");
   if (const auto file = ReadText(config, Key("vector-font")); file && !file->empty()) {
-    form.foamFontFile = file->utf8_string();
+    if (std::filesystem::is_regular_file(FindDataFile(file->utf8_string()), missing)) {
+      form.foamFontFile = file->utf8_string();
+    } else {
+      form.settingsNotice = "The remembered vector font file " + file->utf8_string() + " cannot be read: the default font is used";
+    }
   }
 
   if (const auto color = ReadText(config, Key("background"))) {
@@ -295,62 +311,6 @@ void StoreSettings(const TForm1& form, wxConfigBase& config) {
     config.Write(Key("window-width"), place.width);
     config.Write(Key("window-height"), place.height);
   }
-}
-
-std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
-  std::string usable;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
-    });
-    const std::size_t first = line.find_first_not_of(" \t");
-    bool wellFormed = first == std::string::npos || line[first] == '#' || line[first] == ';';
-    if (!wellFormed && line[first] == '[') {
-      const std::size_t last = line.find_last_not_of(" \t");
-      wellFormed = line[last] == ']' && last > first + 1 && line.find_first_of("[]", first + 1) == last;
-    } else if (!wellFormed) {
-      const std::size_t equals = line.find('=');
-      wellFormed = equals != std::string::npos && equals > first && line.find_first_of("[]", first) > equals;
-    }
-    // The toolkit's own UTF-8 reading takes code points beyond U+10FFFF, and asserts when
-    // they are written back: only strict UTF-8 passes.
-    if (control || !wellFormed || FirstInvalidUtf8(line)) continue;
-    usable += line;
-    usable += '\n';
-  }
-  wxStringInputStream in(wxString::FromUTF8(usable));
-  const wxLogNull quiet;
-  return std::make_unique<wxFileConfig>(in);
-}
-
-namespace {
-
-// The settings file's text; empty when there is none or it cannot be read.
-std::string SettingsFileText() {
-  std::ifstream in(SettingsFilePath(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-void RestoreSettingsFile(TForm1& form) { RestoreSettings(form, *ReadSettingsText(SettingsFileText())); }
-
-// The other lines of the file stay (another mode's rows); the new file replaces the old one
-// only once it is completely written.
-void StoreSettingsFile(const TForm1& form) {
-  const std::string path = SettingsFilePath();
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-  const std::unique_ptr<wxFileConfig> config = ReadSettingsText(SettingsFileText());
-  StoreSettings(form, *config);
-  const wxLogNull quiet;
-  wxTempFileOutputStream out(wxString::FromUTF8(path));
-  if (!out.IsOk() || !config->Save(out) || !out.Commit())
-    std::fprintf(stderr, "glintara: cannot write the settings file %s\n", path.c_str());
 }
 
 }  // namespace glintara

@@ -25,13 +25,16 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config);
 // other mode's rows stay as the file had them).
 void StoreSettings(const TForm1& form, wxConfigBase& config);
 
-// The settings of a settings file's text. Lines the configuration reader would stop at or
-// misread (no key before "=", a broken group header, control characters, text that is not
-// UTF-8) are left out; the rest is read as it stands.
+// The settings of a settings file's text, read by this program's own reader, which no input
+// can make fail or assert: a group named twice is one group; lines of no use (no key before
+// "=", a header or key that is no plain name, control characters, text that is not UTF-8) are
+// left out; the rest is read as it stands (settings_file.cpp).
 std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text);
 
-// The same two with the settings file. Loading never fails; saving reports a file that cannot
-// be written on standard error and carries on (the window is closing).
+// The same two with the settings file. Loading never fails and reads at most 64 KiB of it;
+// saving writes a clean file whole, through symbolic links, and reports a file that cannot be
+// written (a folder of that name) on standard error and carries on (the window is closing),
+// leaving no temporary file behind.
 void RestoreSettingsFile(TForm1& form);
 void StoreSettingsFile(const TForm1& form);
 

@@ -2,10 +2,11 @@
 // handled there under an event filter that turns Esc and STOP into a stop and drops other input.
 #include "app/render_progress.h"
 
+#include "render/picture.h"
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 
-#include <GL/gl.h>
 #include <gtk/gtk.h>
 
 namespace glintara {
@@ -23,6 +24,10 @@ wxString StoppedText(int drawn, int total) {
 
 wxString ExportStoppedText(int drawn, int total) {
   return wxString::Format("Save stopped at sample %d of %d: nothing is written", drawn, total);
+}
+
+wxString CopyStoppedText(int drawn, int total) {
+  return wxString::Format("Copy stopped at sample %d of %d: nothing is copied", drawn, total);
 }
 
 TRenderProgress::TRenderProgress(wxStaticText* statusLine, wxButton* renderButton)
@@ -44,7 +49,7 @@ TRenderProgress::~TRenderProgress() {
 bool TRenderProgress::Sample(int drawn, int total) {
   const auto now = std::chrono::steady_clock::now();
   if (now - start_ < kQuietTime || now - shown_ < kShowInterval) return !stopRequested_;
-  glFinish();  // the count shown is what is drawn, not what is queued
+  TPicture::WaitUntilDrawn();  // the count shown is what is drawn, not what is queued
   if (!showing_) {
     showing_ = true;
     renderButton_->SetLabel("STOP");

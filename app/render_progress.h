@@ -55,5 +55,7 @@ wxString ProgressText(int drawn, int total);
 wxString StoppedText(int drawn, int total);
 // The status line's text after a stopped export.
 wxString ExportStoppedText(int drawn, int total);
+// The status line's text after a stopped copy to the clipboard.
+wxString CopyStoppedText(int drawn, int total);
 
 }  // namespace glintara

@@ -2,9 +2,9 @@
 // slider under each box, and "&Apply", which stores the boxes and shows the change.
 #include "app/form1.h"
 #include "render/mode_defaults.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "app/radio_group.h"
-#include "app/slider_law.h"
+#include "window_core/slider_law.h"
 #include "fonts/foamfont.h"
 #include "fonts/vfstring.h"
 #include "scene/enhcol.h"
@@ -13,8 +13,6 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-#include <GL/gl.h>
 
 #include <cassert>
 #include <cmath>
@@ -98,8 +96,7 @@ void TForm1::Button3Click(wxObject*) {
         SceneSettings.textureColor.r = x;
         SceneSettings.textureColor.g = y;
         SceneSettings.textureColor.b = z;
-        backgroundColor = SceneSettings.textureColor;
-        SetClearColor(x, y, z);
+        backgroundColor = SceneSettings.textureColor;  // the next frame's clear colour
       }
       break;
   }
@@ -143,12 +140,6 @@ void TForm1::ApplyToFoamScene(int index, float x, float y, float z) {
       if (foamMaterial != nullptr) foamMaterial->SetMaterialColor(MaterialPart::specular, x, y, z, 1);
       break;
   }
-}
-
-// The clear colour of every later frame. Without a context yet GL set-up takes it from
-// backgroundColor, before the first frame.
-void TForm1::SetClearColor(float r, float g, float b) {
-  if (!GLPanel1->needsInit()) glClearColor(r, g, b, 1);
 }
 
 }  // namespace glintara

@@ -4,6 +4,7 @@
 
 #include <wx/window.h>
 
+#include <gio/gdesktopappinfo.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -19,10 +20,9 @@ bool HasScheme(const std::string& target) {
          target.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.") == colon;
 }
 
-// True when the desktop names a program for the address: for a local file, one for its
-// content type; otherwise one for its scheme. (The toolkit's own launch reports a missing
-// one only later, and nowhere.)
-bool HasHandler(const std::string& uri) {
+// The program the desktop names for the address (owned by the caller: g_object_unref), or
+// null: for a local file, the one for its content type; otherwise the one for its scheme.
+GAppInfo* Handler(const std::string& uri) {
   GFile* file = g_file_new_for_uri(uri.c_str());
   GAppInfo* app = nullptr;
   if (g_file_is_native(file)) {
@@ -37,9 +37,13 @@ bool HasHandler(const std::string& uri) {
     g_free(scheme);
   }
   g_object_unref(file);
-  if (app == nullptr) return false;
-  g_object_unref(app);
-  return true;
+  return app;
+}
+
+// A program that runs in a terminal (an editor set up for HTML files) shows no document on a
+// desktop without one, and its start cannot be told from a failed one: it counts as none.
+bool RunsInTerminal(GAppInfo* app) {
+  return G_IS_DESKTOP_APP_INFO(app) && g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal");
 }
 
 }  // namespace
@@ -54,19 +58,32 @@ bool ShellOpen(wxWindow* owner, const std::string& target) {
     uri = fileUri;
     g_free(fileUri);
   }
-  if (!HasHandler(uri)) {
+  GAppInfo* app = Handler(uri);
+  if (app == nullptr) {
     std::fprintf(stderr, "glintara: no program is registered to open %s\n", uri.c_str());
     return false;
   }
-  GtkWindow* parent = nullptr;
-  if (owner != nullptr && GTK_IS_WINDOW(owner->GetHandle())) parent = GTK_WINDOW(owner->GetHandle());
-  GError* error = nullptr;
-  if (gtk_show_uri_on_window(parent, uri.c_str(), GDK_CURRENT_TIME, &error)) return true;
-  if (error != nullptr) {
-    std::fprintf(stderr, "glintara: cannot open %s: %s\n", uri.c_str(), error->message);
-    g_error_free(error);
+  if (RunsInTerminal(app)) {
+    std::fprintf(stderr, "glintara: the program registered to open %s (%s) runs in a terminal\n", uri.c_str(),
+                 g_app_info_get_name(app));
+    g_object_unref(app);
+    return false;
   }
-  return false;
+  GdkDisplay* display = gdk_display_get_default();
+  if (owner != nullptr && owner->GetHandle() != nullptr) display = gtk_widget_get_display(owner->GetHandle());
+  GdkAppLaunchContext* context = gdk_display_get_app_launch_context(display);
+  GList* uris = g_list_append(nullptr, uri.data());
+  GError* error = nullptr;
+  const bool started = g_app_info_launch_uris(app, uris, G_APP_LAUNCH_CONTEXT(context), &error);
+  g_list_free(uris);
+  g_object_unref(context);
+  if (!started) {
+    std::fprintf(stderr, "glintara: cannot start %s to open %s: %s\n", g_app_info_get_name(app), uri.c_str(),
+                 error != nullptr ? error->message : "unknown reason");
+    if (error != nullptr) g_error_free(error);
+  }
+  g_object_unref(app);
+  return started;
 }
 
 }  // namespace glintara

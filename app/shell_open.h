@@ -10,8 +10,8 @@ namespace glintara {
 
 // Asks the desktop to open `target`: an address with a scheme ("https://…") as it stands, a
 // file path (relative to the current directory) as that file. The handler is started
-// without waiting for it. False when the desktop names no handler for it or cannot start
-// one (the reason goes to standard error).
+// without waiting for it. False when the desktop names no handler for it, the handler runs in
+// a terminal (no viewer), or it cannot be started (the reason goes to standard error).
 bool ShellOpen(wxWindow* owner, const std::string& target);
 
 }  // namespace glintara

@@ -27,7 +27,7 @@ std::string AskVectorFontFile(wxWindow* owner, const std::string& preset, const 
   for (const std::string& name : shipped) names.Add(wxString::FromUTF8(name));
   auto* list = new wxListBox(&box, wxID_ANY, wxDefaultPosition, wxSize(300, 180), names, wxLB_SINGLE);
   if (const int shown = list->FindString(wxString::FromUTF8(preset)); shown != wxNOT_FOUND) list->SetSelection(shown);
-  auto* browse = new wxButton(&box, wxID_ANY, "&Browse\u2026");
+  auto* browse = new wxButton(&box, wxID_ANY, wxString::FromUTF8("&Browse\u2026"));
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(new wxStaticText(&box, wxID_ANY, kVectorFontPrompt), 0, wxLEFT | wxRIGHT | wxTOP, 10);

@@ -1,7 +1,8 @@
 // The command line's whole run (process start to file written, no display) for the default
 // blurred outline picture, against the window's frame of the same picture in the same run;
 // medians of alternate timings, the ratio, and the share the command line spends on start-up.
-// A 1×1 picture against a bare EGL program, and the render core's time phase by phase.
+// A 1×1 picture against a bare EGL program and against the command line linked with the window,
+// and the render core's time phase by phase.
 #include "main_window_bench.h"
 
 #include "bench/interleaved.h"
@@ -134,11 +135,13 @@ bool brief = false;      // --brief: one short round of the start-up rivals, for
 std::string benchFolder;  // where bare_egl and core_render are built
 
 // A 1×1 picture, the floor of start-up: glintara --render against a bare surfaceless-EGL program
-// that clears and reads a pixel, and against the render core alone (core_render, no toolkit
+// that clears and reads a pixel, against the same command line linked with the window's
+// libraries in one program (GTK and wxWidgets loaded at start), and against the render core alone (core_render, no toolkit
 // linked; with and without its teardown), in turn; with the driver's shader cache as it is,
 // then with an empty one for every run. Then core_render's own phases.
 void BM_OnePixelAgainstBareEGL(benchmark::State& state) {
   const std::string bare = benchFolder + "/bare_egl", core = benchFolder + "/core_render";
+  const std::string toolkitLinked = benchFolder + "/glintara_toolkit_linked";
   for (auto _ : state) {
     for (const bool emptyCache : {false, true}) {
       int fresh = 0;
@@ -159,6 +162,7 @@ void BM_OnePixelAgainstBareEGL(benchmark::State& state) {
       std::vector<bench::TRival> rivals{
           {"bare surfaceless EGL", timed(bare, {}), {}},
           {"glintara --render 1x1", timed(program, {"--render", output, "--size", "1x1"}), {}},
+          {"the same linked with the window", timed(toolkitLinked, {"--render", output, "--size", "1x1"}), {}},
           {"render core alone (core_render)", timed(core, {output, "1x1"}), {}},
           {"render core alone, no teardown", timed(core, {output, "1x1", "quick-exit"}), {}},
       };
@@ -208,7 +212,7 @@ int main(int argc, char** argv) {
   }
   argc = kept;
   benchFolder = std::filesystem::canonical("/proc/self/exe").parent_path().string();
-  program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "glintara").string();
+  program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "programs" / "glintara").string();
   output = (std::filesystem::temp_directory_path() / ("glintara-cli-bench-" + std::to_string(getpid()) + ".png")).string();
   const int status = bench::RunOnMainWindow(argc, argv, nullptr, [](TForm1* window) {
     form = window;

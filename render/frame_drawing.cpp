@@ -85,6 +85,27 @@ void TPicture::SetUpGL(const TRGBA& background) {
   glClearColor(background.r, background.g, background.b, 1);
 }
 
+void TPicture::ClearToBackground(const TPictureInput& input) {
+  if (input.transparent) {
+    glClearColor(0, 0, 0, 0);
+  } else {
+    glClearColor(input.background.r, input.background.g, input.background.b, 1);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void TPicture::DrawKeptFrame(const TPictureInput& input, const RawFrame& kept, int width, int height) {
+  ClearToBackground(input);
+  if (kept.Empty()) return;
+  glPushAttrib(GL_PIXEL_MODE_BIT);
+  glPixelZoom(static_cast<float>(width) / static_cast<float>(kept.width),
+              static_cast<float>(height) / static_cast<float>(kept.height));
+  DrawRawFrame(kept);
+  glPopAttrib();
+}
+
+void TPicture::WaitUntilDrawn() { glFinish(); }
+
 void TPicture::SetProjection(int width, int height) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -114,16 +135,19 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   report.warning = warning;
 
   // A multisampled window smooths its edges only with antialiasing on and where the jitter of
-  // summed samples does not smooth them already; otherwise it draws as one sample per pixel
-  // (offscreen targets are made with or without samples instead).
+  // summed samples does not smooth them already; otherwise it draws as one sample per pixel.
+  // Offscreen targets are made with or without samples instead, and draw with all they have:
+  // multisampling is turned on for them, as a window's frame on this context may have left it off.
   if (DrawingToWindow()) {
     if (FrameSampling(input).multisampled) {
       glEnable(GL_MULTISAMPLE);
     } else {
       glDisable(GL_MULTISAMPLE);
     }
+  } else {
+    glEnable(GL_MULTISAMPLE);
   }
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearToBackground(input);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   MaskFPExceptions();

@@ -68,7 +68,7 @@ class TCallerState {
         method_(picture.accumBuffer.CurrentMethod()),
         probePending_(picture.accumBuffer.ProbePending()),
         onSample_(picture.onSample) {
-    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_COLOR_BUFFER_BIT | GL_MULTISAMPLE_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
   }
@@ -81,7 +81,7 @@ class TCallerState {
     if (probePending_) picture_.accumBuffer.ProbeBeforeNextSum();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    glPopAttrib();  // viewport, matrix mode, clear colour
+    glPopAttrib();  // viewport, matrix mode, clear colour, multisampling
   }
   TCallerState(const TCallerState&) = delete;
   const std::function<bool(int, int)>& OnSample() const { return onSample_; }
@@ -134,7 +134,6 @@ RGBImage DrawOffscreen(TPicture& picture, const TPictureInput& input, TFrameRepo
   picture.drawTarget = target.Multisampled() ? &target : nullptr;
   // The target's own, probed before its first sum: a window's accumulation buffer is not its.
   picture.accumBuffer.ProbeBeforeNextSum();
-  if (input.transparent) glClearColor(0, 0, 0, 0);
   // The caller's hook counts the samples of all tiles, one tile after the other.
   int tile = 0, drawn = 0, total = 0;
   if (callerState.OnSample()) {

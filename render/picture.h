@@ -53,8 +53,16 @@ class TPicture {
   // What the last Prepare could not show as asked, for the user (as 'the vector font cannot
   // draw "€"'); empty when nothing. Every frame's report carries it.
   std::string warning;
-  // Draws one frame of the prepared scene into the current draw buffer, glFinish included.
+  // Draws one frame of the prepared scene into the current draw buffer, glFinish included:
+  // cleared to input.background (to transparent black with input.transparent) first.
   TFrameReport DrawFrame(const TPictureInput& input);
+  // The draw buffer cleared as a frame of `input` starts, then `kept` (a frame read back
+  // earlier, unless empty) drawn over the whole width × height pixels, stretched where its size
+  // differs: a stopped or failed frame's place given back to the picture before it. The pixel
+  // zoom is restored.
+  static void DrawKeptFrame(const TPictureInput& input, const RawFrame& kept, int width, int height);
+  // Returns once every command queued on the current context has been carried out.
+  static void WaitUntilDrawn();
   // Frees the tree and clears the references into it.
   void FreeScene();
 
@@ -90,6 +98,8 @@ class TPicture {
   void BuildOutlineBranch(const TPictureInput& input);
   // The foam tree under sceneRoot (foam_scene.cpp).
   void BuildFoamBranch(const TPictureInput& input);
+  // Colour and depth cleared, the colour to input's background.
+  static void ClearToBackground(const TPictureInput& input);
   // The samples of an outline frame (outline_frame.cpp): N + 1 over the whole second, or
   // those of a moment or a frame's shutter (FrameSampling).
   void DrawOutlineSamples(const TPictureInput& input, TFrameReport& report);

@@ -8,7 +8,7 @@ GLINTARA_PACKAGES=(
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 mesa-utils libegl-dev libegl-mesa0
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libtiff-dev libcli11-dev
   libharfbuzz-dev libicu-dev
-  libwxgtk3.2-dev libgtk-3-dev shared-mime-info
+  libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev shared-mime-info
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool xclip openbox wmctrl
   appstream desktop-file-utils python3-fonttools

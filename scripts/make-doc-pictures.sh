@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the application's own "Save to file": starts the built
 # program on a private Xvfb, works it with xdotool and saves one picture per mode into docs/.
-#   make-doc-pictures.sh [APP]   default: build/app/glintara
+#   make-doc-pictures.sh [APP]   default: build/programs/glintara
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-app="${1:-${GLINTARA_BUILD_DIR:-$here/build}/app/glintara}"
+app="${1:-${GLINTARA_BUILD_DIR:-$here/build}/programs/glintara}"
 docs="$here/docs"
 work="$(mktemp -d)"
 xvfb="$here/tests/support/xvfb.sh"

@@ -6,4 +6,4 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GLINTARA_BUILD_TARGETS=glintara bash "$here/scripts/build.sh"
 build="${GLINTARA_BUILD_DIR:-$here/build}"
-exec "$build/app/glintara" "$@"
+exec "$build/programs/glintara" "$@"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real application on a private Xvfb of its own, waits for its main window,
 # saves a screenshot of it as a PNG and stops both again.
-#   screenshot-app.sh [APP] [PNG]   defaults: build/app/glintara, build/test-output/app_started.png
+#   screenshot-app.sh [APP] [PNG]   defaults: build/programs/glintara, build/test-output/app_started.png
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${GLINTARA_BUILD_DIR:-$here/build}"
-app="${1:-$build/app/glintara}"
+app="${1:-$build/programs/glintara}"
 png="${2:-$build/test-output/app_started.png}"
 mkdir -p "$(dirname "$png")"
 work="$(mktemp -d)"

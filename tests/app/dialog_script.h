@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -56,10 +57,12 @@ class AnswerInputBox : public wxExpectModalBase<wxDialog, AnswerInputBox> {
   AnswerInputBox(wxString answer, bool confirm) : answer_(answer), confirm_(confirm) {}
   mutable wxString caption, prompt, preset;
   mutable wxArrayString listed;
+  mutable wxArrayString buttons;  // the buttons' captions, in creation order
 
  protected:
   int OnInvoked(wxDialog* box) const override {
     caption = box->GetTitle();
+    CollectButtons(box);
     prompt = FirstChild<wxStaticText>(box)->GetLabel();
     wxTextCtrl* answer = FirstChild<wxTextCtrl>(box);
     preset = answer->GetValue();
@@ -69,6 +72,12 @@ class AnswerInputBox : public wxExpectModalBase<wxDialog, AnswerInputBox> {
   }
 
  private:
+  void CollectButtons(wxWindow* window) const {
+    for (wxWindow* child : window->GetChildren()) {
+      if (auto* button = dynamic_cast<wxButton*>(child)) buttons.Add(button->GetLabel());
+      CollectButtons(child);
+    }
+  }
   wxString answer_;
   bool confirm_;
 };

@@ -4,8 +4,13 @@
 #include "support/gl_fixture.h"  // before the window header, which undoes X11's ButtonN macros
 #include "form_fixture.h"
 
+#include "dialog_script.h"
 #include "render/frame_capture.h"
 #include "render/mode_defaults.h"
+#include "support/user_input.h"
+
+#include <wx/checkbox.h>
+#include <wx/spinctrl.h>
 
 #include <GL/gl.h>
 #include <wx/frame.h>
@@ -31,13 +36,14 @@ std::set<std::array<int, 3>> Colours(const RGBImage& image) {
   return colours;
 }
 
-// Draws one frame of the Background page, which only clears, cleared to the colour.
+// Draws one frame of the Background page, which only clears, with the colour as the window's
+// background.
 void RenderCleared(TForm1* form, float r, float g, float b) {
   if (form->PageControl1->GetSelection() != kBackgroundPage) {
     form->PageControl1->SetSelection(kBackgroundPage);  // prepares and draws, creating the context
     PumpEvents();
   }
-  glClearColor(r, g, b, 1);
+  form->backgroundColor = TRGBA{r, g, b, 1};
   form->GLPanel1->Redraw();
   PumpEvents();
 }
@@ -143,6 +149,47 @@ TEST_F(ExportTest, ClipboardHoldsTheFrameForOtherPrograms) {
     std::ostringstream expected;
     expected << row.format << " " << size.x << " " << size.y << " RGB\n51 101 255\n51 101 255\n";
     EXPECT_EQ(expected.str(), decoded) << row.target;
+  }
+}
+
+// Copy gives the very picture Save writes at the drawing area's size, antialiased edges and
+// blurred samples included: the clipboard's PNG has the saved file's bytes.
+TEST_F(ExportTest, CopyGivesThePictureSaveWritesAtTheDrawingAreasSize) {
+  struct Row {
+    const char* name;
+    bool accum;
+    int samples;
+  };
+  UserInput input;
+  const auto click = [&](wxWindow* button) {
+    input.MoveTo(button->GetScreenRect().GetPosition() + wxPoint(20, 8));
+    input.Click();
+    PumpEvents();
+  };
+  for (const Row& row : {Row{"sharp", false, 1}, Row{"blurred", true, 20}}) {
+    SCOPED_TRACE(row.name);
+    form->CheckBox1->SetValue(row.accum);
+    form->SpinEdit1->SetValue(row.samples);
+    click(form->Button1);  // RENDER
+    ASSERT_FALSE(form->keptFrame.Empty());
+    const std::string saved = TestOutputDir() + "/copy_equals_save_" + row.name + ".png";
+    std::remove(saved.c_str());
+    {
+      DialogScript script;
+      AnswerSaveDialog answer(saved);
+      script.AddExpectation(answer);
+      click(form->Button5);
+    }
+    click(form->Button6);
+    const std::string copied = TestOutputDir() + "/copy_equals_save_" + row.name + "_clipboard.png";
+    ASSERT_FALSE(RunBeside("timeout 20 xclip -selection clipboard -t image/png -o > '" + copied + "' && echo ok").empty());
+    const auto bytes = [](const std::string& path) {
+      std::ifstream in(path, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string savedBytes = bytes(saved);
+    ASSERT_FALSE(savedBytes.empty());
+    EXPECT_TRUE(savedBytes == bytes(copied)) << "the clipboard holds another picture than " << saved;
   }
 }
 

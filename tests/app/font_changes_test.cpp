@@ -12,6 +12,7 @@
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 
@@ -134,6 +135,30 @@ TEST_F(FontFileTest, AFontTooDetailedEndsTheBuildWithAMessageAndTheWindowGoesOn)
   EXPECT_EQ("Foam: 1 pass", StatusText().substr(0, 12));
 }
 
+// After a scene that could not be built (a font too detailed), Save still writes the picture
+// shown: the very file it wrote before.
+TEST_F(FontFileTest, SaveAfterAFontTooDetailedWritesThePictureShown) {
+  form->Edit1->ChangeValue("AB Glintara");
+  ClickTab(form->PageControl1, kFoamPage);
+  ASSERT_FALSE(form->keptFrame.Empty());
+  const auto save = [&](const std::string& name) {
+    const std::filesystem::path path = folder / name;
+    DialogScript script;
+    AnswerSaveDialog answer(path.string());
+    script.AddExpectation(answer);
+    Click(form->Button5);
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(path); })) << path;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string before = save("before.png");
+  ASSERT_FALSE(before.empty());
+  ConfirmMessage message;
+  ChangeFont(Write("zigzag.fnt", ZigzagFont().bytes), &message);
+  ASSERT_NE(std::string::npos, message.message.find("too detailed")) << message.message;
+  EXPECT_TRUE(before == save("after.png")) << "Save writes another picture than the one shown";
+}
+
 TEST_F(FontFileTest, ChangeFontReportsANameOfNoFile) {
   PanelObserver panel(form->GLPanel1);
   for (const std::string& answer : {(folder / "missing.fnt").string(), folder.string(), std::string()}) {
@@ -197,6 +222,23 @@ TEST_F(FormTest, AFaceNotInstalledIsNamedInTheStatusLine) {
     EXPECT_EQ(row.noted, status.find("no installed face is named \"NoSuchFontXYZ\"") != std::string::npos) << status;
     EXPECT_EQ(row.noted, status.find("drawn with") != std::string::npos) << status;
   }
+}
+
+// The box's captions are whole in every locale a user may run it in, the plain C one too
+// (characters beyond ASCII are written as UTF-8, not in the locale's encoding).
+TEST_F(FontFileTest, TheFontBoxsButtonsHaveTheirCaptionsInEveryLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ClickTab(form->PageControl1, kFoamPage);
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    ASSERT_NE(nullptr, std::setlocale(LC_ALL, locale));
+    DialogScript script;
+    AnswerInputBox box("", false);
+    script.AddExpectation(box);
+    Click(form->Button8);
+    EXPECT_NE(wxNOT_FOUND, box.buttons.Index(wxString::FromUTF8("&Browse\u2026"))) << wxJoin(box.buttons, '|');
+  }
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace

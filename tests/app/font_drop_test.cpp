@@ -3,6 +3,7 @@
 // on the Glintara page.
 #include "dialog_script.h"
 #include "form_fixture.h"
+#include "dialog_script.h"
 #include "panel_observer.h"
 
 #include "render/data_files.h"
@@ -52,14 +53,17 @@ std::string RenamedSerifBold(const TempFolder& folder, const std::string& name, 
   return path;
 }
 
-void Drop(TForm1* form, const std::string& path) {
+// The files dropped together, in the order the dragging program lists them.
+void Drop(TForm1* form, const std::vector<std::string>& paths) {
   auto* target = dynamic_cast<wxFileDropTarget*>(form->GetDropTarget());
   ASSERT_NE(nullptr, target);
   wxArrayString files;
-  files.Add(wxString::FromUTF8(path));
+  for (const std::string& path : paths) files.Add(wxString::FromUTF8(path));
   EXPECT_TRUE(target->OnDropFiles(200, 200, files));
   PumpEvents();
 }
+
+void Drop(TForm1* form, const std::string& path) { Drop(form, std::vector<std::string>{path}); }
 
 TEST_F(FormTest, DroppedFontFilesBecomeTheFontOfThePageShown) {
   TempFolder folder;
@@ -130,6 +134,24 @@ TEST_F(FormTest, ADroppedDamagedFaceIsRefusedNamingTheGlyph) {
   EXPECT_NE(wxNOT_FOUND, message.message.Find("code 75: glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT
                                               "\": cannot be loaded"))
       << message.message;
+}
+
+// Of several files dropped at once the first becomes the font, drawn once; the others change
+// nothing and show no message.
+TEST_F(FormTest, OfSeveralDroppedFilesTheFirstBecomesTheFont) {
+  PanelObserver panel(form->GLPanel1);
+  form->PageControl1->SetSelection(kFoamPage);
+  PumpEvents();
+  const int draws = panel.counts.draws;
+  const std::string first = FindDataFile("hershey-script.fnt");
+  const std::string second = FindDataFile("electro.fnt");
+  ASSERT_NE(first, second);
+  {
+    DialogScript none;  // any message box would be reported
+    Drop(form, {first, second});
+  }
+  EXPECT_EQ(first, form->foamFontFile);
+  EXPECT_EQ(draws + 1, panel.counts.draws);
 }
 
 }  // namespace

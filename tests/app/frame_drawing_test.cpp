@@ -89,7 +89,7 @@ TEST_F(FrameDrawingTest, FramesWithoutAnOutlineTreeOnlyClear) {
       form->sceneRoot->Destroy();
       form->sceneRoot = nullptr;
     }
-    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    form->backgroundColor = TRGBA{0.2f, 0.4f, 0.6f, 1.0f};
     form->GLPanel1->Redraw();
     PumpEvents();
     const RGBImage shown = Shown();
@@ -97,7 +97,6 @@ TEST_F(FrameDrawingTest, FramesWithoutAnOutlineTreeOnlyClear) {
     const std::string status = form->StatusLine->GetLabel().ToStdString();
     EXPECT_EQ(row.status, status.substr(0, status.rfind(" in "))) << status;
   }
-  glClearColor(0, 0, 0, 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "panel_observer.h"
 
 #include "image/image_file.h"
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 #include "fonts/ttfont.h"
 
 #include <cstdint>

@@ -54,5 +54,17 @@ TEST_F(FormTest, HelpPageMatchesTheProgram) {
   EXPECT_GT(named, 1);
 }
 
+// What software centres show describes the program as it is: every format the save dialog
+// writes, and the command line.
+TEST_F(FormTest, SoftwareCentreDescriptionMatchesTheProgram) {
+  const std::string description =
+      ReadFileText(std::string(GLINTARA_SOURCE_DIR) + "/data/org.glintara.Glintara.metainfo.xml");
+  ASSERT_FALSE(description.empty());
+  const wxArrayString filter = wxStringTokenize(form->SaveDialog1.Filter, "|");
+  for (std::size_t i = 0; i + 1 < filter.size(); i += 2)
+    EXPECT_NE(std::string::npos, description.find(filter[i].ToStdString())) << filter[i];
+  EXPECT_NE(std::string::npos, description.find("--render")) << "the command line";
+}
+
 }  // namespace
 }  // namespace glintara::test

@@ -7,7 +7,11 @@
 
 #include "render/data_files.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/glcanvas.h>
 
 #include <filesystem>
@@ -94,6 +98,22 @@ TEST_F(KeyboardTest, F1OpensTheHelpDocument) {
   std::vector<std::string> opened;
   EXPECT_TRUE(PumpUntil([&] { return !(opened = OpenedByTestDesktop()).empty(); })) << "the help document opens";
   EXPECT_EQ(std::vector<std::string>{std::filesystem::absolute(FindDataFile("glintarahlp.htm")).string()}, opened);
+}
+
+// A paste longer than the text box holds does not go missing without a word: the status line
+// says how many characters the box holds.
+TEST_F(KeyboardTest, APasteLongerThanTheTextBoxHoldsIsReported) {
+  const wxString pasted(wxUniChar('g'), 100000);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(pasted));
+  wxTheClipboard->Close();
+  ClickAt(form->Edit1, wxPoint(10, 8));
+  ASSERT_EQ(form->Edit1, wxWindow::FindFocus());
+  form->Edit1->SelectAll();
+  Press('v', wxMOD_CONTROL);
+  EXPECT_TRUE(PumpUntil([&] { return form->StatusLine->GetLabel().Contains("65535 characters"); }))
+      << form->StatusLine->GetLabel() << "; the box holds " << form->Edit1->GetValue().length();
+  EXPECT_LE(form->Edit1->GetValue().length(), 65535u);
 }
 
 }  // namespace

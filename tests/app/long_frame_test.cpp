@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 namespace glintara::test {
@@ -174,6 +176,148 @@ TEST_F(LongFrameTest, EscapeStopsALongSaveWhichWritesNothing) {
   EXPECT_EQ("&RENDER", form->Button1->GetLabel());
   EXPECT_EQ(1, panel->counts.draws);
   EXPECT_EQ(shown.rgba, form->keptFrame.rgba);
+}
+
+// During a long frame a click on STOP (the render button) stops it; a click on any other
+// control neither stops it nor is carried out after it.
+TEST_F(LongFrameTest, AClickOnStopStopsTheFrameAndOtherClicksAreDropped) {
+  struct Row {
+    const char* control;
+    bool expectedStop;
+    std::function<wxWindow*()> clicked;
+  };
+  const Row rows[] = {
+      {"STOP", true, [&] { return form->Button1; }},
+      {"Apply", false, [&] { return form->Button3; }},
+      {"HIDE>>", false, [&] { return form->Button4; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.control);
+    TearDown();
+    SetUp();
+    FirstFrame();
+    SetSamples(300);
+    SetBlur(true, 0, "0.25");
+    TFrameProbe* probe = AddProbe();
+    Watch(probe);
+    const auto watch = probe->onVisit;
+    bool clicked = false;
+    probe->onVisit = [&, watch] {
+      watch();
+      if (!clicked && seen.back().button == "STOP") {  // the click is read where progress shows next
+        QueueClick(row.clicked());
+        clicked = true;
+      }
+    };
+    QueueClick(form->Button3);  // Apply: draws the 301 samples
+    PumpUntilDrawn(2);
+    PumpEvents();  // a kept click would be handled now
+    ASSERT_TRUE(clicked) << "no progress shown";
+    EXPECT_EQ(2, panel->counts.draws) << "no frame after it";
+    EXPECT_EQ(row.expectedStop, seen.size() < 301u) << seen.size() << " samples";
+    EXPECT_EQ(row.expectedStop, form->StatusLine->GetLabel().StartsWith("Stopped at sample")) << form->StatusLine->GetLabel();
+    EXPECT_EQ(329, form->Panel3->GetSize().x) << "HIDE>> not carried out";
+    EXPECT_EQ("&RENDER", form->Button1->GetLabel());
+  }
+}
+
+// The bytes of a file, to compare two saved pictures.
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// After a frame that the user stopped, what Save and Copy give is the picture shown, however
+// the scene was rebuilt for the stopped frame: Save writes the very file it wrote before.
+TEST_F(LongFrameTest, SaveAndCopyAfterAStoppedFrameGiveThePictureShown) {
+  struct Row {
+    const char* change;
+    int firstPage;  // the page of the shown picture
+    std::function<void()> startLongFrame;
+  };
+  const Row rows[] = {
+      {"a new text, RENDER", kOutlinePage,
+       [&] {
+         form->Edit1->ChangeValue("XYZ");
+         QueueClick(form->Button1);
+       }},
+      {"the outline tab clicked on the Foam page", kFoamPage,
+       [&] {
+         sim.MouseMove(form->Panel3->GetScreenPosition() + wxPoint(184, 22));
+         sim.MouseClick();
+       }},
+  };
+  const std::filesystem::path folder = std::filesystem::path(TestOutputDir()) / "stopped-save";
+  std::filesystem::create_directories(folder);
+  const auto save = [&](const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+    DialogScript script;
+    AnswerSaveDialog answer(path.string());
+    script.AddExpectation(answer);
+    QueueClick(form->Button5);
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(path) && !form->frameRunning; })) << path;
+    return FileBytes(path);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    TearDown();
+    SetUp();
+    form->PageControl1->ChangeSelection(row.firstPage);
+    SetSamples(1000);
+    SetBlur(true, 0, "0.25");
+    form->CheckBox1->SetValue(row.firstPage != kOutlinePage);  // the first picture a short one
+    FirstFrame();
+    form->CheckBox1->SetValue(true);
+    const RawFrame shown = form->keptFrame;
+    const std::string before = save(folder / "before.png");
+    row.startLongFrame();
+    sim.Char(WXK_ESCAPE);  // read while the frame runs, once it shows its progress
+    PumpUntilDrawn(2);
+    ASSERT_EQ(0u, form->StatusLine->GetLabel().find("Stopped at sample")) << form->StatusLine->GetLabel();
+    EXPECT_EQ(shown.rgba, form->keptFrame.rgba) << "Copy gives the picture shown";
+    EXPECT_EQ(ToImage(shown).rgb, Shown().rgb) << "the screen shows it";
+    EXPECT_TRUE(before == save(folder / "after.png")) << "Save writes the picture shown";
+  }
+}
+
+// A stop lasts until the user asks for a new picture: a size change during the frame, or the
+// one HIDE>> makes before its frame, draws no frame after the stop. The area shows the kept
+// picture (stretched over a new size), which stays what Copy gives; Esc stops the frame with
+// the side panel and its STOP hidden too.
+TEST_F(LongFrameTest, AStoppedFrameIsNotStartedAgainByTheSizeChangeAroundIt) {
+  struct Row {
+    const char* how;
+    bool hide;
+  };
+  for (const Row& row : {Row{"resized during the frame", false}, Row{"HIDE>>", true}}) {
+    SCOPED_TRACE(row.how);
+    TearDown();
+    SetUp();
+    FirstFrame();
+    const RawFrame shown = form->keptFrame;
+    SetSamples(1000);
+    SetBlur(true, 0, "0.25");
+    TFrameProbe* probe = AddProbe();
+    Watch(probe);
+    const auto watch = probe->onVisit;
+    const wxSize start = form->GetClientSize();
+    probe->onVisit = [&, watch] {
+      watch();
+      if (!row.hide && seen.size() == 3) form->SetClientSize(start + wxSize(60, 40));
+      if (seen.size() == 6) sim.Char(WXK_ESCAPE);
+    };
+    QueueClick(row.hide ? form->Button4 : form->Button3);
+    PumpUntilDrawn(2);
+    ASSERT_EQ(0u, form->StatusLine->GetLabel().find("Stopped at sample")) << form->StatusLine->GetLabel();
+    EXPECT_LT(seen.size(), 1001u);
+    // The size has changed since the first frame; its timer runs out without a frame.
+    EXPECT_NE(form->drawnSize, form->DrawingAreaPixels());
+    EXPECT_TRUE(PumpUntil([&] { return !form->resizeRedraw.IsRunning() && !form->frameRunning; }));
+    EXPECT_EQ(2, panel->counts.draws) << "no frame after the stop";
+    EXPECT_EQ(shown.rgba, form->keptFrame.rgba) << "Copy gives the picture shown";
+    EXPECT_GT(CountDiffering(Shown(), 0, 0, 0), form->DrawingAreaPixels().x * 10) << "the area shows the picture";
+    EXPECT_EQ(0u, form->StatusLine->GetLabel().find("Stopped at sample"));
+  }
 }
 
 TEST_F(LongFrameTest, ADragResizeDrawsOnceWhenTheSizeHasSettled) {

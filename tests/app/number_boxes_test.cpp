@@ -1,7 +1,7 @@
 // The number boxes start with their defaults in the user's number format, so that each reads
 // back as its number in a comma-decimal locale too, and the picture they make is the same.
 #include "frame_fixture.h"
-#include "user_locale.h"
+#include "support/user_locale.h"
 
 namespace glintara::test {
 namespace {

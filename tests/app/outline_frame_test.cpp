@@ -219,12 +219,16 @@ TEST_F(FrameDrawingTest, PrepareEndedByAnErrorLeavesNothingStaleForTheFrames) {
   EXPECT_EQ(nullptr, form->outlineText);
   EXPECT_EQ(nullptr, form->textRecolorer);
   EXPECT_EQ(nullptr, form->textJumper);
+  // A frame of the incomplete scene (a drag) shows the previous picture, which stays the one
+  // exported, instead of drawing a cleared area.
+  const RawFrame previous = form->keptFrame;
   form->GLPanel1->Redraw();
   EXPECT_EQ(2, panel->counts.draws);
   const RGBImage shown = Shown();
-  EXPECT_EQ(0, CountDiffering(shown, 0, 0, 0));
-  const std::string status = form->StatusLine->GetLabel().ToStdString();
-  EXPECT_EQ("Scene incomplete: cleared", status.substr(0, status.rfind(" in ")));
+  EXPECT_EQ(ToImage(previous).rgb, shown.rgb);
+  EXPECT_GT(CountDiffering(shown, 0, 0, 0), 0);
+  EXPECT_EQ(previous.rgba, form->keptFrame.rgba);
+  EXPECT_EQ("The new picture could not be built: the previous picture is kept", form->StatusLine->GetLabel());
   // The next prepare with the context builds the whole tree again.
   form->GLPanel1->Prepare();
   form->GLPanel1->Redraw();

@@ -16,6 +16,23 @@ TEST(TSaveDialog, EachFilterStandsForTheFormatItsPatternNames) {
   }
 }
 
+TEST(TSaveDialog, ANameTypedWithItsExtensionOverTheStemIsTakenAsTyped) {
+  const struct {
+    const char* expected;
+    const char* returned;
+  } rows[] = {
+      {"/p/x.png", "/p/x.png.png"},        // typed over the stem the dialog selects
+      {"/p/plain.png", "/p/plain.png.bmp"},  // a filter's extension added to a typed one
+      {"/p/x.jpeg", "/p/x.jpeg.tif"},
+      {"/p/x.png", "/p/x.png"},
+      {"/p/x", "/p/x"},
+      {"/p/notes.txt.png", "/p/notes.txt.png"},  // the name before is no picture's
+      {"/p.png/x.bmp", "/p.png/x.bmp"},          // a folder's dot does not count
+      {"/p/.png.bmp", "/p/.png.bmp"},            // a hidden file's name
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.expected, TypedFileName(row.returned)) << row.returned;
+}
+
 TEST(WrappedMessage, LinesFitAndLongNamesBreakAfterASlashOrAnywhere) {
   const struct {
     const char* expected;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -582,6 +583,39 @@ TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
     if (row.foamDefault && ParameterText(row, *row.foamDefault) != value) {
       EXPECT_NE(std::string::npos, entry->find("foam " + ParameterText(row, *row.foamDefault))) << *entry;
     }
+  }
+}
+
+// A command line loads no toolkit: the dynamic loader's own report (LD_DEBUG, written to files
+// of its own, as it is long) names neither GTK nor wxWidgets for a picture, the help or a
+// refused option, while the same report of a start without arguments, which hands over to the
+// window program, names both.
+TEST(CommandLineTest, OnlyTheWindowLoadsTheToolkit) {
+  TempFolder folder;
+  const std::string path = folder.Path("picture.png");
+  const struct {
+    bool toolkit;  // GTK and wxWidgets loaded
+    std::vector<std::string> arguments;
+  } rows[] = {
+      {false, {"--render", path, "--size", "1x1"}},
+      {false, {"--help"}},
+      {false, {"--no-such-option"}},
+      {true, {}},  // the window, which then finds no display
+  };
+  int run = 0;
+  for (const auto& row : rows) {
+    const std::string report = folder.Path("loader-" + std::to_string(++run));
+    Glintara(row.arguments, {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + report});
+    std::string loaded;  // the report's files, one per process
+    for (const std::string& name : folder.Entries()) {
+      if (name.rfind("loader-" + std::to_string(run) + ".", 0) != 0) continue;
+      std::ifstream file(folder.Path(name));
+      loaded.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::string what = row.arguments.empty() ? "no arguments" : row.arguments[0];
+    ASSERT_NE(std::string::npos, loaded.find("libc.so")) << what << ": no report of the loader";
+    EXPECT_EQ(row.toolkit, loaded.find("libgtk-3.so") != std::string::npos) << what;
+    EXPECT_EQ(row.toolkit, loaded.find("libwx_") != std::string::npos) << what;
   }
 }
 

@@ -669,6 +669,41 @@ TEST_F(EndToEndTest, SettingsSurviveARestartAndADamagedFileGivesTheDefaults) {
   EXPECT_GT(fresh.others, 0);  // the outline page's letters
 }
 
+// A settings file whose groups repeat (as an appended copy makes it) starts the window without
+// a toolkit assertion and is written back with each group once, its entries kept.
+TEST_F(EndToEndTest, ASettingsFileWithRepeatedGroupsStartsAndIsWrittenClean) {
+  ASSERT_TRUE(session->QuitApp());
+  const std::string file = folder.Path(".config/glintara/glintara.conf");
+  std::ofstream(file) << "[O]\n[O]\n[Outline]\nSubdivisions=7\n[Foam]\nQuality=9\n[Outline]\nAccum=1\n";
+  session->StartApp();  // throws when the main window does not show
+  EXPECT_EQ(1, GlintaraWindows());
+  ASSERT_TRUE(session->QuitApp());
+  std::ifstream in(file);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto count = [&](const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = stored.find(part); at != std::string::npos; at = stored.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(1u, count("[Outline]\n")) << stored;
+  EXPECT_EQ(1u, count("Subdivisions=7\n")) << stored;
+  EXPECT_EQ(1u, count("Accum=1\n")) << stored;
+  session->StartApp();  // from the clean file
+}
+
+// Remembered font files that are gone give the default fonts: the window comes up without a
+// message box before it, and the Foam page draws its letters.
+TEST_F(EndToEndTest, RememberedFontFilesThatAreGoneGiveTheDefaultFonts) {
+  ASSERT_TRUE(session->QuitApp());
+  std::ofstream(folder.Path(".config/glintara/glintara.conf"))
+      << "Page=1\n[Outline]\nFontFile=/gone/face.ttf\n[Foam]\nFontFile=/gone/letters.fnt\n";
+  session->StartApp();  // throws when the main window does not show
+  EXPECT_EQ(1, GlintaraWindows());
+  Press(kRender);
+  const Picture p = CopyAndRead("foam.png");
+  EXPECT_GT(p.others, 0) << "the default vector font's letters";
+}
+
 // A window manager's maximise and resize draw the picture at the new size, and the exported
 // picture has that size.
 TEST(WindowManagerTest, MaximiseAndResizeRedrawAtTheNewSize) {
@@ -705,6 +740,29 @@ TEST(WindowManagerTest, MaximiseAndResizeRedrawAtTheNewSize) {
   EXPECT_TRUE(session.AppRunning());
 }
 
+// A window that started maximised takes its remembered size when the window manager restores
+// it, not the least size.
+TEST(WindowManagerTest, AWindowStartedMaximisedIsRestoredToItsRememberedSize) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path(".config/glintara"));
+  std::ofstream(folder.Path(".config/glintara/glintara.conf"))
+      << "[Window]\nX=0\nY=0\nWidth=1100\nHeight=473\nMaximized=1\n";
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {}, true});
+  std::pair<int, int> maximised;
+  ASSERT_TRUE(WaitFor([&] {
+    maximised = session.WindowSize();
+    return maximised.first > 1200;
+  }, 200)) << "the window starts maximised";
+  ASSERT_EQ(0, RunCommand({"wmctrl", "-i", "-r", session.MainWindow(), "-b", "remove,maximized_vert,maximized_horz"},
+                          session.Display()).status);
+  std::pair<int, int> restored;
+  EXPECT_TRUE(WaitFor([&] {
+    restored = session.WindowSize();
+    return restored.first >= 1040 && restored.first <= 1100 && restored.second >= 400 && restored.second <= 473;
+  }, 200)) << restored.first << "x" << restored.second;
+  EXPECT_TRUE(session.AppRunning());
+}
+
 // With the toolkit's scale 2 the picture fills the whole drawing area and is exported at its
 // size in device pixels.
 TEST(HighDensityTest, ScaleTwoDrawsTheWholeAreaAndExportsAtDeviceSize) {
@@ -724,22 +782,40 @@ TEST(HighDensityTest, ScaleTwoDrawsTheWholeAreaAndExportsAtDeviceSize) {
   EXPECT_GT(p.others, p.width * p.height / 400);
 }
 
-// Where the desktop names no program for HTML documents, HELP says so in a message box (and
-// names the file) instead of doing nothing.
+// Where the desktop names no program for HTML documents, or one that cannot start or runs in
+// a terminal (an editor), HELP says so in a message box (and names the file) instead of doing
+// nothing.
 TEST(HelpTest, HelpWithoutAViewerSaysSo) {
-  TempFolder folder;
-  // The system's MIME database, icons and settings, but none of its programs.
-  for (const char* shared : {"mime", "icons", "glib-2.0", "themes"}) {
-    std::filesystem::create_directories(folder.Path("share"));
-    std::filesystem::create_symlink(std::string("/usr/share/") + shared, folder.Path(std::string("share/") + shared));
+  const struct {
+    const char* name;
+    const char* desktopEntry;  // the handler for HTML documents; none when null
+  } rows[] = {
+      {"no program", nullptr},
+      {"a program that cannot start", "Exec=/nonexistent/glintara-viewer %f\n"},
+      {"a terminal editor", "Exec=vi %f\nTerminal=true\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    // The system's MIME database, icons and settings, but none of its programs.
+    for (const char* shared : {"mime", "icons", "glib-2.0", "themes"}) {
+      std::filesystem::create_directories(folder.Path("share"));
+      std::filesystem::create_symlink(std::string("/usr/share/") + shared, folder.Path(std::string("share/") + shared));
+    }
+    if (row.desktopEntry != nullptr) {
+      std::filesystem::create_directories(folder.Path("share/applications"));
+      std::ofstream(folder.Path("share/applications/viewer.desktop"))
+          << "[Desktop Entry]\nType=Application\nName=Viewer\nMimeType=text/html;\n" << row.desktopEntry;
+      std::ofstream(folder.Path("share/applications/mimeapps.list")) << "[Default Applications]\ntext/html=viewer.desktop\n";
+    }
+    DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"XDG_DATA_DIRS", folder.Path("share")}}});
+    constexpr Spot kHelp{83, 325};
+    ASSERT_TRUE(session.ClickSidePanel(kHelp.x, kHelp.y));
+    ASSERT_FALSE(session.WaitForDialog("^HELP$").empty());
+    session.Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return session.FindWindow("^HELP$").empty(); }));
+    EXPECT_TRUE(session.AppRunning());
   }
-  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {{"XDG_DATA_DIRS", folder.Path("share")}}});
-  constexpr Spot kHelp{83, 325};
-  ASSERT_TRUE(session.ClickSidePanel(kHelp.x, kHelp.y));
-  ASSERT_FALSE(session.WaitForDialog("^HELP$").empty());
-  session.Key("Return");
-  EXPECT_TRUE(WaitFor([&] { return session.FindWindow("^HELP$").empty(); }));
-  EXPECT_TRUE(session.AppRunning());
 }
 
 class SeededWindowTest : public EndToEndTest {
@@ -799,6 +875,50 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
 }
 
+// The colour applied on the Background page is the background of what the window shows: the
+// picture it copies (its own frame, not an export) is the command line's with that colour and
+// the same seed, on both modes, to within 1 per channel. Antialiasing is turned off in the save
+// dialog first, so the window draws its samples without the sub-pixel jitter a window without
+// multisampling cannot match.
+TEST_F(SeededWindowTest, WindowsPictureWithABackgroundColourIsTheCommandLines) {
+  Press(kRender);
+  const std::string jagged = folder.Path("jagged.png");
+  SaveAs(jagged, -1, [&] { PressKeys({"alt+a"}); });
+  ASSERT_TRUE(FileAppears(jagged));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
+  ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
+  const char* values[3] = {"0.2", "0.4", "0.6"};
+  for (int i = 0; i < 3; ++i) Fill(kValueBoxes[i], values[i]);
+  Press(kApply);
+  const struct {
+    const char* name;
+    Spot tab;
+    const char* mode;
+  } rows[] = {{"outline", kOutlineTab, "outline"}, {"foam", kFoamTab, "foam"}};
+  for (const auto& row : rows) {
+    ASSERT_TRUE(session->ClickSidePanel(row.tab.x, row.tab.y));
+    Press(kRender);
+    const auto [width, height] = SettledDrawingAreaSize();
+    const Picture shown = CopyAndRead(std::string(row.name) + "-window.png");
+    EXPECT_EQ((RGB{51, 102, 153}), shown.background) << row.name;
+    EXPECT_GT(shown.others, width * height / 200) << row.name << ": the window shows no letters";
+    const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
+    std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--mode", row.mode,
+                                     "--background", "0.2,0.4,0.6", "--no-antialias",
+                                     "--size", std::to_string(width) + "x" + std::to_string(height)};
+    command.insert(command.end(), std::begin(kWindowsFraming), std::end(kWindowsFraming));
+    const CommandResult cli = RunCommand(command, "");
+    ASSERT_EQ(0, cli.status) << row.name;
+    const std::string copied = folder.Path(std::string(row.name) + "-window.png");
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, copied, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
+    EXPECT_LE(largest, 1) << row.name;
+  }
+}
+
 // The picture's size and options chosen in the save dialog by their keys, as a person would:
 // the drawing area's size four times over with a transparent background, and a typed size
 // (the wide picture of the user guide). Each equals the command line's picture of the same
@@ -808,23 +928,39 @@ TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPic
   const auto [width, height] = SettledDrawingAreaSize();
   const struct {
     const char* name;
-    std::vector<std::string> keys;  // as PressKeys takes them
+    std::vector<std::string> sizeKeys;  // as PressKeys takes them
     int width, height;
   } rows[] = {
-      {"four-times", {"alt+4", "alt+t"}, 4 * width, 4 * height},
+      {"four-times", {"alt+4"}, 4 * width, 4 * height},
       {"typed", {"alt+w", "Tab", "ctrl+a", "type:3840x2160"}, 3840, 2160},
   };
+  bool transparentNow = false;  // the dialog's transparency as the last picture showed it
   for (const auto& row : rows) {
     const std::string saved = folder.Path(std::string(row.name) + "-window.png");
-    SaveAs(saved, -1, [&] { PressKeys(row.keys); });
-    ASSERT_TRUE(FileAppears(saved)) << row.name;
-    const Picture p = Decode(*session, saved);
+    std::string skip;
+    Picture p;
+    int cornerAlpha = -1;
+    // The dialog's choice is read back from the picture it gave: no tool reads the state of
+    // its controls, and on a busy machine the toolkit now and then loses a key of the choice.
+    // A choice the picture does not show is made again in a new dialog, from the state that
+    // picture shows (the size keys can be pressed again; the transparency toggle only when the
+    // background came out opaque). A program that ignores the choice fails every attempt.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      std::vector<std::string> keys = row.sizeKeys;
+      if (!transparentNow) keys.push_back("alt+t");
+      std::filesystem::remove(saved);
+      SaveAs(saved, -1, [&] { PressKeys(keys); });
+      ASSERT_TRUE(FileAppears(saved)) << row.name;
+      p = Decode(*session, saved);
+      std::istringstream alpha(RunCommand({GLINTARA_DECODE_IMAGE, saved, "alpha:0,0"}, session->Display()).out);
+      alpha >> skip >> skip >> skip >> skip >> cornerAlpha;
+      transparentNow = cornerAlpha == 0;
+      if (p.width == row.width && p.height == row.height && transparentNow) break;
+      std::fprintf(stderr, "%s: the dialog gave %dx%d, corner alpha %d; the choice is made again\n", row.name,
+                   p.width, p.height, cornerAlpha);
+    }
     EXPECT_EQ(row.width, p.width) << row.name;
     EXPECT_EQ(row.height, p.height) << row.name;
-    std::istringstream alpha(RunCommand({GLINTARA_DECODE_IMAGE, saved, "alpha:0,0"}, session->Display()).out);
-    std::string skip;
-    int cornerAlpha = -1;
-    alpha >> skip >> skip >> skip >> skip >> cornerAlpha;
     EXPECT_EQ(0, cornerAlpha) << row.name;
     const std::string rendered = folder.Path(std::string(row.name) + "-cli.png");
     std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--transparent",
@@ -840,6 +976,21 @@ TEST_F(SeededWindowTest, TheSaveDialogsSizeAndTransparencyGiveTheCommandLinesPic
   }
   std::filesystem::copy_file(folder.Path("typed-window.png"), std::string(GLINTARA_TEST_OUTPUT_DIR) + "/window-3840x2160.png",
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+// The save dialog's size and options fit it: the toolkit reports no control given less room
+// than it needs (their labels were cut then).
+TEST_F(EndToEndTest, TheSaveDialogsOptionsFitTheDialog) {
+  Press(kRender);
+  ASSERT_TRUE(WaitFor([&] {
+    Press(kSave);
+    return WaitFor([&] { return !session->FindWindow("^Save As$").empty(); }, 100);
+  }, 30));
+  ASSERT_FALSE(session->WaitForDialog("^Save As$").empty());
+  session->Key("Escape");
+  ASSERT_TRUE(WaitFor([&] { return session->FindWindow("^Save As$").empty(); }));
+  const std::string log = ReadFileText(folder.Path("glintara.log"));
+  EXPECT_EQ(std::string::npos, log.find("CRITICAL")) << log;
 }
 
 // A size the program cannot draw and transparency in a format without it are refused with a
@@ -860,6 +1011,17 @@ TEST_F(EndToEndTest, ASizeOrTransparencyThatCannotBeWrittenIsRefused) {
     ASSERT_FALSE(box.empty()) << row.name << ": no message";
     DismissMessageBox(box);
     EXPECT_FALSE(std::filesystem::exists(folder.Path(row.name))) << row.name;
+    // The dialog opens again with the name given, for another size or format.
+    const std::string again = session->WaitForDialog("^Save As$");
+    ASSERT_FALSE(again.empty()) << row.name << ": the dialog does not open again";
+    EXPECT_TRUE(WaitFor([&] {
+      RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, session->Display());
+      session->Key("ctrl+a");
+      session->Key("ctrl+c");
+      return RunCommand({"timeout", "5", "xclip", "-selection", "clipboard", "-o"}, session->Display()).out == row.name;
+    }, 100)) << row.name << ": the name box holds the name";
+    session->Key("Escape");
+    ASSERT_TRUE(WaitFor([&] { return session->FindWindow("^Save As$").empty(); })) << row.name;
   }
   const Picture p = CopyAndRead("after.png");
   EXPECT_GT(p.others, 0);
@@ -905,7 +1067,7 @@ TEST_F(SeededWindowTest, TypedTextIsTheCommandLinesPictureOfThatText) {
 TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   TempFolder prefix, elsewhere;
   ASSERT_EQ(0, RunCommand({"cmake", "--install", GLINTARA_BINARY_DIR, "--prefix", prefix.Path("")}, "").status);
-  const char* installed[] = {"bin/glintara", "share/glintara/electro.fnt",
+  const char* installed[] = {"bin/glintara", "bin/glintara-window", "share/glintara/electro.fnt",
                              "share/glintara/hershey-script.fnt", "share/glintara/glintarahlp.htm",
                              "share/applications/glintara.desktop",
                              "share/icons/hicolor/scalable/apps/glintara.svg",
@@ -914,10 +1076,12 @@ TEST(InstallTest, InstalledProgramFindsItsFilesUnderAnyPrefix) {
   // The desktop entry, its icon and the AppStream file agree, and the program is stripped.
   EXPECT_EQ(0, RunCommand({"appstreamcli", "validate-tree", "--no-net", prefix.Path("")}, "").status);
   EXPECT_EQ(0, RunCommand({"desktop-file-validate", prefix.Path("share/applications/glintara.desktop")}, "").status);
-  const std::string sections = RunCommand({"readelf", "-S", prefix.Path("bin/glintara")}, "").out;
-  EXPECT_NE(std::string::npos, sections.find(".text"));
-  EXPECT_EQ(std::string::npos, sections.find(".symtab"));
-  EXPECT_EQ(std::string::npos, sections.find(".debug_info"));
+  for (const char* program : {"bin/glintara", "bin/glintara-window"}) {
+    const std::string sections = RunCommand({"readelf", "-S", prefix.Path(program)}, "").out;
+    EXPECT_NE(std::string::npos, sections.find(".text")) << program;
+    EXPECT_EQ(std::string::npos, sections.find(".symtab")) << program;
+    EXPECT_EQ(std::string::npos, sections.find(".debug_info")) << program;
+  }
 
   DesktopSession session(elsewhere.Path(""), true, prefix.Path("bin/glintara"));
   ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));

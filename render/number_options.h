@@ -1,5 +1,6 @@
-// The numbers of command-line options, read in the C locale (a point before the decimals)
-// whatever the user's locale: single numbers, x,y,z triples and W×H sizes.
+// The numbers of the command line's options and of the save dialog's typed size, read in the C
+// locale (a point before the decimals) whatever the user's locale: single numbers, x,y,z triples
+// and W×H sizes.
 #pragma once
 
 #include "scene/vect3d.h"

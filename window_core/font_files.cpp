@@ -1,6 +1,6 @@
 // Outline font files loaded into the program's own fontconfig set, and the shipped vector
 // fonts found in the data folders.
-#include "app/font_files.h"
+#include "window_core/font_files.h"
 
 #include "render/data_files.h"
 

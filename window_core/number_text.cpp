@@ -1,6 +1,6 @@
 // Numbers in the edit boxes, in the user's number format: read leniently (0 for what is not
 // a number) and written with two decimals.
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The quadratic slider law of the settings editor and its truncating inverse, limited to the
 // slider's range.
-#include "app/slider_law.h"
+#include "window_core/slider_law.h"
 
 #include <algorithm>
 #include <cmath>

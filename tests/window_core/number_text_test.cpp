@@ -1,8 +1,8 @@
 // Number texts of the edit boxes, read and written in the user's locale: the C locale and a
 // comma-decimal one.
-#include "app/number_text.h"
+#include "window_core/number_text.h"
 
-#include "user_locale.h"
+#include "support/user_locale.h"
 
 #include <gtest/gtest.h>
 

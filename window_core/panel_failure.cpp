@@ -1,6 +1,6 @@
 // The "GLPanel Failure:" report text and the last system error it quotes (the C library's
 // errno).
-#include "app/panel_failure.h"
+#include "window_core/panel_failure.h"
 
 #include <cerrno>
 

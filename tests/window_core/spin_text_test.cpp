@@ -1,6 +1,6 @@
 // Spin-box texts as the scene assembly reads them: integers limited to the range, the minimum
 // for anything else.
-#include "app/spin_text.h"
+#include "window_core/spin_text.h"
 
 #include <gtest/gtest.h>
 

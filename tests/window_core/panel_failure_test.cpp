@@ -1,6 +1,6 @@
 // The text that reports a failed rendering context: both codes in decimal, and errno as the
 // last error.
-#include "app/panel_failure.h"
+#include "window_core/panel_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Spin-box texts to values: decimal integers only (anything else is the box's minimum),
 // limited to the box's range.
-#include "app/spin_text.h"
+#include "window_core/spin_text.h"
 
 #include <algorithm>
 #include <cassert>

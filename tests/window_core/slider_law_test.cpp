@@ -1,6 +1,6 @@
 // The settings editor's slider law and its truncating inverse, with the values a box can hold
 // beyond the slider's range.
-#include "app/slider_law.h"
+#include "window_core/slider_law.h"
 
 #include <gtest/gtest.h>
 

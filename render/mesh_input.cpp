@@ -1,6 +1,6 @@
 // The mesh options from a picture's input: the outline mode's letters in the object colour, or
 // the foam mode's balls walked with the picture's own seed and settings rows.
-#include "cli/mesh_input.h"
+#include "render/mesh_input.h"
 
 #include "render/data_files.h"
 #include "render/mode_defaults.h"

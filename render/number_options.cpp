@@ -1,6 +1,6 @@
 // Option numbers in the C locale, with std::from_chars (which no locale affects): whole-text
 // matches only, so "1,2" is not a triple and "0x10" not a size.
-#include "cli/number_options.h"
+#include "render/number_options.h"
 
 #include <charconv>
 #include <cmath>

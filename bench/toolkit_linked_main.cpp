@@ -1,6 +1,6 @@
-// Program entry: floating-point exceptions masked; the command line when the arguments are its
-// own (no toolkit, no display); else a GLX-capable windowing backend, the application object
-// and its event loop until the main window closes.
+// The command line linked together with the window, as one program whose start loads GTK and
+// wxWidgets whatever it is asked: cli_bench's baseline for what `glintara --render` saves by
+// being a program without the toolkit.
 #include "app/application.h"
 #include "cli/command_line.h"
 #include "panel/backend.h"

@@ -1,6 +1,6 @@
 // The command line's numbers: what counts as a number, a triple and a size, whatever the
 // locale of the process.
-#include "cli/number_options.h"
+#include "render/number_options.h"
 
 #include <gtest/gtest.h>
 
