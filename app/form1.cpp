@@ -307,7 +307,7 @@ void TForm1::BindHandlers() {
       {Button9, &TForm1::Label2Click}, {Button10, &TForm1::Button10Click},
       {Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click}};
   for (const auto& [button, handler] : clicks)
-    button->Bind(wxEVT_BUTTON, Guarded([this, button, handler](wxCommandEvent&) { (this->*handler)(button); }));
+    button->Bind(wxEVT_BUTTON, Guarded([this, button = button, handler = handler](wxCommandEvent&) { (this->*handler)(button); }));
 
   CheckBox1->Bind(wxEVT_CHECKBOX, Guarded([this](wxCommandEvent&) { CheckBox1Click(CheckBox1); }));
   CheckBox2->Bind(wxEVT_CHECKBOX, Guarded([this](wxCommandEvent&) { CheckBox2Click(CheckBox2); }));

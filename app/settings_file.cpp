@@ -2,6 +2,7 @@
 // fail, bounded in size, and written whole through symbolic links, never leaving a temporary.
 #include "app/remembered_settings.h"
 
+#include "fonts/unicode_text.h"
 #include "image/safe_file.h"
 #include "scene/errors.h"
 
@@ -119,7 +120,9 @@ std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
     if (HasControlCharacter(line)) continue;
     const std::string_view content = Trimmed(line);
     if (content.empty() || content.front() == '#' || content.front() == ';') continue;
-    if (wxString::FromUTF8(content.data(), content.size()).empty()) continue;  // not UTF-8
+    // Strict UTF-8 only: the toolkit's own reading takes code points beyond U+10FFFF, and
+    // asserts when such a text is written back.
+    if (FirstInvalidUtf8(std::string(content))) continue;
     if (content.front() == '[') {
       group = content.back() == ']' ? GroupPath(content.substr(1, content.size() - 2)) : "";
       continue;
@@ -128,7 +131,11 @@ std::unique_ptr<wxFileConfig> ReadSettingsText(const std::string& text) {
     if (group.empty() || equals == std::string_view::npos) continue;
     const std::string_view key = Trimmed(content.substr(0, equals));
     if (!IsName(key)) continue;
-    const std::string value = UnescapedValue(Trimmed(content.substr(equals + 1)));
+    // An unquoted value keeps its trailing blanks: the configuration writes them as they are
+    // (leading ones only in quotes), so "Text=Glintara  " is the text with both blanks.
+    std::string_view raw = line.substr(static_cast<std::size_t>(content.data() - line.data()) + equals + 1);
+    while (!raw.empty() && IsSpace(raw.front())) raw.remove_prefix(1);
+    const std::string value = UnescapedValue(!raw.empty() && raw.front() == '"' ? Trimmed(raw) : raw);
     const std::string entry = (group == "/" ? "" : group) + "/" + std::string(key);
     config->Write(wxString::FromUTF8(entry), wxString::FromUTF8(value));
   }

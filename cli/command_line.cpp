@@ -287,9 +287,16 @@ std::string TextOfFile(const std::string& name) {
   if (name == "-") {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   } else {
+    // A folder opens as a file and fails only when read (the stream then throws).
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) Refuse("--text-file", name, "is a folder, not a text file");
     std::ifstream file(name, std::ios::binary);
     if (!file) Refuse("--text-file", name, "cannot be read");
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    try {
+      text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+      Refuse("--text-file", name, "cannot be read");
+    }
     if (file.bad()) Refuse("--text-file", name, "cannot be read");
   }
   if (const std::optional<std::size_t> bad = FirstInvalidUtf8(text)) {

@@ -398,7 +398,7 @@ void OutlineFlattener::FlattenPiece(std::size_t index, bool contourAllCurves) {
 void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& to, int depth, double knownError) {
   const Piece& p = pieces_[piece];
   if (p.order == 1) {
-    chords_.emplace_back(piece, from.t, to.t, 0.0, from.p, p.c[1], p.d[0]);
+    chords_.push_back({piece, from.t, to.t, 0.0, from.p, p.c[1], p.d[0]});
     return;
   }
   double error = 0;
@@ -413,7 +413,7 @@ void OutlineFlattener::AddChord(std::size_t piece, const End& from, const End& t
     AddChord(piece, mid, to, depth + 1);
     return;
   }
-  chords_.emplace_back(piece, from.t, to.t, error, from.p, to.p, from.tangent);
+  chords_.push_back({piece, from.t, to.t, error, from.p, to.p, from.tangent});
 }
 
 namespace {
@@ -660,7 +660,7 @@ void OutlineFlattener::Emit(FlatOutline& out) const {
         const double arrivingLength = Length(arriving);
         in = arrivingLength > 1e-12 ? (1.0 / arrivingLength) * arriving : Direction(before.b - before.a, out_);
       }
-      out.points.emplace_back(c.a, in, out_);
+      out.points.push_back({c.a, in, out_});
     }
     if (out.points.size() - begin >= 3) {
       out.starts.push_back(begin);

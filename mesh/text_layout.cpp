@@ -9,6 +9,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace glintara::mesh {
@@ -62,33 +64,47 @@ void PlaceCodes(const std::string& codes, const FaceFile& file, TextLayout& layo
   FT_Done_FreeType(library);
 }
 
-}  // namespace
-
-TextLayout LayOutText(const std::string& utf8, const std::string& faceName, bool kerning) {
+// The layout in `chosen`'s face (path empty: no face), shaped by a shaper newShaper makes
+// with that face chosen.
+TextLayout LayOut(const std::string& utf8, bool kerning, const std::function<FaceFile()>& chosen,
+                  const std::function<std::unique_ptr<TextShaper>()>& newShaper) {
   TextLayout layout;
   const std::u16string composed = ComposedUtf16(utf8);
   std::u16string withoutFeeds = composed;
   std::erase(withoutFeeds, u'\n');
   const std::optional<std::string> codes = kerning ? std::nullopt : Windows1252Codes(withoutFeeds);
   if (codes.has_value()) {
-    const FaceFile file = ResolveFace(faceName);
+    const FaceFile file = chosen();
     if (file.path.empty()) return layout;
     layout.faces.push_back(file);
     PlaceCodes(*codes, file, layout);
     return layout;
   }
-  TextShaper shaper(faceName);
-  if (shaper.File(0).path.empty()) return layout;
+  const std::unique_ptr<TextShaper> shaper = newShaper();
+  if (shaper->File(0).path.empty()) return layout;
   const std::vector<std::u16string> lines = LinesOf(composed);
   int faceCount = 1;
   for (std::size_t l = 0; l < lines.size(); ++l) {
-    for (const ShapedGlyph& g : shaper.Shape(lines[l], kerning).glyphs) {
+    for (const ShapedGlyph& g : shaper->Shape(lines[l], kerning).glyphs) {
       layout.glyphs.push_back({g.face, g.glyph, g.x, static_cast<double>(g.y - static_cast<float>(l))});
       faceCount = std::max(faceCount, g.face + 1);
     }
   }
-  for (int f = 0; f < faceCount; ++f) layout.faces.push_back(shaper.File(f));
+  for (int f = 0; f < faceCount; ++f) layout.faces.push_back(shaper->File(f));
   return layout;
+}
+
+}  // namespace
+
+TextLayout LayOutText(const std::string& utf8, const std::string& faceName, bool kerning) {
+  return LayOut(
+      utf8, kerning, [&] { return ResolveFace(faceName); },
+      [&] { return std::make_unique<TextShaper>(faceName); });
+}
+
+TextLayout LayOutText(const std::string& utf8, const FaceFile& face, bool kerning) {
+  return LayOut(
+      utf8, kerning, [&] { return face; }, [&] { return std::make_unique<TextShaper>(face, face.family); });
 }
 
 }  // namespace glintara::mesh

@@ -26,5 +26,7 @@ struct TextLayout {
 // ligatures, the face's kerning when asked for). Lines break at carriage returns, one em
 // apart downwards; line feeds are ignored. Faces is empty when no scalable face is installed.
 TextLayout LayOutText(const std::string& utf8, const std::string& faceName, bool kerning);
+// The same in that face of that file (a file the user gave); faces is empty when its path is.
+TextLayout LayOutText(const std::string& utf8, const FaceFile& face, bool kerning);
 
 }  // namespace glintara::mesh

@@ -4,6 +4,7 @@
 
 #include "render/data_files.h"
 #include "render/mode_defaults.h"
+#include "render/outline_text.h"
 #include "render/parameters.h"
 #include "render/text_codes.h"
 
@@ -13,7 +14,7 @@ mesh::MeshOptions MeshOptionsOf(const TPictureInput& input, const std::string& p
   mesh::MeshOptions options;
   options.path = path;
   options.text = input.text;
-  options.face = input.outlineFace;
+  options.face = OutlineFaceQuery(input);  // the face of --font-file when one is given
   options.kerning = input.kerning;
   options.height = input.meshHeight;
   options.depth = input.meshDepth;

@@ -220,6 +220,18 @@ TEST(CommandLineTest, BadArgumentsAreRefusedNamingTheOptionAndNothingIsWritten) 
   EXPECT_FALSE(std::filesystem::exists("/proc/picture.png"));
 }
 
+// A mesh is made of the face of --font-file, as a picture is: the damaged fixture's glyph
+// refuses the run with the picture's message, and nothing is written.
+TEST(CommandLineTest, AMeshIsMadeOfTheFontFileGiven) {
+  TempFolder folder;
+  const ProgramRun run =
+      Glintara({"--mesh", folder.Path("text.stl"), "--font-file", GLINTARA_DAMAGED_FIXTURE_FONT, "--text", "K"});
+  EXPECT_EQ(1, run.status) << run.err;
+  EXPECT_NE(std::string::npos, run.err.find("glyph 12 of \"" GLINTARA_DAMAGED_FIXTURE_FONT "\": cannot be loaded"))
+      << run.err;
+  EXPECT_EQ(std::vector<std::string>{}, folder.Entries());
+}
+
 // A scene that cannot be built exits 1 with the reason and writes nothing: vector fonts in
 // which nothing printable draws, and an installed outline face with a glyph that cannot be
 // loaded (the damaged fixture, installed through a fontconfig file of its own).
