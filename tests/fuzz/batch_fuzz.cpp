@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const glintara::TCommandJob job = glintara::ParseCommandJob(glintara::JobArguments(text.substr(start, end - start)));
       // A job names exactly one file to write.
-      if (job.render.empty() == job.mesh.empty()) __builtin_trap();
+      if (!job.render.empty() + !job.mesh.empty() + !job.animate.empty() != 1) __builtin_trap();
     } catch (const glintara::TBadArgument&) {
     }
     start = end + 1;
