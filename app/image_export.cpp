@@ -130,17 +130,8 @@ std::optional<RGBImage> TForm1::RenderExport(const TPictureInput& input, bool co
     const TScopedFlag running(frameRunning);
     // The scene is prepared anew for the picture shown when it has been rebuilt since (a
     // frame stopped or a scene that failed after it); the window's own scene stays as it is.
-    // Outline curves that follow the size drawn (deviation 0) are made anew at the export's size.
     std::optional<TPicture> shownScene;
-    if (shownPreparedInput.mode == kOutlinePage && shownPreparedInput.deviation <= 0 &&
-        (input.width != shownPreparedInput.width || input.height != shownPreparedInput.height)) {
-      TPictureInput sized = shownPreparedInput;
-      sized.width = input.width;
-      sized.height = input.height;
-      shownScene.emplace().Prepare(sized);
-    } else if (!shownFromScene) {
-      shownScene.emplace().Prepare(shownPreparedInput);
-    }
+    if (!shownFromScene) shownScene.emplace().Prepare(shownPreparedInput);
     TPicture& source = shownScene ? *shownScene : *this;
     TRenderProgress progress(StatusLine, Button1);
     source.onSample = [&progress](int drawn, int total) { return progress.Sample(drawn, total); };
