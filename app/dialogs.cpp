@@ -9,6 +9,7 @@
 #include <wx/filedlgcustomize.h>
 #include <wx/fontdata.h>
 #include <wx/fontdlg.h>
+#include <wx/fontutil.h>
 
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
@@ -47,9 +48,17 @@ TFontDialog::TFontDialog() : Face(wxString::FromUTF8(TPictureInput().outlineFace
   Font = wxFont(wxFontInfo(11).FaceName(Face));
 }
 
+// The dialog opens at Face as a font dialog names it ("DejaVu Serif Bold"), read back into
+// family and style; a query the toolkit cannot read opens at Font.
+wxFont TFontDialog::InitialFont() const {
+  wxFont font;
+  if (!Face.empty() && !Face.Contains(":") && font.SetNativeFontInfo(Face + " 11") && font.IsOk()) return font;
+  return Font;
+}
+
 bool TFontDialog::Execute(wxWindow* owner) {
   wxFontData data;
-  data.SetInitialFont(Font);
+  data.SetInitialFont(InitialFont());
   data.EnableEffects(true);
   wxFontDialog dialog(owner, data);
   // Outline faces only; the toolkit's dialog has no effects section to show.
@@ -57,8 +66,20 @@ bool TFontDialog::Execute(wxWindow* owner) {
     gtk_font_chooser_set_filter_func(GTK_FONT_CHOOSER(dialog.GetHandle()), OffersFamily, nullptr, nullptr);
   if (dialog.ShowModal() != wxID_OK) return false;
   Font = dialog.GetFontData().GetChosenFont();
-  Face = Font.GetFaceName();
+  Face = FaceQueryOf(Font);
   return true;
+}
+
+wxString FaceQueryOf(const wxFont& font) {
+  const wxNativeFontInfo* native = font.IsOk() ? font.GetNativeFontInfo() : nullptr;
+  if (native == nullptr || native->description == nullptr) return font.GetFaceName();
+  PangoFontDescription* face = pango_font_description_copy(native->description);
+  pango_font_description_unset_fields(face, PANGO_FONT_MASK_SIZE);
+  char* name = pango_font_description_to_string(face);
+  const wxString query = wxString::FromUTF8(name);
+  g_free(name);
+  pango_font_description_free(face);
+  return query;
 }
 
 namespace {

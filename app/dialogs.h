@@ -1,4 +1,4 @@
-// The main window's two dialogs: the font choice (only the face name is used) and the save
+// The main window's two dialogs: the font choice (its family and style are used) and the save
 // dialog of the picture export; and the text of a message box, wrapped to fit the screen.
 #pragma once
 
@@ -19,6 +19,10 @@ namespace glintara {
 // the font dialog offers.
 bool IsOutlineFamily(const wxString& family);
 
+// The face query that names a font chosen in the dialog as font dialogs show it: the family
+// and, unless regular and upright, its style ("DejaVu Serif Bold"); read by ResolveFace.
+wxString FaceQueryOf(const wxFont& font);
+
 // Font choice among outline families, starting at the outline text's default face.
 class TFontDialog {
  public:
@@ -26,6 +30,7 @@ class TFontDialog {
   // Shows the dialog; true when the user confirmed a font, which then is in Font and Face.
   bool Execute(wxWindow* owner);
   wxString FaceName() const { return Face; }
+  wxFont InitialFont() const;
 
   wxFont Font;   // the dialog's initial font
   // The face the outline letters are made of: the last one confirmed, or one set by the

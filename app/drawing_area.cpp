@@ -76,6 +76,8 @@ TPictureInput TForm1::PictureInput() {
   input.outlineFace = FontDialog1.FaceName().utf8_string();
   input.fontFile = outlineFontFile;
   input.kerning = CheckBox3->GetValue();
+  // The box is on the Glintara page: the foam page keeps the scene's placing.
+  input.frame = input.mode == kOutlinePage && CheckBox4->GetValue() ? frameFit : frameScene;
   input.bevel.width = static_cast<float>(SpinEdit4->GetValue());
   input.bevel.profile = static_cast<BevelProfile>(std::max(0, ComboBox1->GetSelection()));
   input.foamFontFile = foamFontFile;

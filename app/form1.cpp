@@ -212,16 +212,21 @@ void TForm1::CreatePages() {
   SpinEdit1 = MakeSpinEdit(TabSheet1, 80, 204, 73, Parameter("subdivisions"), 3);
   CheckBox1 = new wxCheckBox(TabSheet1, wxID_ANY, "Accu&m", wxPoint(4, 231));
   CheckBox1->SetToolTip("Slow rendering");
+  // Below Accum and Kerning; the attenuation list is one pixel a row closer to make room.
+  CheckBox4 = new wxCheckBox(TabSheet1, wxID_ANY, "Fi&t to picture", wxPoint(4, 248));
+  CheckBox4->SetValue(defaults.frame == frameFit);
+  CheckBox4->SetToolTip("The text's whole second of motion fills the picture, centred; off: placed by the scene");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, defaults.scheme,
-                                wxPoint(0, 252), wxSize(157, 90));
-  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 346, 149, 23);
+                                wxPoint(0, 263), wxSize(157, 86));
+  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 351, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
   CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 231));
   CheckBox1->SetValue(defaults.accumulate);
   CheckBox3->SetValue(defaults.kerning);
   CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
   CheckBox3->MoveAfterInTabOrder(CheckBox1);  // Tab goes down the page: it sits beside Accum
+  CheckBox4->MoveAfterInTabOrder(CheckBox3);
 
   RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
                                 {"Position", "Balls deviation", "Min and max radius",

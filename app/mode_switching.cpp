@@ -78,6 +78,7 @@ void TForm1::Button10Click(wxObject*) {
     RadioGroup2->SetItemIndex(defaults.scheme);
     Edit5->ChangeValue(FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]));
     CheckBox3->SetValue(defaults.kerning);
+    CheckBox4->SetValue(defaults.frame == frameFit);
     SpinEdit4->SetValue(defaults.bevel.width);
     ComboBox1->SetSelection(static_cast<int>(defaults.bevel.profile));
     FontDialog1 = TFontDialog();

@@ -150,7 +150,7 @@ std::vector<TParameter> MakeTable() {
        .help = "outline mode: largest distance of the letters' polygons from their curves; 0: half a pixel at "
                "the size drawn (a mesh: 0.005 em)",
        .valueName = "EM", .set = Bind<&TPictureInput::deviation>, .given = MeshDeviationGiven},
-      {.name = "frame", .option = "--frame", .kind = choice, .defaultValue = Number(frameScene),
+      {.name = "frame", .option = "--frame", .key = "/Outline/Frame", .kind = choice, .defaultValue = Number(frameScene),
        .commandLineDefault = Number(frameFit), .choices = {"scene", "fit"},
        .help = "fit: the text's whole second of motion fills the picture, centred; scene: placed by the scene",
        .set = Bind<&TPictureInput::frame>},

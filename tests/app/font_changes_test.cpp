@@ -5,11 +5,14 @@
 #include "panel_observer.h"
 #include "user_actions.h"
 
+#include "app/remembered_settings.h"
+#include "fonts/face_lookup.h"
 #include "fonts/font_bytes.h"
 #include "render/mode_defaults.h"
 #include "fonts/foamfont.h"
 
 #include <wx/checkbox.h>
+#include <wx/fileconf.h>
 #include <wx/notebook.h>
 
 #include <clocale>
@@ -188,7 +191,7 @@ TEST_F(FormTest, ChangeFontDialogRendersWithTheChosenFace) {
     bool confirm;
   } rows[] = {
       {{0, 0, 0}, "Comic Sans MS", false},
-      {{0, 1, 1}, "DejaVu Serif", true},
+      {{0, 1, 1}, "DejaVu Serif Bold", true},  // the dialog's answer is bold: the style is kept
   };
   for (const auto& row : rows) {
     {
@@ -200,6 +203,19 @@ TEST_F(FormTest, ChangeFontDialogRendersWithTheChosenFace) {
     EXPECT_EQ(row.expected, panel.counts) << "confirmed " << row.confirm;
     EXPECT_EQ(row.expectedFace, form->FontDialog1.FaceName()) << "confirmed " << row.confirm;
   }
+  // The picture is drawn with the bold face, and the next window starts with it.
+  const FaceFile drawn = ResolveFace(form->PictureInput().outlineFace);
+  EXPECT_EQ("DejaVu Serif", drawn.family);
+  EXPECT_EQ("Bold", drawn.style);
+  wxFileConfig config{wxString(), wxString()};
+  StoreSettings(*form, config);
+  EXPECT_EQ("DejaVu Serif Bold", config.Read("/Outline/Face"));
+  TForm1* restored = new TForm1();
+  RestoreSettings(*restored, config);
+  EXPECT_EQ("DejaVu Serif Bold", restored->FontDialog1.FaceName());
+  EXPECT_EQ("DejaVu Serif", restored->FontDialog1.InitialFont().GetFaceName());  // the dialog opens at it
+  EXPECT_EQ(wxFONTWEIGHT_BOLD, restored->FontDialog1.InitialFont().GetWeight());
+  restored->Destroy();
 }
 
 // A face chosen in the font dialog that is not installed is drawn with the substitute, which
@@ -219,7 +235,9 @@ TEST_F(FormTest, AFaceNotInstalledIsNamedInTheStatusLine) {
     }
     ASSERT_GE(panel.counts.draws, 1) << row.face;  // the picture with the face chosen is drawn
     const std::string status = form->StatusLine->GetLabel().utf8_string();
-    EXPECT_EQ(row.noted, status.find("no installed face is named \"NoSuchFontXYZ\"") != std::string::npos) << status;
+    // The dialog's answer is bold: the note names the face as chosen.
+    EXPECT_EQ(row.noted, status.find("no installed face is named \"NoSuchFontXYZ Bold\"") != std::string::npos)
+        << status;
     EXPECT_EQ(row.noted, status.find("drawn with") != std::string::npos) << status;
   }
 }

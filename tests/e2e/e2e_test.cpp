@@ -29,6 +29,7 @@ constexpr Spot kFoamChangeFont{236, 249};       // "Change Font" on the Foam pag
 constexpr Spot kOutlineChangeFont{197, 199};    // "&Change font" on the outline page
 constexpr Spot kAccum{169, 273};                // "Accu&m" on the outline page
 constexpr Spot kKerning{260, 273};              // "&Kerning" on the outline page
+constexpr Spot kFitToPicture{175, 297};         // "Fi&t to picture" on the outline page
 constexpr Spot kApply{83, 189};
 constexpr Spot kCopy{83, 211};
 constexpr Spot kSave{83, 236};
@@ -471,6 +472,29 @@ TEST_F(EndToEndTest, TypedTextOfAnyScriptIsDrawnAndKerningCanBeTurnedOff) {
   const Picture apart = CopyAndRead("not-kerned.png");
   // Comic Neue sets "VA" and "AV" 0.04 em closer each.
   EXPECT_GT(apart.x1 - apart.x0, kerned.x1 - kerned.x0 + 3);
+}
+
+// "Fit to picture" ticked: RENDER draws the whole text, centred, inside the picture; the box is
+// remembered by the next start.
+TEST_F(EndToEndTest, FitToPictureDrawsTheWholeTextCentredAndIsRemembered) {
+  // As the command line frames it: inside the margin kept clear (a pixel of anti-aliased edge
+  // aside), its box's centre within 5 % of the picture's.
+  const auto whole = [](const Picture& p) {
+    EXPECT_GT(p.others, 0);
+    const double clear = 0.06 * std::min(p.width, p.height) - 1;
+    EXPECT_TRUE(p.x0 >= clear && p.y0 >= clear && p.x1 <= p.width - clear && p.y1 <= p.height - clear)
+        << p.x0 << "," << p.y0 << " " << p.x1 << "," << p.y1 << " in " << p.width << "x" << p.height;
+    EXPECT_NEAR((p.x0 + p.x1) / 2.0, p.width / 2.0, 0.05 * p.width);
+    EXPECT_NEAR((p.y0 + p.y1) / 2.0, p.height / 2.0, 0.05 * p.height);
+  };
+  Press(kFitToPicture);
+  Press(kRender);
+  whole(CopyAndRead("fitted.png"));
+  ASSERT_TRUE(session->QuitApp());
+
+  session->StartApp();
+  Press(kRender);
+  whole(CopyAndRead("fitted-again.png"));
 }
 
 // Before the first picture there is nothing to export: each button says so instead of
