@@ -4,6 +4,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "render/float_sum.h"
 
+#include "render/gl_program.h"
+
 #include <GL/glext.h>
 
 #include <algorithm>
@@ -45,30 +47,9 @@ std::string SlotsShader() {
          "}\n";
 }
 
-// The program of the two shaders, or 0 when one does not compile or they do not link (the
-// log goes to stderr: a driver fault, nothing a user can mend).
+// The sum's program with this fragment shader, or 0 (its log on stderr) where it does not link.
 GLuint MakeProgram(const char* fragmentSource) {
-  const GLuint program = glCreateProgram();
-  const struct {
-    GLenum type;
-    const char* source;
-  } stages[] = {{GL_VERTEX_SHADER, kVertexShader}, {GL_FRAGMENT_SHADER, fragmentSource}};
-  for (const auto& stage : stages) {
-    const GLuint shader = glCreateShader(stage.type);
-    glShaderSource(shader, 1, &stage.source, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glDeleteShader(shader);  // goes with the program
-  }
-  glLinkProgram(program);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked == GL_TRUE) return program;
-  char log[1024] = "";
-  glGetProgramInfoLog(program, sizeof log, nullptr, log);
-  std::fprintf(stderr, "glintara: the accumulation shaders do not link on this GL: %s\n", log);
-  glDeleteProgram(program);
-  return 0;
+  return LinkedProgram(kVertexShader, fragmentSource, "the accumulation shaders do not link on this GL");
 }
 
 // One quad over the whole viewport.

@@ -3,6 +3,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "render/offscreen_target.h"
 
+#include "render/gl_program.h"
+
 #include "scene/errors.h"
 
 #include <GL/gl.h>
@@ -48,28 +50,7 @@ void main() {
 })";
 
 // The resolve program, or 0 where the GL cannot make it (the target then blits).
-unsigned MakeResolveProgram() {
-  const GLuint program = glCreateProgram();
-  const struct {
-    GLenum type;
-    const char* source;
-  } stages[] = {{GL_VERTEX_SHADER, kResolveVertexShader}, {GL_FRAGMENT_SHADER, kResolveFragmentShader}};
-  for (const auto& stage : stages) {
-    const GLuint shader = glCreateShader(stage.type);
-    glShaderSource(shader, 1, &stage.source, nullptr);
-    glCompileShader(shader);
-    glAttachShader(program, shader);
-    glDeleteShader(shader);  // goes with the program
-  }
-  glLinkProgram(program);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
+unsigned MakeResolveProgram() { return LinkedProgram(kResolveVertexShader, kResolveFragmentShader); }
 
 // True where the GL has multisampled textures and the shaders that read them (GL 3.2).
 bool ResolvesWithShader() {
