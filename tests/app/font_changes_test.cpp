@@ -231,7 +231,7 @@ TEST_F(FormTest, AFaceNotInstalledIsNamedInTheStatusLine) {
       DialogScript script;
       ChooseFont answer(row.face, true);
       script.AddExpectation(answer);
-      form->Button2Click(form->Button2);
+      Click(form->Button2);
     }
     ASSERT_GE(panel.counts.draws, 1) << row.face;  // the picture with the face chosen is drawn
     const std::string status = form->StatusLine->GetLabel().utf8_string();
