@@ -3,7 +3,9 @@
 #include "image/animation_writer.h"
 
 #include "image/animation_encoders.h"
+#include "image/animation_module.h"
 #include "image/image_file.h"
+#include "image/loadable_module.h"
 #include "image/safe_file.h"
 #include "scene/errors.h"
 
@@ -57,6 +59,32 @@ bool FindNumberField(const std::string& path, TNumberField& field, std::string& 
   why = fields == 0 ? "the name has no number field (%d or %04d) for the frame's number"
                     : "the name has more than one number field";
   return false;
+}
+
+// The encoder of a WebP, GIF or MP4 animation, from the module of those encoders (loaded the
+// first time). Throws TEncoderError with the reason when it cannot be made.
+std::unique_ptr<animation::TFrameEncoder> MakeModuleEncoder(AnimationFormat format, int fd,
+                                                            const std::string& temporaryPath,
+                                                            const animation::TShape& shape) {
+  using Make = decltype(&glintara_make_animation_encoder);
+  static Make make = nullptr;  // set once, on the encoder thread of the first such animation
+  static std::mutex loading;
+  {
+    std::lock_guard lock(loading);
+    try {
+      if (make == nullptr)
+        make = reinterpret_cast<Make>(LoadModuleFunction(
+            {GLINTARA_ANIMATION_MODULE_BUILD_PATH, GLINTARA_ANIMATION_MODULE_INSTALL_PATH},
+            "glintara_make_animation_encoder", "the WebP, GIF and MP4 encoders"));
+    } catch (const Exception& e) {
+      throw animation::TEncoderError(e.what());
+    }
+  }
+  std::unique_ptr<animation::TFrameEncoder> encoder;
+  std::string error;
+  if (!make(static_cast<int>(format), fd, &temporaryPath, &shape, &encoder, &error))
+    throw animation::TEncoderError(error);
+  return encoder;
 }
 
 std::string Digits(int index, int width) {
@@ -185,11 +213,7 @@ void TAnimationWriter::Encode() {
       WriteFileSafely(
           path_,
           [&](int fd, const std::string& temporaryPath) {
-            std::unique_ptr<animation::TFrameEncoder> encoder;
-            if (format_ == AnimationFormat::webp) encoder = animation::MakeWebPEncoder(fd, shape);
-            if (format_ == AnimationFormat::gif) encoder = animation::MakeGIFEncoder(fd, shape);
-            if (format_ == AnimationFormat::mp4) encoder = animation::MakeMP4Encoder(temporaryPath, shape);
-            run(*encoder);
+            run(*MakeModuleEncoder(format_, fd, temporaryPath, shape));
           },
           "the animation");
     }

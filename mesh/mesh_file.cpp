@@ -3,9 +3,8 @@
 
 #include "mesh/format_module.h"
 #include "mesh/mesh_encoders.h"
+#include "image/loadable_module.h"
 #include "scene/errors.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cassert>
@@ -31,18 +30,10 @@ namespace {
 // The module of the glTF and 3MF writers, loaded once: from the build tree, else from where it
 // is installed. Throws glintara::Exception naming both places when neither has it.
 decltype(&glintara_encode_library_format) LibraryFormats() {
-  static decltype(&glintara_encode_library_format) encode = nullptr;
-  if (encode != nullptr) return encode;
-  std::string why;
-  for (const char* path : {GLINTARA_MESH_MODULE_BUILD_PATH, GLINTARA_MESH_MODULE_INSTALL_PATH}) {
-    if (void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL)) {  // kept open for the program's life
-      encode = reinterpret_cast<decltype(encode)>(dlsym(module, "glintara_encode_library_format"));
-      if (encode != nullptr) return encode;
-    }
-    const char* error = dlerror();
-    why += std::string(why.empty() ? "" : "; ") + (error != nullptr ? error : path);
-  }
-  throw Exception("the glTF and 3MF writers cannot be loaded: " + why);
+  static const auto encode = reinterpret_cast<decltype(&glintara_encode_library_format)>(
+      LoadModuleFunction({GLINTARA_MESH_MODULE_BUILD_PATH, GLINTARA_MESH_MODULE_INSTALL_PATH},
+                         "glintara_encode_library_format", "the glTF and 3MF writers"));
+  return encode;
 }
 
 std::vector<std::uint8_t> EncodeByModule(const IndexedSolid& solid, MeshFormat format, const MeshLook& look) {

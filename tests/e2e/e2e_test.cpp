@@ -222,15 +222,28 @@ class EndToEndTest : public ::testing::Test {
     session->Key("Return");
     ASSERT_TRUE(WaitFor([&] { return GlintaraWindows() == 1; }));
   }
-  // Keys pressed in turn; "type:TEXT" types the text.
+  // Keys pressed in turn; "type:TEXT" types the text. When the last is "type:", the box it
+  // typed into is read back through the clipboard, and the keys are pressed again while it
+  // does not hold the text (on a busy machine the toolkit now and then loses a key).
   void PressKeys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-      if (key.rfind("type:", 0) == 0) {
-        session->Type(key.substr(5));
-      } else {
-        session->Key(key);
+    const auto press = [&] {
+      for (const std::string& key : keys) {
+        if (key.rfind("type:", 0) == 0) {
+          session->Type(key.substr(5));
+        } else {
+          session->Key(key);
+        }
       }
-    }
+    };
+    if (keys.empty() || keys.back().rfind("type:", 0) != 0) return press();
+    const std::string typed = keys.back().substr(5);
+    ASSERT_TRUE(WaitFor([&] {
+      press();
+      RunCommand({"sh", "-c", "printf '' | xclip -selection clipboard -i >/dev/null 2>&1"}, session->Display());
+      session->Key("ctrl+a");
+      session->Key("ctrl+c");
+      return RunCommand({"timeout", "5", "xclip", "-selection", "clipboard", "-o"}, session->Display()).out == typed;
+    }, 20)) << "the box does not take \"" << typed << '"';
   }
   // "Copy to c&lipboard" and the clipboard's image read back into a file. The clipboard is
   // emptied first, so only this copy fills it, and the click is repeated while the program
