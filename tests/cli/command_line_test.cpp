@@ -586,21 +586,26 @@ TEST(CommandLineTest, HelpShowsEveryOptionWithItsDefault) {
   }
 }
 
-// A command line loads no toolkit: the dynamic loader's own report (LD_DEBUG, written to files
-// of its own, as it is long) names neither GTK nor wxWidgets for a picture, the help or a
-// refused option, while the same report of a start without arguments, which hands over to the
-// window program, names both.
-TEST(CommandLineTest, OnlyTheWindowLoadsTheToolkit) {
+// A run loads only the libraries it uses: the dynamic loader's own report (LD_DEBUG, written
+// to files of its own, as it is long) names neither GTK nor wxWidgets for a picture, a mesh,
+// an animation, the help or a refused option, while the same report of a start without
+// arguments, which hands over to the window program, names both; and only an animation that
+// FFmpeg, libwebp or giflib writes loads those (numbered PNG frames do not).
+TEST(CommandLineTest, EachRunLoadsOnlyTheLibrariesItUses) {
   TempFolder folder;
-  const std::string path = folder.Path("picture.png");
   const struct {
-    bool toolkit;  // GTK and wxWidgets loaded
+    bool toolkit;     // GTK and wxWidgets loaded
+    bool animation;   // FFmpeg's, libwebp's and giflib's libraries loaded
     std::vector<std::string> arguments;
   } rows[] = {
-      {false, {"--render", path, "--size", "1x1"}},
-      {false, {"--help"}},
-      {false, {"--no-such-option"}},
-      {true, {}},  // the window, which then finds no display
+      {false, false, {"--render", folder.Path("picture.png"), "--size", "1x1"}},
+      {false, false, {"--mesh", folder.Path("text.stl")}},
+      {false, true, {"--animate", folder.Path("motion.mp4"), "--size", "16x16", "--fps", "2"}},
+      {false, true, {"--animate", folder.Path("motion.gif"), "--size", "16x16", "--fps", "2"}},
+      {false, false, {"--animate", folder.Path("frame%02d.png"), "--size", "16x16", "--fps", "2"}},
+      {false, false, {"--help"}},
+      {false, false, {"--no-such-option"}},
+      {true, false, {}},  // the window, which then finds no display
   };
   int run = 0;
   for (const auto& row : rows) {
@@ -612,10 +617,12 @@ TEST(CommandLineTest, OnlyTheWindowLoadsTheToolkit) {
       std::ifstream file(folder.Path(name));
       loaded.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    const std::string what = row.arguments.empty() ? "no arguments" : row.arguments[0];
+    const std::string what = row.arguments.empty() ? "no arguments" : row.arguments[0] + " " + row.arguments[1];
     ASSERT_NE(std::string::npos, loaded.find("libc.so")) << what << ": no report of the loader";
     EXPECT_EQ(row.toolkit, loaded.find("libgtk-3.so") != std::string::npos) << what;
     EXPECT_EQ(row.toolkit, loaded.find("libwx_") != std::string::npos) << what;
+    for (const char* library : {"libavcodec.so", "libwebpmux.so", "libgif.so"})
+      EXPECT_EQ(row.animation, loaded.find(library) != std::string::npos) << what << ": " << library;
   }
 }
 
