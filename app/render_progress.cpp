@@ -18,6 +18,14 @@ wxString ProgressText(int drawn, int total) {
   return wxString::Format(wxString::FromUTF8("Sample %d of %d \u2014 Esc to stop"), drawn, total);
 }
 
+wxString MeshProgressText(int done, int total) {
+  return wxString::Format(wxString::FromUTF8("Making the mesh: letter %d of %d \u2014 Esc to stop"), done, total);
+}
+
+wxString MeshStoppedText(int done, int total) {
+  return wxString::Format("Mesh stopped at letter %d of %d: nothing is written", done, total);
+}
+
 wxString StoppedText(int drawn, int total) {
   return wxString::Format("Stopped at sample %d of %d: the previous picture is kept", drawn, total);
 }
@@ -30,9 +38,12 @@ wxString CopyStoppedText(int drawn, int total) {
   return wxString::Format("Copy stopped at sample %d of %d: nothing is copied", drawn, total);
 }
 
-TRenderProgress::TRenderProgress(wxStaticText* statusLine, wxButton* renderButton)
+TRenderProgress::TRenderProgress(wxStaticText* statusLine, wxButton* renderButton, TextOf text,
+                                 std::chrono::milliseconds quiet)
     : statusLine_(statusLine),
       renderButton_(renderButton),
+      text_(text),
+      quiet_(quiet),
       renderCaption_(renderButton->GetLabel()),
       start_(std::chrono::steady_clock::now()) {
   wxEvtHandler::AddFilter(this);
@@ -48,13 +59,13 @@ TRenderProgress::~TRenderProgress() {
 
 bool TRenderProgress::Sample(int drawn, int total) {
   const auto now = std::chrono::steady_clock::now();
-  if (now - start_ < kQuietTime || now - shown_ < kShowInterval) return !stopRequested_;
+  if (now - start_ < quiet_ || now - shown_ < kShowInterval) return !stopRequested_;
   TPicture::WaitUntilDrawn();  // the count shown is what is drawn, not what is queued
   if (!showing_) {
     showing_ = true;
     renderButton_->SetLabel("STOP");
   }
-  statusLine_->SetLabel(ProgressText(drawn, total));
+  statusLine_->SetLabel(text_(drawn, total));
   HandlePending();
   shown_ = std::chrono::steady_clock::now();
   return !stopRequested_;

@@ -24,7 +24,7 @@ std::array<float, 3> Unit(const Vec& v) {
 void IndexedSolid::Append(const IndexedSolid& other) {
   const auto base = static_cast<std::uint32_t>(positions.size());
   positions.insert(positions.end(), other.positions.begin(), other.positions.end());
-  triangles.reserve(triangles.size() + other.triangles.size());
+  // No exact reserve: a solid appended piece by piece grows geometrically, in linear time.
   for (const auto& t : other.triangles) triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
 }
 

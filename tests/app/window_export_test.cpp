@@ -1,12 +1,13 @@
 // "Export animation…" and "Export mesh…" on the real main window, clicked with the real
 // pointer, their file dialogs answered by the toolkit's testing hook: the files written as
-// independent readers see them, and Esc stopping a long animation with nothing written.
+// independent readers see them, and Esc stopping a long animation or mesh with nothing written.
 #include "dialog_script.h"
 #include "frame_fixture.h"
 #include "support/user_input.h"
 
 #include "app/render_progress.h"
 
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdio>
@@ -121,6 +122,38 @@ TEST_F(WindowExportTest, EscapeStopsALongAnimationWhichWritesNothing) {
   EXPECT_TRUE(fs::is_empty(path.parent_path()) || !fs::exists(path)) << "no temporary file";
   EXPECT_EQ("&RENDER", form->Button1->GetLabel());
   EXPECT_EQ(shown.rgba, form->keptFrame.rgba);
+}
+
+// A long bevelled text's mesh shows its progress; Esc stops it, nothing is written, and the
+// window takes input again.
+TEST_F(WindowExportTest, EscapeStopsALongMeshWhichWritesNothing) {
+  std::string text;
+  while (text.size() < 4000) text += "Sphinx of black quartz, judge my vow.\n";
+  form->Edit1->ChangeValue(text);
+  form->SpinEdit4->SetValue(0.02);  // the bevel's width
+  FirstFrame();
+  const fs::path path = fs::path(TestOutputDir()) / "stopped-mesh.stl";
+  fs::remove(path);
+  wxUIActionSimulator keys;
+  bool escaped = false;
+  wxString progress;
+  // Timers run while the export lets the toolkit handle what is pending.
+  wxTimer watch;
+  watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!escaped && form->Button1->GetLabel() == "STOP") {
+      progress = form->StatusLine->GetLabel();
+      keys.Char(WXK_ESCAPE);
+      escaped = true;
+    }
+  });
+  watch.Start(10);
+  Export(form->Button12, path, "Mesh stopped");
+  watch.Stop();
+  EXPECT_TRUE(escaped) << "no progress shown";
+  EXPECT_TRUE(progress.StartsWith("Making the mesh: letter")) << progress;
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ("&RENDER", form->Button1->GetLabel());
+  EXPECT_FALSE(form->frameRunning);
 }
 
 }  // namespace

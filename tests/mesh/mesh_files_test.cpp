@@ -3,6 +3,7 @@
 // has indices), outward, free of self-intersections, one shell per letter that touches no
 // other, and as large as the united true outlines times the depth; admesh and Blender agree.
 #include "fonts/text_shaper.h"
+#include "mesh/mesh_export.h"
 #include "fonts/unicode_text.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -471,6 +472,8 @@ TEST(MeshFiles, BevelledTextIsClosedAndKeepsItsOutline) {
       {"Glintara", "Comic Sans MS", "chamfer", {"0.03"}},
       {"@8Ç°Ä&ß", "Inter", "step", {"0.01", "0.03"}},
       {"سلام عليكم", "Noto Naskh Arabic", "round", {"0.01", "0.03"}},
+      // Lines whose letters' bounds overlap from line to line, islands in holes (®, ◎).
+      {"Glin®\n◎ta@8\ngÿpq", "DejaVu Sans", "round", {"0.01"}},
   };
   for (const auto& r : rows) {
     const fs::path file = dir / "text.obj";
@@ -644,6 +647,48 @@ TEST(MeshFiles, TheProgramWritesTheSameMesh) {
   fs::remove_all(dir);
 }
 
+
+// A long bevelled text is made in pieces with its progress told as it goes: counts that only
+// grow up to the number of pieces; asked to stop, the export ends with the reason "stopped"
+// and writes nothing, where the same export let run writes a closed solid.
+TEST(MeshFiles, ALongExportTellsItsProgressAndStopsWritingNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("glintara-mesh-stop-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  mesh::MeshOptions options;
+  options.path = (dir / "long.obj").string();
+  for (int line = 0; line < 12; ++line) options.text += "Sphinx of black quartz, judge my vow.\n";
+  options.bevel.width = 0.02;
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stopped" : "let run");
+    int calls = 0, last = 0, total = 0;
+    bool growing = true;
+    std::ostringstream errors;
+    const int status = mesh::RunMeshExport(options, errors, [&](int done, int of) {
+      growing = growing && done >= last && done <= of && (total == 0 || of == total);
+      last = done;
+      total = of;
+      ++calls;
+      return !stop;
+    });
+    EXPECT_TRUE(growing);
+    if (stop) {
+      EXPECT_EQ(1, status);
+      EXPECT_EQ(1, calls);
+      EXPECT_NE(std::string::npos, errors.str().find("stopped")) << errors.str();
+      EXPECT_FALSE(fs::exists(options.path));
+      EXPECT_TRUE(fs::is_empty(dir));
+    } else {
+      ASSERT_EQ(0, status) << errors.str();
+      EXPECT_GT(total, 300);  // a piece a letter, about
+      std::string fault;
+      const Mesh mesh = ReadObj(options.path, fault);
+      ASSERT_EQ("", fault);
+      EXPECT_EQ("", ClosureFault(mesh));
+      EXPECT_GT(SignedVolume(mesh), 0);
+    }
+  }
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace glintara::test
