@@ -74,7 +74,7 @@ std::unique_ptr<animation::TFrameEncoder> MakeModuleEncoder(AnimationFormat form
     try {
       if (make == nullptr)
         make = reinterpret_cast<Make>(LoadModuleFunction(
-            {GLINTARA_ANIMATION_MODULE_BUILD_PATH, GLINTARA_ANIMATION_MODULE_INSTALL_PATH},
+            {GLINTARA_ANIMATION_MODULE_INSTALL_PATH, GLINTARA_ANIMATION_MODULE_BUILD_PATH},
             "glintara_make_animation_encoder", "the WebP, GIF and MP4 encoders"));
     } catch (const Exception& e) {
       throw animation::TEncoderError(e.what());

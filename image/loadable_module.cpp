@@ -6,17 +6,23 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace glintara {
 
 void* LoadModuleFunction(std::initializer_list<const char*> paths, const char* symbol, const std::string& what) {
   std::string why;
-  for (const char* path : paths) {
+  std::error_code error;
+  const std::filesystem::path prefix = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
+  for (const char* given : paths) {
+    const std::filesystem::path path = std::filesystem::path(given).is_relative() ? prefix / given : given;
     dlerror();
-    void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);  // kept open for the program's life
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept open for the program's life
     void* function = module != nullptr ? dlsym(module, symbol) : nullptr;
     if (function != nullptr) return function;
-    const char* error = dlerror();
-    why += std::string(why.empty() ? "" : "; ") + (error != nullptr ? error : path);
+    const char* reason = dlerror();
+    why += std::string(why.empty() ? "" : "; ") + (reason != nullptr ? reason : path.string());
   }
   throw Exception(what + " cannot be loaded: " + why);
 }

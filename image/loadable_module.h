@@ -7,9 +7,11 @@
 
 namespace glintara {
 
-// The address of the function `symbol` in the first of `paths` (the build tree's file, then the
-// installed one) that loads and exports it; that module stays loaded for the program's life.
-// Throws glintara::Exception "<what> cannot be loaded: <each path's reason>" when none does.
+// The address of the function `symbol` in the first of `paths` (the installed file, then the build
+// tree's) that loads and exports it; that module stays loaded for the program's life. A
+// relative path is taken from the prefix the program is installed under (the folder above the
+// program's own), so an installed program finds its modules under any prefix. Throws
+// glintara::Exception "<what> cannot be loaded: <each path's reason>" when none does.
 void* LoadModuleFunction(std::initializer_list<const char*> paths, const char* symbol, const std::string& what);
 
 }  // namespace glintara

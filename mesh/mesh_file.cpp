@@ -27,11 +27,11 @@ std::optional<MeshFormat> MeshFormatOfName(const std::string& path) {
 
 namespace {
 
-// The module of the glTF and 3MF writers, loaded once: from the build tree, else from where it
-// is installed. Throws glintara::Exception naming both places when neither has it.
+// The module of the glTF and 3MF writers, loaded once: from where the program is installed,
+// else from the build tree. Throws glintara::Exception naming both places when neither has it.
 decltype(&glintara_encode_library_format) LibraryFormats() {
   static const auto encode = reinterpret_cast<decltype(&glintara_encode_library_format)>(
-      LoadModuleFunction({GLINTARA_MESH_MODULE_BUILD_PATH, GLINTARA_MESH_MODULE_INSTALL_PATH},
+      LoadModuleFunction({GLINTARA_MESH_MODULE_INSTALL_PATH, GLINTARA_MESH_MODULE_BUILD_PATH},
                          "glintara_encode_library_format", "the glTF and 3MF writers"));
   return encode;
 }

@@ -38,9 +38,10 @@ std::string Drain(int fd) {
   return text;
 }
 
-// Runs the program with these arguments and no display (DISPLAY and WAYLAND_DISPLAY unset),
-// plus the given environment settings.
-ProgramRun Glintara(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
+// Runs the program (the build tree's unless another is named) with these arguments and no
+// display (DISPLAY and WAYLAND_DISPLAY unset), plus the given environment settings.
+ProgramRun Glintara(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {},
+                    const std::string& program = GLINTARA_APP_PATH) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) return {};
   const pid_t pid = fork();
@@ -52,7 +53,7 @@ ProgramRun Glintara(const std::vector<std::string>& arguments, const std::vector
     dup2(err[1], STDERR_FILENO);
     close(out[0]);
     close(err[0]);
-    std::vector<char*> argv{const_cast<char*>(GLINTARA_APP_PATH)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());
@@ -763,6 +764,43 @@ TEST(CommandLineTest, ALongPictureShowsItsProgressOnATerminal) {
     EXPECT_EQ(row.shown, shown.find("of 201") != std::string::npos) << shown.substr(0, 400);
     EXPECT_EQ(row.shown, shown.find("Sample 201 of 201") != std::string::npos) << shown.substr(0, 400);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("slow.png")));
+  }
+}
+
+// Installed under any prefix, the program loads the animation and mesh writers installed
+// beside it (under that prefix, not the build tree's nor another installation's) and writes
+// with them.
+TEST(CommandLineTest, TheInstalledProgramLoadsTheModulesInstalledWithIt) {
+  TempFolder folder;
+  const std::string prefix = folder.Path("prefix");
+  const std::string install = "'" + std::string(GLINTARA_CMAKE) + "' --install '" + GLINTARA_BUILD_DIR +
+                              "' --prefix '" + prefix + "' >/dev/null 2>&1";
+  ASSERT_EQ(0, std::system(install.c_str())) << install;
+  const struct {
+    std::vector<std::string> arguments;
+    const char* module;
+  } rows[] = {
+      {{"--animate", folder.Path("motion.gif"), "--size", "16x16", "--fps", "2"}, "glintara_animation_formats.so"},
+      {{"--mesh", folder.Path("letters.glb")}, "glintara_mesh_formats.so"},
+  };
+  int run = 0;
+  for (const auto& row : rows) {
+    const std::string report = folder.Path("loader-" + std::to_string(++run));
+    const ProgramRun result = Glintara(row.arguments, {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + report}, prefix + "/bin/glintara");
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_TRUE(std::filesystem::exists(row.arguments[1]));
+    std::string loaded;
+    for (const std::string& name : folder.Entries()) {
+      if (name.rfind("loader-" + std::to_string(run) + ".", 0) != 0) continue;
+      std::ifstream file(folder.Path(name));
+      loaded.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::string started;  // the loader's line starting the module
+    std::istringstream lines(loaded);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("calling init: ") != std::string::npos && line.find(row.module) != std::string::npos) started = line;
+    }
+    EXPECT_NE(std::string::npos, started.find("calling init: " + prefix + "/")) << row.module << ": " << started;
   }
 }
 
