@@ -676,7 +676,9 @@ TEST(CommandLineTest, AnUnknownFaceNamesItsSubstitute) {
     const ProgramRun run = Glintara(options);
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(row.noted, run.err.find("\"NoSuchFontXYZ\": drawn with \"") != std::string::npos) << run.err;
-    if (!row.noted) EXPECT_EQ("", run.err);
+    if (!row.noted) {
+      EXPECT_EQ("", run.err);
+    }
   }
 }
 
