@@ -57,6 +57,7 @@ class tglTTfont : public tglAbstractFont {
   // em, front at z = 0, the depth being Extrusion()); draws nothing.
   LaidOutText LaidOut(const std::u16string& text, bool kerning, const TextLayout& layout);
   float Extrusion() const { return extrusion_; }
+  float Deviation() const { return deviation_; }  // em
   const FaceFile& Face() const { return face_; }
   unsigned GlyphGeneration() const;
   // Whether one composed line, shaped with kerning off, draws exactly the glyphs of its

@@ -154,6 +154,7 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   if (sceneRoot != nullptr) {
     report.kind = TFrameReport::cleared;
     sceneRoot->SetRotation(input.view.x, input.view.y, input.view.z);
+    if (input.mode == kOutlinePage) FollowDeviation(input);
     // The fitted frame zooms and shifts the projection; the modelview, and so the lighting,
     // stays the scene's.
     // Sets: the projection matrix, restored below.

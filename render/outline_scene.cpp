@@ -8,7 +8,10 @@
 #include "render/font_cache.h"
 #include "scene/movers.h"
 #include "scene/recolorer.h"
+#include "scene/errors.h"
 #include "scene/texture.h"
+
+#include <cmath>
 
 namespace glintara {
 namespace {
@@ -65,6 +68,7 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   text->enhancedColor = plainMaterial;
   holder->Add(text);
   outlineText = text;
+  preparedFont_ = font;
 
   auto* recolorer = new tglrecolorer(1);
   recolorer->visible = false;
@@ -79,6 +83,32 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   outlineText->Add(jumper);
   jumper->Attach(outlineText);
   textJumper = jumper;
+}
+
+void TPicture::FollowDeviation(const TPictureInput& input) {
+  if (outlineText == nullptr || preparedFont_ == nullptr || input.deviation > 0) return;
+  const float wanted = OutlineDeviation(input);
+  const auto drawsAt = [wanted](const tglTTfont* font) {
+    return font != nullptr && std::abs(font->Deviation() - wanted) <= 1e-3f * wanted;
+  };
+  if (drawsAt(outlineText->font)) return;
+  if (drawsAt(preparedFont_)) {
+    outlineText->font = preparedFont_;
+    return;
+  }
+  if (!drawsAt(sizedFont_.get())) {
+    outlineText->font = preparedFont_;  // sizedFont_ may be the text's font
+    sizedFont_.reset();
+    try {
+      Owned<tglTTfont> font(new tglTTfont(0, input.depth, wanted, OutlineFace(input), OutlineFaceQuery(input),
+                                          input.bevel));
+      font->hanLanguage = input.lang;
+      sizedFont_ = std::move(font);
+    } catch (const Exception&) {
+      return;  // drawn with the prepared font's curves
+    }
+  }
+  outlineText->font = sizedFont_.get();
 }
 
 }  // namespace glintara

@@ -145,8 +145,8 @@ std::vector<TParameter> MakeTable() {
        .help = "outline mode: the plasma texture, or the object colour alone", .set = Bind<&TPictureInput::material>},
       {.name = "depth", .option = "--depth", .kind = number, .defaultValue = Number(0.07), .least = 0.0001,
        .most = 100, .help = "outline mode and mesh: the letters' depth", .valueName = "EM", .set = SetDepth},
-      {.name = "deviation", .option = "--deviation", .kind = number, .defaultValue = Number(0.05),
-       .commandLineDefault = Number(0), .least = 0, .most = 1,
+      {.name = "deviation", .option = "--deviation", .kind = number, .defaultValue = Number(0), .least = 0,
+       .most = 1,
        .help = "outline mode: largest distance of the letters' polygons from their curves; 0: half a pixel at "
                "the size drawn (a mesh: 0.005 em)",
        .valueName = "EM", .set = Bind<&TPictureInput::deviation>, .given = MeshDeviationGiven},

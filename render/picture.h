@@ -15,6 +15,7 @@ namespace glintara {
 
 class tglPlasmatic;
 class tglTTString;
+class tglTTfont;
 class tglrecolorer;
 class tgljumper;
 class tglFoamFont;
@@ -27,7 +28,7 @@ class TOutlineFontCache;
 // scene's inputs change, then DrawFrame for every frame. All calls need the context current.
 class TPicture {
  public:
-  TPicture() = default;
+  TPicture();
   TPicture(const TPicture&) = delete;
   TPicture& operator=(const TPicture&) = delete;
   // Frees the tree left by the last Prepare (the context it was built on must be current).
@@ -94,6 +95,9 @@ class TPicture {
   TOutlineFontCache* fontCache = nullptr;
 
  private:
+  tglTTfont* preparedFont_ = nullptr;  // borrowed: the outline text's font as Prepare made it
+  Owned<tglTTfont> sizedFont_;         // the same face at another size's deviation; freed with the scene
+
   // The outline tree under sceneRoot (outline_scene.cpp).
   void BuildOutlineBranch(const TPictureInput& input);
   // The foam tree under sceneRoot (foam_scene.cpp).
@@ -103,6 +107,11 @@ class TPicture {
   // The samples of an outline frame (outline_frame.cpp): N + 1 over the whole second, or
   // those of a moment or a frame's shutter (FrameSampling).
   void DrawOutlineSamples(const TPictureInput& input, TFrameReport& report);
+  // With the deviation left to the size drawn (input.deviation 0), gives the outline text the
+  // prepared face at half a pixel of input's size: the font Prepare made when that is its
+  // deviation, else sizedFont_, made for it (a picture saved larger than the window, a window
+  // resized since). The tree stays as it is. A font that cannot be made leaves the text's own.
+  void FollowDeviation(const TPictureInput& input);
   // The text, jumper and recolourer as at the start of the second, animTime 0.
   void ResetOutlineAnimation(const TPictureInput& input);
   // The text moved and recoloured to `seconds` into the second, from where the last step left

@@ -2,11 +2,13 @@
 // freed with the references into it, a new root; then the branch of the input's mode.
 #include "render/picture.h"
 
+#include "fonts/ttfont.h"
 #include "render/text_framing.h"
 #include "scene/random.h"
 
 namespace glintara {
 
+TPicture::TPicture() = default;
 TPicture::~TPicture() { FreeScene(); }
 
 void TPicture::FreeScene() {
@@ -20,6 +22,8 @@ void TPicture::FreeScene() {
   foamFont = nullptr;
   foamMaterial = nullptr;
   foamText = nullptr;
+  preparedFont_ = nullptr;
+  sizedFont_.reset();
   if (sceneRoot != nullptr) {
     tglobj* old = sceneRoot;
     sceneRoot = nullptr;

@@ -77,9 +77,10 @@ click 504 22                       # back on the outline page, drawn over the ne
 fill 400 40 "-3.00"; render; save background.png
 
 # The command line's pictures: no window and no display.
-env -u DISPLAY "$app" --render "$docs/cli-hello.png" --text "Hello" --size 640x300 \
+env -u DISPLAY "$app" --render "$docs/cli-hello.png" --text "Hello" --size 640x300 --frame scene \
   --position -3.4,-0.9,0 --letter-scale 2.6,2.6,2.6 --accum linear --subdivisions 40
-env -u DISPLAY "$app" --render "$docs/cli-foam.png" --mode foam --text "Foam" --size 640x300 \
+env -u DISPLAY "$app" --render "$docs/cli-foam.png" --mode foam --text "Foam" --size 640x300 --frame scene \
+  --ball-quality 8 \
   --position -4.5,-1,0 --kind cubes --multicolored --background 0.1,0.22,0.45 --seed 7
 echo "saved docs/cli-hello.png docs/cli-foam.png"
 # The letters of the README's bevelled mesh, drawn in plain colour and turned to show their depth.
@@ -92,6 +93,6 @@ env -u DISPLAY "$app" --animate "$docs/glintara.webp" --size 640x360
 echo "saved docs/glintara.webp"
 # The default picture at 3840 × 2160, antialiased, on a transparent background, and the same
 # picture drawn at 960 × 540 for the README's page.
-env -u DISPLAY "$app" --render "$docs/default-3840x2160.png" --size 3840x2160 --transparent
-env -u DISPLAY "$app" --render "$docs/default-960x540.png" --size 960x540 --transparent
+env -u DISPLAY "$app" --render "$docs/default-3840x2160.png" --size 3840x2160 --transparent --frame scene --align left
+env -u DISPLAY "$app" --render "$docs/default-960x540.png" --size 960x540 --transparent --frame scene --align left
 echo "saved docs/default-3840x2160.png docs/default-960x540.png"

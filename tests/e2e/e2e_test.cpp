@@ -860,8 +860,7 @@ class SeededWindowTest : public EndToEndTest {
   static constexpr const char* kSeed = "7";
   // The command line fits and centres its title card and follows the picture's size with its
   // curves; the window's first picture is placed by the scene, as these options ask.
-  static constexpr const char* kWindowsFraming[] = {"--frame", "scene", "--align", "left", "--deviation", "0.05",
-                                                    "--ball-quality", "8"};
+  static constexpr const char* kWindowsFraming[] = {"--frame", "scene", "--align", "left", "--ball-quality", "8"};
   void SetUp() override {
     setenv("GLINTARA_SEED", kSeed, 1);
     EndToEndTest::SetUp();
