@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     coarse.frame = frameFit;
     coarse.width = 3840;
     coarse.height = 2160;
+    coarse.deviation = kCoarsestDeviation;
     TPictureInput adaptive = coarse;
     adaptive.deviation = 0;
     std::printf("\"%s\" at 3840x2160 fitted: the picture asks for %.5f em\n", text, OutlineDeviation(adaptive));
