@@ -15,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/fontenum.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -59,6 +60,26 @@ wxTextCtrl* MakeEdit(wxWindow* parent, const wxString& text, int x, int y, int w
   return new wxTextCtrl(parent, wxID_ANY, text, wxPoint(x, y), wxSize(w, h));
 }
 
+// The face number boxes show their numbers in, at the window's size: one whose "1" has no foot
+// that covers a decimal point after it at 11 pixels (the text's own comic face has), where
+// installed, else the desktop's own face.
+wxFont NumberFont() {
+  const double points = kFontEmPixels * 72.0 / 96.0;
+  for (const char* face : {"Noto Sans", "Liberation Sans"}) {
+    if (wxFontEnumerator::IsValidFacename(face)) return wxFont(wxFontInfo(points).FaceName(face));
+  }
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetFractionalPointSize(points);
+  return font;
+}
+
+// A box for a number, in the number face.
+wxTextCtrl* MakeNumberEdit(wxWindow* parent, const wxString& text, int x, int y, int w, int h) {
+  wxTextCtrl* edit = MakeEdit(parent, text, x, y, w, h);
+  edit->SetFont(NumberFont());
+  return edit;
+}
+
 wxSlider* MakeTrackBar(wxWindow* parent, int x, int y) {
   auto* slider = new wxSlider(parent, wxID_ANY, 50, 0, 100, wxPoint(x, y), wxSize(153, 29),
                               wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_BOTTOM);
@@ -93,6 +114,7 @@ wxSpinCtrl* MakeSpinEdit(wxWindow* parent, int x, int y, int w, const TParameter
   const int value = static_cast<int>(setting.defaultValue.numbers[0]);
   auto* spin = new wxSpinCtrl(parent, wxID_ANY, wxString::Format("%d", value), wxPoint(x, y),
                               wxSize(w, 23), wxSP_ARROW_KEYS, min, max, value);
+  spin->SetFont(NumberFont());
   GtkEntry* entry = GTK_ENTRY(spin->GetHandle());
   gtk_entry_set_width_chars(entry, 3);  // the entry's least width
   if (maxLength > 0)
@@ -168,11 +190,11 @@ void TForm1::CreateSidePanel() {
     StatusLine->SetLabel(wxString::Format("The text box holds at most %d characters: the longer text was left out",
                                           kMostTextCharacters));
   });
-  Edit2 = MakeEdit(Panel3, FloatToFixedText(0), 12, 28, 137, 23);
+  Edit2 = MakeNumberEdit(Panel3, FloatToFixedText(0), 12, 28, 137, 23);
   TrackBar1 = MakeTrackBar(Panel3, 4, 48);
-  Edit3 = MakeEdit(Panel3, FloatToFixedText(0), 12, 76, 137, 23);
+  Edit3 = MakeNumberEdit(Panel3, FloatToFixedText(0), 12, 76, 137, 23);
   TrackBar2 = MakeTrackBar(Panel3, 4, 96);
-  Edit4 = MakeEdit(Panel3, FloatToFixedText(0), 12, 120, 137, 23);
+  Edit4 = MakeNumberEdit(Panel3, FloatToFixedText(0), 12, 120, 137, 23);
   TrackBar3 = MakeTrackBar(Panel3, 4, 144);
   Button3 = MakeButton(Panel3, "&Apply", 12, 180, 141, 17);
   Button6 = MakeButton(Panel3, "Copy to c&lipboard", 12, 198, 141, 24);
@@ -219,7 +241,7 @@ void TForm1::CreatePages() {
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, defaults.scheme,
                                 wxPoint(0, 263), wxSize(157, 86));
-  Edit5 = MakeEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 351, 149, 23);
+  Edit5 = MakeNumberEdit(TabSheet1, FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]), 4, 351, 149, 23);
   Edit5->SetToolTip("Weight of first pass - value in range 0..1");
   CheckBox3 = new wxCheckBox(TabSheet1, wxID_ANY, "&Kerning", wxPoint(80, 231));
   CheckBox1->SetValue(defaults.accumulate);
@@ -265,6 +287,7 @@ void TForm1::CreateBevelControls(int y) {
   SpinEdit4 = new wxSpinCtrlDouble(TabSheet1, wxID_ANY, "", wxPoint(76, y + 26), wxSize(77, 23), wxSP_ARROW_KEYS,
                                    width.least, width.most, width.defaultValue.numbers[0], 0.005);
   SpinEdit4->SetDigits(3);
+  SpinEdit4->SetFont(NumberFont());
   SpinEdit4->SetToolTip("Bevel width in em: the letters' faces shrink inward, the outline stays (0: none)");
   gtk_entry_set_width_chars(GTK_ENTRY(SpinEdit4->GetHandle()), 4);
   int minWidth = 0, naturalWidth = 0;
