@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/compact_style.h"
+#include "app/dialog_titles.h"
 #include "app/handler_guard.h"
 #include "window_core/number_text.h"
 #include "render/mode_defaults.h"
@@ -133,6 +134,7 @@ TForm1::TForm1()
               "Form1") {
   Form1 = this;
   UseCompactControls();
+  WidenMessageBoxesToTheirTitles();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   SetFont(wxFont(wxFontInfo(kFontEmPixels * 72.0 / 96.0).FaceName(TPictureInput().outlineFace)));  // the text's default face
 

@@ -777,6 +777,30 @@ TEST(WindowManagerTest, MaximiseAndResizeRedrawAtTheNewSize) {
   EXPECT_TRUE(session.AppRunning());
 }
 
+// A message box is at least as wide as its title needs beside the window manager's buttons:
+// over a one-line message (188 pixels wide here), openbox cut "Font change error" to
+// "Font …error". (Its bold title is at least 6 pixels a character: 6 × 17 and the buttons'
+// 120 pixels.)
+TEST(WindowManagerTest, AMessageBoxIsWideEnoughForItsTitle) {
+  TempFolder folder;
+  DesktopSession session(folder.Path(""), SessionOptions{GLINTARA_APP_PATH, {}, true});
+  ASSERT_TRUE(session.ClickSidePanel(kFoamTab.x, kFoamTab.y));
+  ASSERT_TRUE(session.ClickSidePanel(kFoamChangeFont.x, kFoamChangeFont.y));
+  ASSERT_FALSE(session.WaitForDialog("^Change Font$").empty());
+  session.Key("ctrl+a");
+  session.Type("no-such-font.fnt");
+  session.Key("Return");
+  const std::string box = session.WaitForDialog("^Font change error$");
+  ASSERT_FALSE(box.empty());
+  int width = 0;
+  std::istringstream info(RunCommand({"xwininfo", "-id", box}, session.Display()).out);
+  for (std::string line; std::getline(info, line);) std::sscanf(line.c_str(), "  Width: %d", &width);
+  EXPECT_GE(width, 6 * 17 + 120);
+  session.Key("Return");
+  EXPECT_TRUE(WaitFor([&] { return session.FindWindow("^Font change error$").empty(); }));
+  EXPECT_TRUE(session.AppRunning());
+}
+
 // A window that started maximised takes its remembered size when the window manager restores
 // it, not the least size.
 TEST(WindowManagerTest, AWindowStartedMaximisedIsRestoredToItsRememberedSize) {
