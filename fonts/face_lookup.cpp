@@ -111,7 +111,20 @@ FcPattern* QueryPattern(const std::string& query, std::string& asked) {
     if (known) return pattern;
     FcPatternDestroy(pattern);
   }
-  return familyOnly(query);
+  // A family not installed: the words at its end that fontconfig knows as weights, slants and
+  // widths ("Bold Italic") still ask the substitute for that style.
+  size_t first = words.size();
+  while (first > 1 && FcNameGetConstant(Fc(words[first - 1])) != nullptr) --first;
+  if (first == words.size()) return familyOnly(query);
+  std::string family = words[0];
+  for (size_t i = 1; i < first; ++i) family += " " + words[i];
+  FcPattern* pattern = familyOnly(family);
+  asked = query;  // the note names what the user asked for
+  for (size_t i = first; i < words.size(); ++i) {
+    const FcConstant* constant = FcNameGetConstant(Fc(words[i]));
+    FcPatternAddInteger(pattern, constant->object, constant->value);
+  }
+  return pattern;
 }
 
 // A face of a file given by path, with "#N" for face N.

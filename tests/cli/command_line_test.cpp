@@ -627,6 +627,35 @@ TEST(CommandLineTest, EachRunLoadsOnlyTheLibrariesItUses) {
   }
 }
 
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A face not installed, asked for with a style, is drawn with a substitute of that style: the
+// note names it, and the picture is that of the same query as a fontconfig pattern.
+TEST(CommandLineTest, TheSubstituteOfAnUnknownFaceKeepsItsStyle) {
+  TempFolder folder;
+  const struct {
+    const char* query;
+    const char* pattern;  // the same ask in fontconfig's words
+    const char* style;    // in the note
+  } rows[] = {
+      {"NoSuchFontXYZ Bold", "NoSuchFontXYZ:bold", " Bold\""},
+      {"NoSuchFontXYZ Bold Italic", "NoSuchFontXYZ:bold:italic", " Bold Italic\""},
+      {"NoSuchFontXYZ", "NoSuchFontXYZ", " Regular\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.query);
+    const ProgramRun named = Glintara({"--render", folder.Path("named.png"), "--size", "96x64", "--font", row.query});
+    const ProgramRun pattern =
+        Glintara({"--render", folder.Path("pattern.png"), "--size", "96x64", "--font", row.pattern});
+    EXPECT_EQ(0, named.status) << named.err;
+    EXPECT_NE(std::string::npos, named.err.find(row.style)) << named.err;
+    EXPECT_EQ(ReadBytes(folder.Path("pattern.png")), ReadBytes(folder.Path("named.png")));
+  }
+}
+
 }  // namespace
 }  // namespace glintara::test
 
