@@ -1,5 +1,5 @@
-// The per-font glyph list cache: code lists reused by glyph index, other glyphs extruded on
-// first use, the whole cache emptied when a text needs more than it can hold.
+// The per-font glyph list cache: code lists made on first use and reused by glyph index, other
+// glyphs extruded on first use, the whole cache emptied when a text needs more than it can hold.
 #include "fonts/glyph_lists.h"
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 namespace glintara {
 
 GlyphLists::GlyphLists(const TextShaper& shaper, GLuint codeListBase, const OutlineStyle& style)
-    : shaper_(shaper), style_(style) {
+    : shaper_(shaper), style_(style), codeListBase_(codeListBase) {
   if (codeListBase == 0) return;
   GlyphExtruder& chosen = ExtruderOf(0);
   for (int code = 0; code < 256; ++code) {
@@ -29,6 +29,31 @@ GlyphExtruder& GlyphLists::ExtruderOf(int face) {
   return *extruders_[face];
 }
 
+void GlyphLists::MakeCodes(const std::string& codes) {
+  for (const char code : codes) MakeCode(static_cast<std::uint8_t>(code));
+}
+
+void GlyphLists::MakeCode(std::uint8_t code) {
+  if (codeListBase_ == 0 || codeMade_[code]) return;
+  codeMade_[code] = true;
+  const unsigned glyph = ExtruderOf(0).GlyphOfCode(code);
+  const GLuint list = codeListBase_ + code, first = codeLists_.at(glyph);
+  if (first != list) {  // an earlier code draws the same glyph: its list is called
+    MakeCode(static_cast<std::uint8_t>(first - codeListBase_));
+    glNewList(list, GL_COMPILE);
+    glCallList(first);
+    glEndList();
+    return;
+  }
+  std::string why;
+  if (!ExtruderOf(0).Compile(glyph, list, &why)) {
+    std::fprintf(stderr, "glintara: code %d of \"%s\" draws nothing: %s\n", code, shaper_.File(0).path.c_str(),
+                 why.c_str());
+    glNewList(list, GL_COMPILE);
+    glEndList();
+  }
+}
+
 GLuint GlyphLists::ListOf(int face, unsigned glyph) const {
   if (face == 0) {
     if (const auto code = codeLists_.find(glyph); code != codeLists_.end()) return code->second;
@@ -38,6 +63,11 @@ GLuint GlyphLists::ListOf(int face, unsigned glyph) const {
 }
 
 void GlyphLists::Make(const std::vector<ShapedGlyph>& glyphs) {
+  for (const ShapedGlyph& g : glyphs) {
+    if (g.face != 0) continue;
+    if (const auto code = codeLists_.find(g.glyph); code != codeLists_.end())
+      MakeCode(static_cast<std::uint8_t>(code->second - codeListBase_));
+  }
   std::set<std::pair<int, unsigned>> missing;
   for (const ShapedGlyph& g : glyphs) {
     if (ListOf(g.face, g.glyph) == 0) missing.emplace(g.face, g.glyph);

@@ -570,6 +570,24 @@ bool GlyphExtruder::Compile(unsigned glyph, GLuint list, std::string* error) {
   return true;
 }
 
+bool GlyphExtruder::Loads(unsigned glyph, std::string* error) {
+  if (parts_ == nullptr) {
+    Fail(error, error_);
+    return false;
+  }
+  if (const FT_Error e = FT_Load_Glyph(face_, glyph, FT_LOAD_NO_SCALE); e != 0) {
+    Fail(error, "glyph " + std::to_string(glyph) + " of \"" + path_ + "\": cannot be loaded (FreeType error " +
+                    std::to_string(e) + ")");
+    return false;
+  }
+  const FT_GlyphSlot slot = face_->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE && FT_Outline_Check(&slot->outline) != 0) {
+    Fail(error, "glyph " + std::to_string(glyph) + " of \"" + path_ + "\": has a damaged outline");
+    return false;
+  }
+  return true;
+}
+
 bool GlyphExtruder::Draw(unsigned glyph, std::string* error) {
   if (parts_ == nullptr) {
     Fail(error, error_);
@@ -699,6 +717,22 @@ bool CompileOutlineLists(const FaceFile& file, GLuint listBase, const OutlineSty
     glNewList(listBase + code, GL_COMPILE);
     glCallList(listBase + first);
     glEndList();
+  }
+  return true;
+}
+
+bool CheckOutlineCodes(const FaceFile& file, const OutlineStyle& style, std::string* error) {
+  GlyphExtruder extruder(file, style);
+  if (!extruder.Ready()) {
+    Fail(error, extruder.Error());
+    return false;
+  }
+  for (int code = 0; code < 256; ++code) {
+    std::string why;
+    if (!extruder.Loads(extruder.GlyphOfCode(static_cast<std::uint8_t>(code)), &why)) {
+      Fail(error, "code " + std::to_string(code) + ": " + why);
+      return false;
+    }
   }
   return true;
 }

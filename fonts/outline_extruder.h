@@ -58,6 +58,11 @@ bool CompileOutlineLists(const FaceFile& face, GLuint listBase, const OutlineSty
 
 // One installed face opened for extruding its glyphs one at a time, by glyph index (the index
 // FreeType and a shaper give), into lists of the same form as the code lists above.
+// Whether the face opens and the glyph of each of the 256 Windows-1252 codes loads, as
+// CompileOutlineLists would find at the start of each glyph, without making one: false with
+// why (naming the code, the glyph and the file) when not. Needs no GL.
+bool CheckOutlineCodes(const FaceFile& face, const OutlineStyle& style, std::string* error = nullptr);
+
 class GlyphExtruder {
  public:
   // Opens the face file; when that fails Ready() is false and Error() says why.
@@ -78,6 +83,9 @@ class GlyphExtruder {
   // when one is): the solid, then the translation by its advance. Needs a current GL context.
   // Fails as Compile does, sending nothing.
   bool Draw(unsigned glyph, std::string* error = nullptr);
+  // Whether FreeType loads `glyph` with an outline it accepts, without making it: false (and
+  // why, worded as Compile words it) when not.
+  bool Loads(unsigned glyph, std::string* error = nullptr);
 
   struct Solid;  // a glyph made and not yet compiled
 

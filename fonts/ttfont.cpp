@@ -1,5 +1,5 @@
-// TrueType outline fonts: 256 glyph display lists made by the outline extruder, the text
-// layout over them, and the one-line string object.
+// TrueType outline fonts: 256 glyph display lists made by the outline extruder on first use,
+// the text layout over them, and the one-line string object.
 #include "fonts/ttfont.h"
 
 #include "fonts/glyph_lists.h"
@@ -73,7 +73,8 @@ tglTTfont::tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile
   if (listBase != 0 && face.path.empty()) {
     why = "no scalable face is installed to stand for \"" + faceName + "\"";
   } else if (listBase != 0) {
-    made = CompileOutlineLists(face, listBase, StyleOf(extrusion, deviation, bevel), &why);
+    // The code lists are made on first use; a face or glyph FreeType refuses fails here.
+    made = CheckOutlineCodes(face, StyleOf(extrusion, deviation, bevel), &why);
   }
   MaskFPExceptions();
   if (!made) {
@@ -100,6 +101,16 @@ TextShaper& tglTTfont::Shaper() {
     glyphs_ = std::make_unique<GlyphLists>(*shaper_, listBase, StyleOf(extrusion_, deviation_, bevel_));
   }
   return *shaper_;
+}
+
+void tglTTfont::MakeCodeLists(const std::string& codes) {
+  if (listBase == 0 || codes.empty()) return;
+  GLint compiling = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compiling);
+  if (compiling != 0) return;
+  Shaper();
+  glyphs_->MakeCodes(codes);
+  MaskFPExceptions();
 }
 
 LaidOutText tglTTfont::LaidOut(const std::u16string& text, bool kerning, const TextLayout& layout) {
@@ -150,6 +161,7 @@ void tglTTfont::OpenFontTransform(float yOffset) const {
 // Sets: the modelview matrix and the list base, both restored.
 void tglTTfont::DrawText(const std::string& text) {
   if (listBase == 0) return;  // the codes would name lists this font does not own
+  MakeCodeLists(WithoutLineFeeds(text));
   OpenFontTransform(kFirstBaseline);
   glPushAttrib(GL_POLYGON_BIT | GL_LIST_BIT);
   glListBase(listBase);
@@ -161,6 +173,7 @@ void tglTTfont::DrawText(const std::string& text) {
 // Sets: the modelview matrix, restored.
 void tglTTfont::DrawChar(unsigned char code) {
   if (listBase == 0) return;
+  MakeCodeLists(std::string(1, static_cast<char>(code)));
   OpenFontTransform(0);
   glPushAttrib(GL_POLYGON_BIT);
   glCallList(listBase + code);
@@ -173,6 +186,7 @@ void tglTTfont::MeasureText(const std::string& text, float& width, float& height
   width = 0;
   height = 0;
   if (listBase == 0) return;
+  MakeCodeLists(WithoutLineFeeds(text));
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_LIST_BIT);
   glDrawBuffer(GL_NONE);
   glDepthMask(GL_FALSE);
@@ -250,6 +264,7 @@ void tglTTString::DrawSelf() {
   if (laidOut_.shaped) {
     if (list_ != 0) glCallList(list_);
   } else {
+    font->MakeCodeLists(laidOut_.codes);
     glListBase(font->listBase);
     glCallLists(static_cast<GLsizei>(laidOut_.codes.size()), GL_UNSIGNED_BYTE, laidOut_.codes.data());
   }

@@ -22,16 +22,17 @@ class TextShaper;
 // page. The list of a code draws its glyph in em units (one unit = the em square), baseline at
 // y = 0, text running towards +x, extruded from z = 0 to -extrusion; then it moves the matrix
 // by the glyph's advance along x, so calling the lists of a text one after another lays out a
-// line. Shaped text (CompileShapedText) also draws glyphs beyond those codes, from the face
-// and from the faces standing in for it, extruded alike on first use. The font owns its
-// lists: destroying it deletes the 256 of them and every glyph list it made.
+// line. Each code's list is made on its first use (MakeCodeLists), so a text pays for the
+// glyphs it draws only. Shaped text (CompileShapedText) also draws glyphs beyond those codes,
+// from the face and from the faces standing in for it, extruded alike on first use. The font
+// owns its lists: destroying it deletes the 256 of them and every glyph list it made.
 class tglTTfont : public tglAbstractFont {
  public:
-  // Makes the font at (0, 0, 0) with scale (0, 0, 0) and compiles its lists from faceName's
-  // face (a name of any length; an unknown one takes the substitute the system picks);
-  // extrusion and deviation (the largest distance of the polygons from the true outline) are
-  // in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>") when the lists
-  // cannot be made, after releasing them. Needs the rendering context current; masks
+  // Makes the font at (0, 0, 0) with scale (0, 0, 0) of faceName's face (a name of any length;
+  // an unknown one takes the substitute the system picks), its 256 code lists named, to be
+  // made on first use; extrusion and deviation (the largest distance of the polygons from the
+  // true outline) are in em. Throws Exception("CANT CREATE TT FONT: <face name>: <reason>")
+  // when no lists are left or FreeType refuses the face or a code's glyph, after releasing them. Needs the rendering context current; masks
   // floating-point exceptions again afterwards. The glyphs are bevelled as `bevel` says (the
   // default: not at all).
   tglTTfont(ItemId id, float extrusion, float deviation, const std::string& faceName,
@@ -41,7 +42,12 @@ class tglTTfont : public tglAbstractFont {
   tglTTfont(ItemId id, float extrusion, float deviation, const FaceFile& face, const std::string& faceName,
             const BevelStyle& bevel = {});
 
-  GLuint listBase = 0;  // first of the 256 lists, owned; 0 only while failing to be made
+  GLuint listBase = 0;  // first of the 256 code lists' names, owned; 0 only while failing to be made
+  // Makes the code lists of `codes` (8-bit Windows-1252) not made yet. Each is made on its
+  // first use, as the glyphs of shaped text are: none while a list is being compiled (which then
+  // calls them by name, to be made by a later use outside it). DrawText, DrawChar, MeasureText
+  // and the texts of this font make theirs themselves.
+  void MakeCodeLists(const std::string& codes);
   // The language Han characters the face lacks are sought in (TextShaper::hanLanguage); read
   // by the first shaped text.
   std::string hanLanguage;

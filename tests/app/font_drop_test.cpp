@@ -98,6 +98,7 @@ TEST_F(FormTest, ADroppedOutlineFontFileIsTheFaceDrawn) {
   panel.afterDraw = [&] {
     frame.clear();
     if (form->outlineText == nullptr) return;
+    form->outlineText->font->MakeCodeLists("G");
     for (const MeshTriangle& t : CaptureList(form->outlineText->font->listBase + 'G').triangles) {
       for (const MeshVertex& v : t) frame.insert(frame.end(), {v.x, v.y, v.z});
     }

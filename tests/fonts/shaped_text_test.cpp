@@ -106,6 +106,7 @@ TEST_F(ShapedTextTest, KerningMovesPairsByTheFaceOwnKerningValue) {
     SCOPED_TRACE(pair);
     const double kerning = FaceKerning(file, pair[0], pair[1]);
     ASSERT_LT(kerning, -0.05);  // DejaVu Sans kerns both pairs by about 1/16 and 1/6 em
+    font->MakeCodeLists(pair);
     const GLuint first = font->listBase + pair[0], second = font->listBase + pair[1];
     const double advance = CaptureList(first).penMove[0];
     for (const bool kerned : {true, false}) {
@@ -198,6 +199,7 @@ TEST_F(ShapedTextTest, CharacterNoFaceHasDrawsTheMissingGlyphShapeAndAdvances) {
   EXPECT_NEAR(line.glyphs[0].advance + box.advance, line.glyphs[2].x, 1e-6);
 
   Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "DejaVu Sans"));
+  font->MakeCodeLists("I\x81");
   PointSet expected;
   AddList(expected, font->listBase + 'I', 0, 0);
   AddList(expected, font->listBase + 0x81, line.glyphs[1].x, 0);  // a code the page leaves undefined
@@ -211,6 +213,7 @@ TEST_F(ShapedTextTest, DecomposedAccentDrawsAsTheComposedLetter) {
   Owned<tglTTfont> font(new tglTTfont(0, kExtrusion, kDeviation, "Comic Sans MS"));
   for (const bool kerning : {false, true}) {
     SCOPED_TRACE(kerning ? "kerned" : "not kerned");
+    font->MakeCodeLists("\xE9");
     PointSet composed;
     AddList(composed, font->listBase + 0xE9, 0, 0);
     EXPECT_TRUE(SamePoints(composed, DrawnString(font.get(), "e\u0301", kerning)));

@@ -70,7 +70,8 @@ Owned<tglTTfont> MakeFont(const std::string& faceName) {
 using TTfontTest = GLTest;
 
 // Face names of any length: the installed face of that name (one of 32 characters among them)
-// or the substitute the system picks.
+// or the substitute the system picks. Each code's list is made on its first use: 'A' draws
+// nothing until then.
 TEST_F(TTfontTest, CreateMakesTheListsOfTheFaceForNamesOfAnyLength) {
   const struct {
     std::string expectedFamily;  // empty: the substitute, whichever it is
@@ -96,7 +97,9 @@ TEST_F(TTfontTest, CreateMakesTheListsOfTheFaceForNamesOfAnyLength) {
     int lists = 0;
     for (GLuint i = 0; i < 256; ++i) lists += glIsList(font->listBase + i) ? 1 : 0;
     EXPECT_EQ(256, lists);
+    EXPECT_TRUE(ShapeOf(font->listBase + 'A').corners.empty()) << "made before its first use";
     // The letter 'A' has geometry and an advance in every face.
+    font->MakeCodeLists("A");
     const GlyphShape a = ShapeOf(font->listBase + 'A');
     EXPECT_FALSE(a.corners.empty());
     EXPECT_GT(a.advance, 0.3f);
@@ -168,6 +171,7 @@ TEST_F(TTfontTest, DrawTextLaysOutLinesAtCarriageReturns) {
   Owned<tglTTfont> font = MakeFont(kFace);
   font->SetPosition(-1.5f, 0.5f, 0.25f);
   font->scale = TVec3{0.5f, 0.75f, 1};
+  font->MakeCodeLists("I");
   const GlyphShape bar = ShapeOf(font->listBase + 'I');
   const struct {
     std::vector<std::pair<int, int>> bars;  // (column, line) of each 'I'
@@ -203,6 +207,7 @@ TEST_F(TTfontTest, DrawCharAtThePositionAndUnsetScaleDrawsNothing) {
   EXPECT_EQ(0u, CountRealTriangles(CaptureDrawing([&] { font->DrawChar('I'); })));
   font->scale = TVec3{2, 1.5f, 1};
   PointSet expected;
+  font->MakeCodeLists("I");
   AddGlyph(expected, ShapeOf(font->listBase + 'I'), 0.5, -0.25, 2, 1.5);
   const ListCapture drawn = CaptureDrawing([&] { font->DrawChar('I'); });
   EXPECT_EQ(expected, Points(drawn));
@@ -215,6 +220,7 @@ TEST_F(TTfontTest, MeasureTextReadsThePenWithoutDrawing) {
   Owned<tglTTfont> font = MakeFont(kFace);
   font->SetPosition(0.1f, 0.2f, -0.5f);
   font->scale = TVec3{0.2f, 0.3f, 0.4f};
+  font->MakeCodeLists("I");
   const float advance = ShapeOf(font->listBase + 'I').advance;
   const struct {
     float widthInBars, heightInLines;
@@ -249,6 +255,7 @@ TEST_F(TTfontTest, MeasureTextReadsThePenWithoutDrawing) {
 TEST_F(TTfontTest, StringDrawsItsTextWithItsOwnScale) {
   Owned<tglTTfont> font = MakeFont(kFace);
   font->SetPosition(9, 9, 9);  // not used by the string
+  font->MakeCodeLists("I");
   const GlyphShape bar = ShapeOf(font->listBase + 'I');
   const struct {
     bool kerning;
