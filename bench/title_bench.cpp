@@ -4,6 +4,7 @@
 // follows a 3840 × 2160 picture against those at 0.05 em.
 #include "render/headless_context.h"
 #include "render/offscreen_frame.h"
+#include "render/offscreen_target.h"
 #include "render/outline_text.h"
 #include "render/picture.h"
 #include "fonts/ttfont.h"
@@ -101,9 +102,17 @@ int main(int argc, char** argv) {
     adaptive.deviation = 0;
     std::printf("\"%s\" at 3840x2160 fitted: the picture asks for %.5f em\n", text, OutlineDeviation(adaptive));
     TPicture picture;
+    // The glyphs' lists are made as the first frame draws them: the scene prepared and drawn
+    // once into a small target (the same few pixels for both), the picture framed at 4K.
+    const TOffscreenTarget target(64, 36);
     picture.SetUpGL(coarse.background);
-    Compare((std::string("lists of \"") + text + "\" (prepare): adaptive/0.05 em").c_str(), brief ? 1 : 9,
-            [&] { picture.Prepare(coarse); }, [&] { picture.Prepare(adaptive); });
+    TPicture::SetProjection(64, 36);
+    const auto firstFrame = [&picture](const TPictureInput& input) {
+      picture.Prepare(input);
+      picture.DrawFrame(input);
+    };
+    Compare((std::string("lists of \"") + text + "\" (prepare, first frame): adaptive/0.05 em").c_str(),
+            brief ? 1 : 9, [&] { firstFrame(coarse); }, [&] { firstFrame(adaptive); });
   }
   return 0;
 }
