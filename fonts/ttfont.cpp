@@ -19,11 +19,16 @@ namespace {
 constexpr GLsizei kListCount = 256;
 constexpr float kFirstBaseline = 0.9f;  // em below the font's position
 
-// The text without its line feeds, which the layout ignores.
-std::string WithoutLineFeeds(const std::string& text) {
-  std::string kept = text;
-  std::erase(kept, '\n');
-  return kept;
+// The text with each line break (CR LF, LF or CR) written as one carriage return, where the
+// layout breaks its lines.
+std::string WithCarriageReturns(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += text[i] == '\n' ? '\r' : text[i];
+  }
+  return out;
 }
 
 // Calls the lists of each line of `text` (split at carriage returns), each line one em below
@@ -161,11 +166,11 @@ void tglTTfont::OpenFontTransform(float yOffset) const {
 // Sets: the modelview matrix and the list base, both restored.
 void tglTTfont::DrawText(const std::string& text) {
   if (listBase == 0) return;  // the codes would name lists this font does not own
-  MakeCodeLists(WithoutLineFeeds(text));
+  MakeCodeLists(WithCarriageReturns(text));
   OpenFontTransform(kFirstBaseline);
   glPushAttrib(GL_POLYGON_BIT | GL_LIST_BIT);
   glListBase(listBase);
-  LayOutLines(WithoutLineFeeds(text), [] {});
+  LayOutLines(WithCarriageReturns(text), [] {});
   glPopAttrib();
   glPopMatrix();
 }
@@ -186,7 +191,7 @@ void tglTTfont::MeasureText(const std::string& text, float& width, float& height
   width = 0;
   height = 0;
   if (listBase == 0) return;
-  MakeCodeLists(WithoutLineFeeds(text));
+  MakeCodeLists(WithCarriageReturns(text));
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT | GL_LIST_BIT);
   glDrawBuffer(GL_NONE);
   glDepthMask(GL_FALSE);
@@ -195,7 +200,7 @@ void tglTTfont::MeasureText(const std::string& text, float& width, float& height
   glGetFloatv(GL_MODELVIEW_MATRIX, m);
   const TVec3 start = MatrixTranslation(m);
   glListBase(listBase);
-  LayOutLines(WithoutLineFeeds(text), [&] {
+  LayOutLines(WithCarriageReturns(text), [&] {
     GLfloat at[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, at);
     const TVec3 d = VecSub(start, MatrixTranslation(at));

@@ -74,8 +74,8 @@ class tglTTfont : public tglAbstractFont {
   const unsigned serial;
 
   // Lays out the text at pos, turned by rot and scaled by scale: the first baseline 0.9 em
-  // (scaled) below pos, line feeds ignored, each carriage return starting a new line one em
-  // below the last (a trailing one adds none). One glCallLists per line. textWidth and
+  // (scaled) below pos, each line break (CR LF, LF or CR) starting a new line one em below the
+  // last (a trailing one adds none). One glCallLists per line. textWidth and
   // textHeight are left as they are.
   void DrawText(const std::string& text) override;
   // The glyph of code at pos (no 0.9 em offset), turned and scaled like DrawText; the pen

@@ -165,9 +165,9 @@ TEST_F(TTfontTest, DestroyingDeletesExactlyItsOwnLists) {
   }
 }
 
-// DrawText: lines split at carriage returns, one em (scaled) apart, the first baseline 0.9 em
-// below the position; line feeds are ignored. Each row puts 'I' glyphs at (column, line).
-TEST_F(TTfontTest, DrawTextLaysOutLinesAtCarriageReturns) {
+// DrawText: lines split at line breaks (CR, LF, CR LF), one em (scaled) apart, the first
+// baseline 0.9 em below the position. Each row puts 'I' glyphs at (column, line).
+TEST_F(TTfontTest, DrawTextLaysOutLinesAtLineBreaks) {
   Owned<tglTTfont> font = MakeFont(kFace);
   font->SetPosition(-1.5f, 0.5f, 0.25f);
   font->scale = TVec3{0.5f, 0.75f, 1};
@@ -182,7 +182,8 @@ TEST_F(TTfontTest, DrawTextLaysOutLinesAtCarriageReturns) {
       {{{0, 0}}, "I"},
       {{{0, 0}}, "I\r"},
       {{{0, 0}, {0, 2}}, "I\r\rI"},            // an empty middle line: two ems down
-      {{{0, 0}, {1, 0}}, "I\n\nI"},            // line feeds ignored
+      {{{0, 0}, {0, 2}}, "I\n\nI"},            // line feeds break lines too
+      {{{0, 0}, {0, 1}}, "I\r\nI"},            // CR LF is one break
       {{{0, 0}, {1, 0}, {0, 1}}, "II\r\nI"},
       {{{0, 1}}, "\rI"},
   };
@@ -226,7 +227,8 @@ TEST_F(TTfontTest, MeasureTextReadsThePenWithoutDrawing) {
     float widthInBars, heightInLines;
     std::string text;
   } rows[] = {
-      {0, 0, ""}, {1, 0, "I"}, {1, 0, "I\r"}, {2, 2, "I\r\rII"}, {2, 0, "I\n\nI"}, {1, 1, "\rI"},
+      {0, 0, ""},         {1, 0, "I"},        {1, 0, "I\r"},  {2, 2, "I\r\rII"},
+      {1, 2, "I\n\nI"}, {1, 1, "I\r\nI"}, {1, 1, "\rI"},
   };
   glEnable(GL_DEPTH_TEST);
   glClearColor(0.25f, 0.5f, 0.75f, 1);
