@@ -941,10 +941,32 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
 // dialog first, so the window draws its samples without the sub-pixel jitter a window without
 // multisampling cannot match.
 TEST_F(SeededWindowTest, WindowsPictureWithABackgroundColourIsTheCommandLines) {
+  const auto largestDifference = [&](const std::string& a, const std::string& b) {
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, a, "diff:" + b}, session->Display()).out);
+    std::string skip;
+    int largest = -2;  // -1: the pictures differ in size
+    diff >> skip >> skip >> skip >> skip >> largest;
+    return largest;
+  };
   Press(kRender);
+  // The choice is read back from the saved picture, the command line's jagged one: on a busy
+  // machine the toolkit now and then loses the key, and the toggle is then pressed again.
+  const auto [openingWidth, openingHeight] = SettledDrawingAreaSize();
+  const std::string reference = folder.Path("jagged-cli.png");
+  std::vector<std::string> jaggedCommand{GLINTARA_APP_PATH, "--render", reference, "--seed", kSeed, "--no-antialias",
+                                         "--size", std::to_string(openingWidth) + "x" + std::to_string(openingHeight)};
+  jaggedCommand.insert(jaggedCommand.end(), std::begin(kWindowsFraming), std::end(kWindowsFraming));
+  ASSERT_EQ(0, RunCommand(jaggedCommand, "").status);
   const std::string jagged = folder.Path("jagged.png");
-  SaveAs(jagged, -1, [&] { PressKeys({"alt+a"}); });
-  ASSERT_TRUE(FileAppears(jagged));
+  bool jaggedNow = false;
+  for (int attempt = 0; attempt < 4 && !jaggedNow; ++attempt) {
+    std::filesystem::remove(jagged);
+    SaveAs(jagged, -1, [&] { PressKeys({"alt+a"}); });
+    ASSERT_TRUE(FileAppears(jagged));
+    const int largest = largestDifference(jagged, reference);
+    jaggedNow = largest >= 0 && largest <= 1;
+  }
+  ASSERT_TRUE(jaggedNow) << "the save dialog's antialiasing stays on";
   ASSERT_TRUE(session->ClickSidePanel(kBackgroundTab.x, kBackgroundTab.y));
   ASSERT_TRUE(session->ClickSidePanel(kBackgroundColorItem.x, kBackgroundColorItem.y));
   const char* values[3] = {"0.2", "0.4", "0.6"};
@@ -970,10 +992,7 @@ TEST_F(SeededWindowTest, WindowsPictureWithABackgroundColourIsTheCommandLines) {
     const CommandResult cli = RunCommand(command, "");
     ASSERT_EQ(0, cli.status) << row.name;
     const std::string copied = folder.Path(std::string(row.name) + "-window.png");
-    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, copied, "diff:" + rendered}, session->Display()).out);
-    std::string skip;
-    int largest = -2;
-    diff >> skip >> skip >> skip >> skip >> largest;
+    const int largest = largestDifference(copied, rendered);
     EXPECT_GE(largest, 0) << row.name << ": the pictures differ in size";
     EXPECT_LE(largest, 1) << row.name;
   }
