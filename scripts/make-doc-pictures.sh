@@ -48,6 +48,8 @@ save() {
 fill 400 15 "Glintara"
 fill 400 40 "-3.00"                # the "Position" row: the text starts left of the middle
 render; save outline.png
+# The whole window as the desktop shows it (the software centre's screenshot).
+render; import -window "$win" "$docs/window.png"; echo "saved docs/window.png"
 click 489 271                      # "Accum": the samples blended into one motion-blurred still
 render; save outline-blur.png
 click 489 271
