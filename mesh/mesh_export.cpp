@@ -17,8 +17,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace glintara::mesh {
@@ -37,11 +39,22 @@ struct PieceSolid {
   std::string failure;       // why the piece could not be made at all
 };
 
+// Throws nothing (it runs on a worker thread): a failure, memory running out included, is kept
+// in out.failure.
 void MakePiece(const outline::FlatOutline& piece, double depth, const BevelStyle& bevel, double mmPerEm,
-               PieceSolid& out) {
-  if (bevel.width > 0 && AppendBevelledExtrusion(piece, depth, bevel, mmPerEm, out.solid, &out.bevelLeftOut)) return;
-  if (!AppendExtrusion(piece, depth, mmPerEm, out.solid, &out.failure) && out.failure.empty())
-    out.failure = "a piece of the letters cannot be made";
+               PieceSolid& out) noexcept {
+  try {
+    if (bevel.width > 0 && AppendBevelledExtrusion(piece, depth, bevel, mmPerEm, out.solid, &out.bevelLeftOut))
+      return;
+    if (!AppendExtrusion(piece, depth, mmPerEm, out.solid, &out.failure) && out.failure.empty())
+      out.failure = "a piece of the letters cannot be made";
+  } catch (const std::bad_alloc&) {
+    out.solid = {};
+    out.failure = "there is not enough memory for the mesh";
+  } catch (const std::exception& e) {
+    out.solid = {};
+    out.failure = e.what();
+  }
 }
 
 // The pieces' solids made by worker threads, joined in order into `solid`. The calling thread
@@ -69,7 +82,11 @@ bool MakePieces(const std::vector<outline::FlatOutline>& pieces, double depth, c
   const std::size_t workers =
       std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(1, pieces.size()));
   std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < workers && !stop; ++t) threads.emplace_back(work);
+  try {
+    for (std::size_t t = 0; t < workers && !stop; ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {  // no thread to be had: the workers made so far, or this one
+    if (threads.empty()) work();
+  }
   {
     std::unique_lock lock(mutex);
     while (done < pieces.size() && !stop) {
