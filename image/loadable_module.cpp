@@ -16,7 +16,10 @@ void* LoadModuleFunction(std::initializer_list<const char*> paths, const char* s
   std::error_code error;
   const std::filesystem::path prefix = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
   for (const char* given : paths) {
-    const std::filesystem::path path = std::filesystem::path(given).is_relative() ? prefix / given : given;
+    const bool relative = std::filesystem::path(given).is_relative();
+    // Never from the working folder: without the program's own place a relative path is skipped.
+    if (relative && (error || prefix.empty())) continue;
+    const std::filesystem::path path = relative ? prefix / given : given;
     dlerror();
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept open for the program's life
     void* function = module != nullptr ? dlsym(module, symbol) : nullptr;
