@@ -194,9 +194,12 @@ class EndToEndTest : public ::testing::Test {
     ASSERT_TRUE(clipboard(path));
     session->Key("ctrl+a");  // the dialog preselects only the name before its extension
     session->Key("ctrl+v");
-    // Return again while the dialog's path completion swallows it, as a person would.
+    // Return again while the dialog's path completion swallows it, as a person would; but not
+    // once the program's message box is up (the dialog closing slowly on a busy machine), which
+    // a Return would dismiss unread.
     const auto closed = [&] { return session->FindWindow("^Save As$").empty(); };
     for (int i = 0; i < 10 && !closed(); ++i) {
+      if (i > 0 && GlintaraWindows() > 1) break;
       session->Key("Return");
       WaitFor(closed, 100);
     }
