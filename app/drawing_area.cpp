@@ -78,6 +78,7 @@ TPictureInput TForm1::PictureInput() {
   input.kerning = CheckBox3->GetValue();
   // The box is on the Glintara page: the foam page keeps the scene's placing.
   input.frame = input.mode == kOutlinePage && CheckBox4->GetValue() ? frameFit : frameScene;
+  input.material = CheckBox5->GetValue() ? materialPlain : materialPlasma;
   input.bevel.width = static_cast<float>(SpinEdit4->GetValue());
   input.bevel.profile = static_cast<BevelProfile>(std::max(0, ComboBox1->GetSelection()));
   input.foamFontFile = foamFontFile;

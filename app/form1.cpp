@@ -240,6 +240,10 @@ void TForm1::CreatePages() {
   CheckBox4 = new wxCheckBox(TabSheet1, wxID_ANY, "Fi&t to picture", wxPoint(4, 248));
   CheckBox4->SetValue(defaults.frame == frameFit);
   CheckBox4->SetToolTip("The text's whole second of motion fills the picture, centred; off: placed by the scene");
+  // Beside "Fit to picture", as Kerning stands beside Accum.
+  CheckBox5 = new wxCheckBox(TabSheet1, wxID_ANY, "&Plain", wxPoint(104, 248));
+  CheckBox5->SetValue(defaults.material == materialPlain);
+  CheckBox5->SetToolTip("The letters lit in the object colour alone; off: under the plasma texture");
   RadioGroup2 = new TRadioGroup(TabSheet1, "Accum attenuation",
                                 {"None", "Selected first weight", "Linear", "Exponent"}, defaults.scheme,
                                 wxPoint(0, 263), wxSize(157, 86));
@@ -251,6 +255,7 @@ void TForm1::CreatePages() {
   CheckBox3->SetToolTip("Letters set closer where the face says so; off: by their advances alone");
   CheckBox3->MoveAfterInTabOrder(CheckBox1);  // Tab goes down the page: it sits beside Accum
   CheckBox4->MoveAfterInTabOrder(CheckBox3);
+  CheckBox5->MoveAfterInTabOrder(CheckBox4);
 
   RadioGroup3 = new TRadioGroup(TabSheet2, "Settings",
                                 {"Position", "Balls deviation", "Min and max radius",

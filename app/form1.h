@@ -88,6 +88,7 @@ class TForm1 : public wxFrame, public TPicture {
   wxTextCtrl* Edit5;           // weight of the first pass
   wxCheckBox* CheckBox3;       // "&Kerning": the text shaped with the face's kerning
   wxCheckBox* CheckBox4;       // "Fi&t to picture": outline letters framed as the "frame" row's fit
+  wxCheckBox* CheckBox5;       // "&Plain": the letters in the object colour alone (the "material" row's plain)
   wxChoice* ComboBox1;         // the bevel's profile, in the "bevel-profile" row's choices
   wxStaticText* Label5;        // "Bevel:"
   wxSpinCtrlDouble* SpinEdit4; // the bevel's width in em, in the "bevel" range (0: none)

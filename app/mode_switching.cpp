@@ -79,6 +79,7 @@ void TForm1::Button10Click(wxObject*) {
     Edit5->ChangeValue(FloatToFixedText(Parameter("first-weight").defaultValue.numbers[0]));
     CheckBox3->SetValue(defaults.kerning);
     CheckBox4->SetValue(defaults.frame == frameFit);
+    CheckBox5->SetValue(defaults.material == materialPlain);
     SpinEdit4->SetValue(defaults.bevel.width);
     ComboBox1->SetSelection(static_cast<int>(defaults.bevel.profile));
     FontDialog1 = TFontDialog();

@@ -214,6 +214,7 @@ void RestoreSettings(TForm1& form, const wxConfigBase& config) {
   RestoreChoice(form.RadioGroup2, config, "scheme");
   RestoreCheck(form.CheckBox3, config, "kerning");
   RestoreCheck(form.CheckBox4, config, "frame");  // frameScene 0, frameFit 1
+  RestoreCheck(form.CheckBox5, config, "material");  // materialPlasma 0, materialPlain 1
   if (const auto width = ReadText(config, Key("bevel"))) {
     const TParameter& setting = Parameter("bevel");
     double value = 0;
@@ -287,6 +288,7 @@ void StoreSettings(const TForm1& form, wxConfigBase& config) {
   config.Write(Key("scheme"), form.RadioGroup2->ItemIndex());
   config.Write(Key("kerning"), form.CheckBox3->GetValue() ? 1 : 0);
   config.Write(Key("frame"), static_cast<int>(form.CheckBox4->GetValue() ? frameFit : frameScene));
+  config.Write(Key("material"), static_cast<int>(form.CheckBox5->GetValue() ? materialPlain : materialPlasma));
   config.Write(Key("bevel"), wxString::FromCDouble(form.SpinEdit4->GetValue()));
   config.Write(Key("bevel-profile"), form.ComboBox1->GetSelection());
   config.Write(Key("first-weight"), form.Edit5->GetValue());

@@ -30,6 +30,7 @@ constexpr Spot kOutlineChangeFont{197, 199};    // "&Change font" on the outline
 constexpr Spot kAccum{169, 273};                // "Accu&m" on the outline page
 constexpr Spot kKerning{260, 273};              // "&Kerning" on the outline page
 constexpr Spot kFitToPicture{175, 297};         // "Fi&t to picture" on the outline page
+constexpr Spot kPlain{279, 297};                // "&Plain" on the outline page
 constexpr Spot kApply{83, 189};
 constexpr Spot kCopy{83, 211};
 constexpr Spot kSave{83, 236};
@@ -936,6 +937,43 @@ TEST_F(SeededWindowTest, SavedPictureMatchesTheCommandLinesWithTheSameSeed) {
     digests.push_back(p.digest);
   }
   EXPECT_NE(digests[0], digests[1]) << "the blurred picture is the unblurred one";
+}
+
+// "Plain" ticked: RENDER draws the letters in the object colour alone. The saved picture is the
+// command line's `--material plain` one with the same seed (and not its plasma one), also after
+// a restart, which keeps the box.
+TEST_F(SeededWindowTest, PlainDrawsTheCommandLinesPlainLettersAndIsRemembered) {
+  // The largest difference of a channel between the saved picture and the command line's at
+  // the drawing area's size with that material; -1 when they differ in size.
+  const auto againstCommandLine = [&](const std::string& saved, const char* material) {
+    const auto [width, height] = SettledDrawingAreaSize();
+    const std::string rendered = folder.Path(std::string(material) + "-cli.png");
+    std::vector<std::string> command{GLINTARA_APP_PATH, "--render", rendered, "--seed", kSeed, "--material", material,
+                                     "--size", std::to_string(width) + "x" + std::to_string(height)};
+    command.insert(command.end(), std::begin(kWindowsFraming), std::end(kWindowsFraming));
+    EXPECT_EQ(0, RunCommand(command, "").status) << material;
+    std::istringstream diff(RunCommand({GLINTARA_DECODE_IMAGE, saved, "diff:" + rendered}, session->Display()).out);
+    std::string skip;
+    int largest = -2;
+    diff >> skip >> skip >> skip >> skip >> largest;
+    return largest;
+  };
+  Press(kPlain);
+  for (const char* start : {"first", "restarted"}) {
+    SCOPED_TRACE(start);
+    Press(kRender);
+    const std::string saved = folder.Path(std::string(start) + "-window.png");
+    SaveAs(saved);
+    ASSERT_TRUE(FileAppears(saved));
+    const int plain = againstCommandLine(saved, "plain");
+    EXPECT_GE(plain, 0) << "the pictures differ in size";
+    EXPECT_LE(plain, 1);
+    EXPECT_GT(againstCommandLine(saved, "plasma"), 8) << "the plasma picture is the same";
+    if (std::string(start) == "first") {
+      ASSERT_TRUE(session->QuitApp());
+      session->StartApp();
+    }
+  }
 }
 
 // The colour applied on the Background page is the background of what the window shows: the
