@@ -59,7 +59,7 @@ TFramedText OutlineFramedText(const TPictureInput& input, const LaidOutText& lai
   return framed;
 }
 
-float OutlineDeviation(const TPictureInput& input) {
+float OutlineDeviation(const TPictureInput& input, const LaidOutText* laid) {
   if (input.deviation > 0) return input.deviation;
   // Pixels per em where the text stands: the perspective's scale at the root's distance, the
   // letter scale's larger side, and the fitted frame's zoom.
@@ -67,10 +67,14 @@ float OutlineDeviation(const TPictureInput& input) {
   const TVec3& scale = input.settings.letterScale;
   double pixelsPerEm = std::max(std::abs(scale.x), std::abs(scale.y)) * f / -kRootZ * std::max(input.height, 1) / 2;
   if (input.frame == frameFit) {
-    TextShaper shaper(OutlineFace(input), OutlineFaceQuery(input));
-    shaper.hanLanguage = input.lang;
-    const LaidOutText laid = LayOutText(shaper, ComposedUtf16(input.text), input.kerning, OutlineTextLayout(input));
-    pixelsPerEm *= FitMatrix(OutlineFramedText(input, laid), input.width, input.height, input.margin)[0];
+    LaidOutText own;
+    if (laid == nullptr) {
+      TextShaper shaper(OutlineFace(input), OutlineFaceQuery(input));
+      shaper.hanLanguage = input.lang;
+      own = LayOutText(shaper, ComposedUtf16(input.text), input.kerning, OutlineTextLayout(input));
+      laid = &own;
+    }
+    pixelsPerEm *= FitMatrix(OutlineFramedText(input, *laid), input.width, input.height, input.margin)[0];
   }
   if (!(pixelsPerEm > 0) || !std::isfinite(pixelsPerEm)) return kCoarsestDeviation;
   return static_cast<float>(std::clamp(0.5 / pixelsPerEm, double{kFinestDeviation}, double{kCoarsestDeviation}));

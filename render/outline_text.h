@@ -34,6 +34,8 @@ TFramedText OutlineFramedText(const TPictureInput& input, const LaidOutText& lai
 
 // input.deviation when set (> 0); otherwise half a pixel at the size the letters are drawn in
 // the picture (fitted or placed by the scene) within kFinestDeviation … kCoarsestDeviation.
-float OutlineDeviation(const TPictureInput& input);
+// `laid`, when given, is the text as the scene lays it out (a fitted frame needs it); without
+// it the text is laid out here, with a shaper of its own.
+float OutlineDeviation(const TPictureInput& input, const LaidOutText* laid = nullptr);
 
 }  // namespace glintara
