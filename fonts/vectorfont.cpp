@@ -18,32 +18,6 @@ void ThrowTooDetailed(const std::string& what) {
   throw Exception("The font is too detailed for the settings: " + what);
 }
 
-namespace {
-
-// Runs the pen over a text from (0, 0), in font units: carriage return sets penX to 0, line
-// feed moves penY one unit down, every other code goes to glyph(code, penX, penY) and then,
-// for a fixed-pitch font, moves penX by fixedStep. seen(penX, penY) runs before each code and
-// after the last, so it meets every pen position of the layout.
-template <class Glyph, class Seen>
-void RunPen(const std::string& text, bool proportional, float fixedStep, Glyph glyph, Seen seen) {
-  float penX = 0, penY = 0;
-  for (const char ch : text) {
-    seen(penX, penY);
-    const auto code = static_cast<unsigned char>(ch);
-    if (code == 13) {
-      penX = 0;
-    } else if (code == 10) {
-      penY = penY - 1;
-    } else {
-      glyph(code, penX, penY);
-      if (!proportional) penX = penX + fixedStep;
-    }
-  }
-  seen(penX, penY);
-}
-
-}  // namespace
-
 tglFont::tglFont(ItemId id, const std::string& fileName) : tglAbstractFont(id, 0, 0, 0) {
   VectorFontData data = LoadVectorFont(fileName);
   block_ = std::move(data.block);

@@ -24,18 +24,9 @@ class Walk {
 
   // The pen over the text as the vector font runs it: a fixed-pitch font steps by the scale.
   void Text(const VectorFontData& font) {
-    float penX = 0, penY = 0;
-    for (const char ch : s_.codes) {
-      const auto code = static_cast<unsigned char>(ch);
-      if (code == 13) {
-        penX = 0;
-      } else if (code == 10) {
-        penY = penY - 1;
-      } else {
-        Glyph(font, code, penX, penY);
-        if (!font.proportional) penX = penX + s_.scale[0];
-      }
-    }
+    RunPen(
+        s_.codes, font.proportional, s_.scale[0],
+        [&](unsigned char code, float& penX, float& penY) { Glyph(font, code, penX, penY); }, [](float, float) {});
   }
 
  private:
