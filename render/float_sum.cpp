@@ -52,16 +52,6 @@ GLuint MakeProgram(const char* fragmentSource) {
   return LinkedProgram(kVertexShader, fragmentSource, "the accumulation shaders do not link on this GL");
 }
 
-// One quad over the whole viewport.
-void DrawViewportQuad() {
-  glBegin(GL_TRIANGLE_STRIP);
-  glVertex2f(-1.0f, -1.0f);
-  glVertex2f(1.0f, -1.0f);
-  glVertex2f(-1.0f, 1.0f);
-  glVertex2f(1.0f, 1.0f);
-  glEnd();
-}
-
 // What a pass of the sum may change, saved on construction and restored on destruction:
 // both framebuffer bindings, the program, texture unit 0's 2D and 2D-array textures, the
 // unpack buffer,

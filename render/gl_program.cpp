@@ -35,4 +35,13 @@ GLuint LinkedProgram(const char* vertexSource, const char* fragmentSource, const
   return 0;
 }
 
+void DrawViewportQuad() {
+  glBegin(GL_TRIANGLE_STRIP);
+  glVertex2f(-1.0f, -1.0f);
+  glVertex2f(1.0f, -1.0f);
+  glVertex2f(-1.0f, 1.0f);
+  glVertex2f(1.0f, 1.0f);
+  glEnd();
+}
+
 }  // namespace glintara

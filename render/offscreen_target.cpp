@@ -187,12 +187,7 @@ void TOffscreenTarget::ResolveWithShader() const {
   glUseProgram(resolveProgram_);
   glUniform1i(glGetUniformLocation(resolveProgram_, "samples"), 0);
   glUniform1i(glGetUniformLocation(resolveProgram_, "count"), resolveSamples_);
-  glBegin(GL_TRIANGLE_STRIP);
-  glVertex2f(-1.0f, -1.0f);
-  glVertex2f(1.0f, -1.0f);
-  glVertex2f(-1.0f, 1.0f);
-  glVertex2f(1.0f, 1.0f);
-  glEnd();
+  DrawViewportQuad();
   glUseProgram(static_cast<GLuint>(program));
   glPopAttrib();  // the texture binding of unit 0 among the rest
   glActiveTexture(static_cast<GLenum>(activeTexture));
