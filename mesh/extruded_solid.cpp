@@ -8,6 +8,44 @@
 #include "fonts/outline_union.h"
 
 namespace glintara::mesh {
+namespace {
+
+// The caps of a triangulation by index: each strip's triangles with their points counted from
+// `front` facing +z, and their mirrors counted from `back` facing -z. Triangle k of a strip has
+// points k, k+1, k+2, taken as k+1, k, k+2 for odd k; those with a repeated corner cover nothing
+// and are left out.
+void AppendCaps(const outline::CapTriangulation& triangulation, std::uint32_t front, std::uint32_t back,
+                IndexedSolid& solid) {
+  const std::uint32_t* point = triangulation.Points().data();
+  for (const std::uint32_t size : triangulation.StripSizes()) {
+    for (std::uint32_t k = 0; k + 2 < size; ++k) {
+      std::uint32_t a = point[k], b = point[k + 1];
+      const std::uint32_t c = point[k + 2];
+      if (k % 2 == 1) std::swap(a, b);
+      if (a == b || b == c || a == c) continue;
+      solid.triangles.push_back({front + a, front + b, front + c});
+      solid.triangles.push_back({back + a, back + c, back + b});
+    }
+    point += size;
+  }
+}
+
+// Two triangles of wall per boundary edge i → j, between the rings of boundary points counted
+// from `front` and from `back`: the fill lies left of each edge, so its wall faces right.
+void AppendWalls(const outline::FlatOutline& boundaries, std::uint32_t front, std::uint32_t back,
+                 IndexedSolid& solid) {
+  for (std::size_t c = 0; c < boundaries.ContourCount(); ++c) {
+    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c));
+    const auto end = static_cast<std::uint32_t>(boundaries.End(c));
+    for (std::uint32_t i = begin; i < end; ++i) {
+      const std::uint32_t j = i + 1 < end ? i + 1 : begin;
+      solid.triangles.push_back({front + i, back + i, back + j});
+      solid.triangles.push_back({front + i, back + j, front + j});
+    }
+  }
+}
+
+}  // namespace
 
 bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, double mmPerEm, IndexedSolid& solid,
                      std::string* error) {
@@ -25,31 +63,8 @@ bool AppendExtrusion(const outline::FlatOutline& boundaries, double depth, doubl
       solid.positions.push_back({p.p.x * mmPerEm, p.p.y * mmPerEm, z});
     }
   }
-  // Triangle k of a strip has points k, k+1, k+2, taken as k+1, k, k+2 for odd k; those with a
-  // repeated corner cover nothing and are left out.
-  const std::uint32_t* point = triangulation.Points().data();
-  for (const std::uint32_t size : triangulation.StripSizes()) {
-    for (std::uint32_t k = 0; k + 2 < size; ++k) {
-      std::uint32_t a = point[k], b = point[k + 1];
-      const std::uint32_t c = point[k + 2];
-      if (k % 2 == 1) std::swap(a, b);
-      if (a == b || b == c || a == c) continue;
-      solid.triangles.push_back({base + a, base + b, base + c});
-      solid.triangles.push_back({base + count + a, base + count + c, base + count + b});
-    }
-    point += size;
-  }
-  // The fill lies left of each boundary edge i → j, so its wall faces right.
-  for (std::size_t c = 0; c < boundaries.ContourCount(); ++c) {
-    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c));
-    const auto end = static_cast<std::uint32_t>(boundaries.End(c));
-    for (std::uint32_t i = begin; i < end; ++i) {
-      const std::uint32_t j = i + 1 < end ? i + 1 : begin;
-      const std::uint32_t fi = base + i, fj = base + j, bi = base + count + i, bj = base + count + j;
-      solid.triangles.push_back({fi, bi, bj});
-      solid.triangles.push_back({fi, bj, fj});
-    }
-  }
+  AppendCaps(triangulation, base, base + count, solid);
+  AppendWalls(boundaries, base, base + count, solid);
   return true;
 }
 
@@ -83,31 +98,11 @@ bool AppendBevelledExtrusion(const outline::FlatOutline& boundaries, double dept
     solid.triangles.push_back({base + t[0], base + t[1], base + t[2]});
     solid.triangles.push_back({base + count + t[0], base + count + t[2], base + count + t[1]});
   }
-  const std::uint32_t* point = triangulation.Points().data();
-  const std::uint32_t frontFace = base + front.faceFirst, backFace = frontFace + count;
-  for (const std::uint32_t size : face.points.empty() ? std::vector<std::uint32_t>{} : triangulation.StripSizes()) {
-    for (std::uint32_t k = 0; k + 2 < size; ++k) {
-      std::uint32_t a = point[k], b = point[k + 1];
-      const std::uint32_t c = point[k + 2];
-      if (k % 2 == 1) std::swap(a, b);
-      if (a == b || b == c || a == c) continue;
-      solid.triangles.push_back({frontFace + a, frontFace + b, frontFace + c});
-      solid.triangles.push_back({backFace + a, backFace + c, backFace + b});
-    }
-    point += size;
-  }
-  // The walls between the bevels' outer rings, facing right of each boundary edge i → j.
-  const std::uint32_t frontOutline = base + front.outlineFirst, backOutline = frontOutline + count;
-  for (std::size_t c = 0; c < boundaries.ContourCount(); ++c) {
-    const auto begin = static_cast<std::uint32_t>(boundaries.Begin(c));
-    const auto end = static_cast<std::uint32_t>(boundaries.End(c));
-    for (std::uint32_t i = begin; i < end; ++i) {
-      const std::uint32_t j = i + 1 < end ? i + 1 : begin;
-      const std::uint32_t fi = frontOutline + i, fj = frontOutline + j, bi = backOutline + i, bj = backOutline + j;
-      solid.triangles.push_back({fi, bi, bj});
-      solid.triangles.push_back({fi, bj, fj});
-    }
-  }
+  const std::uint32_t frontFace = base + front.faceFirst;
+  if (!face.points.empty()) AppendCaps(triangulation, frontFace, frontFace + count, solid);
+  // The walls between the bevels' outer rings.
+  const std::uint32_t frontOutline = base + front.outlineFirst;
+  AppendWalls(boundaries, frontOutline, frontOutline + count, solid);
   return true;
 }
 
