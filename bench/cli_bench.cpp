@@ -201,16 +201,7 @@ BENCHMARK(BM_OnePixelAgainstBareEGL)->Iterations(1)->UseManualTime()->Unit(bench
 
 int main(int argc, char** argv) {
   using namespace glintara;
-  // --brief (ours) is taken out before the benchmark library reads the rest.
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--brief") == 0) {
-      brief = true;
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
+  brief = bench::TakeBriefFlag(argc, argv);
   benchFolder = std::filesystem::canonical("/proc/self/exe").parent_path().string();
   program = (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "programs" / "glintara").string();
   output = (std::filesystem::temp_directory_path() / ("glintara-cli-bench-" + std::to_string(getpid()) + ".png")).string();

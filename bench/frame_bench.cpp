@@ -285,16 +285,7 @@ void Register() {
 
 int main(int argc, char** argv) {
   using namespace glintara;
-  // --brief (ours) is taken out before the benchmark library reads the rest.
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--brief") == 0) {
-      brief = true;
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
+  brief = bench::TakeBriefFlag(argc, argv);
   // The baseline needs the driver's accumulation buffer, which only a window without
   // multisampling has here; every sum then draws the same single-sampled, jittered samples.
   setenv("GLINTARA_ACCUM", "driver", 1);

@@ -1,10 +1,12 @@
 // Timings of rivals taken in turn, round after round, until the ratio of their medians holds
-// still or a cap of rounds is reached; each reported by its minimum and median.
+// still or a cap of rounds is reached; each reported by its minimum and median. And the
+// suite's --brief flag, taken out of the arguments.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +64,22 @@ inline void PrintInterleaved(const std::string& title, const std::vector<TRival>
     std::printf("\n");
   }
   std::fflush(stdout);
+}
+
+// Whether the arguments hold --brief (one short pass, as the test suite runs a benchmark),
+// which is then taken out of them, so that the benchmark library reads only its own.
+inline bool TakeBriefFlag(int& argc, char** argv) {
+  bool brief = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--brief") == 0) {
+      brief = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return brief;
 }
 
 }  // namespace glintara::bench
