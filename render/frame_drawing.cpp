@@ -154,16 +154,19 @@ TFrameReport TPicture::DrawFrame(const TPictureInput& input) {
   if (sceneRoot != nullptr) {
     report.kind = TFrameReport::cleared;
     sceneRoot->SetRotation(input.view.x, input.view.y, input.view.z);
-    if (input.mode == kOutlinePage) FollowDeviation(input);
     // The fitted frame zooms and shifts the projection; the modelview, and so the lighting,
     // stays the scene's.
     // Sets: the projection matrix, restored below.
     const bool fitted = input.frame == frameFit && (input.mode == kOutlinePage ? outlineText != nullptr
                                                     : input.mode == kFoamPage ? foamFont != nullptr
                                                                               : false);
+    // The outline text as the scene lays it out, once a frame: the fit's zoom and the curves'
+    // deviation both follow from it.
+    const LaidOutText laid = fitted && input.mode == kOutlinePage ? outlineText->Layout() : LaidOutText{};
+    if (input.mode == kOutlinePage) FollowDeviation(input, fitted ? &laid : nullptr);
     if (fitted) {
-      const TFramedText framed = input.mode == kOutlinePage ? OutlineFramedText(input, outlineText->Layout())
-                                                            : FoamFramedText(input, *foamFont);
+      const TFramedText framed =
+          input.mode == kOutlinePage ? OutlineFramedText(input, laid) : FoamFramedText(input, *foamFont);
       const std::array<double, 16> fit = FitMatrix(framed, input.width, input.height, input.margin);
       glMatrixMode(GL_PROJECTION);
       glPushMatrix();

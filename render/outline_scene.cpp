@@ -85,11 +85,9 @@ void TPicture::BuildOutlineBranch(const TPictureInput& input) {
   textJumper = jumper;
 }
 
-void TPicture::FollowDeviation(const TPictureInput& input) {
+void TPicture::FollowDeviation(const TPictureInput& input, const LaidOutText* laid) {
   if (outlineText == nullptr || preparedFont_ == nullptr || input.deviation > 0) return;
-  // A fitted frame's zoom from the text as the scene lays it out, with the font's own shaper.
-  const LaidOutText laid = input.frame == frameFit ? outlineText->Layout() : LaidOutText{};
-  const float wanted = OutlineDeviation(input, input.frame == frameFit ? &laid : nullptr);
+  const float wanted = OutlineDeviation(input, laid);
   const auto drawsAt = [wanted](const tglTTfont* font) {
     return font != nullptr && std::abs(font->Deviation() - wanted) <= 1e-3f * wanted;
   };

@@ -16,6 +16,7 @@ namespace glintara {
 class tglPlasmatic;
 class tglTTString;
 class tglTTfont;
+struct LaidOutText;
 class tglrecolorer;
 class tgljumper;
 class tglFoamFont;
@@ -111,7 +112,8 @@ class TPicture {
   // prepared face at half a pixel of input's size: the font Prepare made when that is its
   // deviation, else sizedFont_, made for it (a picture saved larger than the window, a window
   // resized since). The tree stays as it is. A font that cannot be made leaves the text's own.
-  void FollowDeviation(const TPictureInput& input);
+  // `laid`: the text as the scene lays it out, which a fitted frame's zoom needs.
+  void FollowDeviation(const TPictureInput& input, const LaidOutText* laid);
   // The text, jumper and recolourer as at the start of the second, animTime 0.
   void ResetOutlineAnimation(const TPictureInput& input);
   // The text moved and recoloured to `seconds` into the second, from where the last step left
