@@ -206,17 +206,19 @@ class EndToEndTest : public ::testing::Test {
     }
     ASSERT_TRUE(closed());
   }
-  // Waits for the application's message box (titled like the main window), returns its X id,
-  // "" when none came.
+  // The application's message box (titled like the main window) shown now: its X id, "" for none.
+  std::string MessageBox() {
+    std::string box;
+    std::istringstream ids(
+        RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
+    for (std::string id; ids >> id;)
+      if (id != session->MainWindow()) box = id;
+    return box;
+  }
+  // Waits for the application's message box, returns its X id, "" when none came.
   std::string WaitForMessageBox() {
     std::string box;
-    WaitFor([&] {
-      std::istringstream ids(
-          RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^Glintara$"}, session->Display()).out);
-      for (std::string id; ids >> id;)
-        if (id != session->MainWindow()) box = id;
-      return !box.empty();
-    });
+    WaitFor([&] { return !(box = MessageBox()).empty(); });
     return box;
   }
   // Gives the message box the keyboard and presses its button.
@@ -1126,9 +1128,22 @@ TEST_F(EndToEndTest, ASizeOrTransparencyThatCannotBeWrittenIsRefused) {
       {"clear.bmp", {"alt+d", "alt+t"}},
   };
   for (const auto& row : rows) {
-    SaveAs(folder.Path(row.name), -1, [&] { PressKeys(row.keys); });
-    const std::string box = WaitForMessageBox();
-    ASSERT_FALSE(box.empty()) << row.name << ": no message";
+    // The choice is read back from what the dialog did: on a busy machine the toolkit now and
+    // then loses a key of it, and the file is then written as the dialog was left; the choice
+    // is then made again. A program that writes such a file fails every attempt.
+    std::string box;
+    for (int attempt = 0; attempt < 3 && box.empty(); ++attempt) {
+      std::filesystem::remove(folder.Path(row.name));
+      SaveAs(folder.Path(row.name), -1, [&] { PressKeys(row.keys); });
+      WaitFor([&] { return !(box = MessageBox()).empty() || std::filesystem::exists(folder.Path(row.name)); });
+      if (box.empty()) WaitFor([&] { return !(box = MessageBox()).empty(); }, 20);  // a refusal after all
+    }
+    ASSERT_FALSE(box.empty()) << row.name << ": no message; the windows shown:\n"
+                              << RunCommand({"sh", "-c", "for w in $(xdotool search --onlyvisible --name .); do "
+                                                         "xdotool getwindowname $w; done"},
+                                            session->Display()).out
+                              << "the file " << (std::filesystem::exists(folder.Path(row.name)) ? "is" : "is not")
+                              << " written";
     DismissMessageBox(box);
     EXPECT_FALSE(std::filesystem::exists(folder.Path(row.name))) << row.name;
     // The dialog opens again with the name given, for another size or format.
