@@ -67,18 +67,15 @@ std::unique_ptr<animation::TFrameEncoder> MakeModuleEncoder(AnimationFormat form
                                                             const std::string& temporaryPath,
                                                             const animation::TShape& shape) {
   using Make = decltype(&glintara_make_animation_encoder);
-  static Make make = nullptr;  // set once, on the encoder thread of the first such animation
-  static std::mutex loading;
-  {
-    std::lock_guard lock(loading);
-    try {
-      if (make == nullptr)
-        make = reinterpret_cast<Make>(LoadModuleFunction(
-            {GLINTARA_ANIMATION_MODULE_INSTALL_PATH, GLINTARA_ANIMATION_MODULE_BUILD_PATH},
-            "glintara_make_animation_encoder", "the WebP, GIF and MP4 encoders"));
-    } catch (const Exception& e) {
-      throw animation::TEncoderError(e.what());
-    }
+  Make make = nullptr;
+  try {
+    // Loaded once, by the first such animation's encoder thread; a failed load is tried again.
+    static const Make loaded = reinterpret_cast<Make>(
+        LoadModuleFunction({GLINTARA_ANIMATION_MODULE_INSTALL_PATH, GLINTARA_ANIMATION_MODULE_BUILD_PATH},
+                           "glintara_make_animation_encoder", "the WebP, GIF and MP4 encoders"));
+    make = loaded;
+  } catch (const Exception& e) {
+    throw animation::TEncoderError(e.what());
   }
   std::unique_ptr<animation::TFrameEncoder> encoder;
   std::string error;
